@@ -1,0 +1,70 @@
+#include "Clock.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "Numbers.h"
+#include "platform/Events.h"
+
+namespace kwz {
+
+namespace {
+int64_t MonotonicNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::shared_ptr<Clock> MakeDefaultClock() {
+  if (const char* step = std::getenv("KWZ_VIRTUAL_CLOCK")) {
+    auto clock = std::make_shared<VirtualClock>();
+    clock->SetFrameStep(static_cast<uint32_t>(std::strtoul(step, nullptr, 10)));
+    return clock;
+  }
+  return std::make_shared<SystemClock>();
+}
+
+thread_local std::shared_ptr<Clock> tClock;
+}  // namespace
+
+SystemClock::SystemClock() : originNs_(MonotonicNs()) {}
+
+uint32_t SystemClock::Now() {
+  // Start well above 0 so that "clock 0" never means "never" by accident.
+  return static_cast<uint32_t>((MonotonicNs() - originNs_) / 1000000) + 1000u;
+}
+
+void SystemClock::WaitUntil(uint32_t target, const std::function<void()>& poll) {
+  while (!TickReached(Now(), target)) {
+    if (poll) poll();
+    std::this_thread::yield();
+  }
+}
+
+void SystemClock::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void VirtualClock::WaitUntil(uint32_t target, const std::function<void()>& poll) {
+  // A wait on the virtual clock takes no real time: the clock jumps to the target.
+  if (poll) poll();
+  if (!TickReached(now_, target)) now_ = target;
+}
+
+Clock& CurrentClock() {
+  if (!tClock) tClock = MakeDefaultClock();
+  return *tClock;
+}
+
+void UseClock(std::shared_ptr<Clock> clock) { tClock = std::move(clock); }
+
+std::shared_ptr<VirtualClock> UseVirtualClock(uint32_t start) {
+  auto clock = std::make_shared<VirtualClock>(start);
+  tClock = clock;
+  return clock;
+}
+
+uint32_t TickCount() { return CurrentClock().Now(); }
+
+void DoEvents() { platform::PumpEvents(); }
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "Device.h"
+
+namespace kwz {
+
+}  // namespace kwz

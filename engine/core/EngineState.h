@@ -1,0 +1,202 @@
+#pragma once
+// The one shared engine state. The engine's classes hold almost nothing of their own:
+// they are views over this state, which every service reads and writes. There is one
+// state per thread that uses the library; the game's one thread has exactly one.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Types.h"
+#include "maps/MapState.h"
+#include "sprites/SpriteTables.h"
+
+namespace kwz {
+
+namespace platform {
+class Display;
+class GpuTexture;
+class Image;
+class Input;
+class Mixer;
+class FontCache;
+class MusicStream;
+class VideoStream;
+}  // namespace platform
+
+// A texture slot: the texture, whether it holds one, its file name and colour key.
+struct TextureSlot {
+  std::shared_ptr<platform::GpuTexture> texture;
+  bool loaded = false;
+  std::string fileName;
+  int32_t colorKey = 0;
+};
+
+struct ClipViewportRecord {
+  int32_t X = 0, Y = 0, Width = 0, Height = 0;
+  float MinZ = 0, MaxZ = 1;
+};
+
+struct SourceRectLong {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+struct VectorSingle {
+  float X = 0, Y = 0;
+};
+
+// The software cursor drawn by Scene.Render.
+struct CursorRecord {
+  bool Enabled = false;
+  int32_t Texture = 0;
+  int32_t SrcX = 0, SrcY = 0;
+  int32_t Width = 0, Height = 0;
+  int32_t SrcXOffset = 0, SrcYOffset = 0;
+  int32_t AnimIndex = 0;
+  float Frame = 1.0f;
+  float AnimSpeed = 0;
+  int32_t AnimMode = 0;
+  float Alpha = 255.0f;
+  bool Blend = false;
+  bool Shadow = false;
+  float ShadowAlpha = 0;
+  int32_t ShadowX = 0, ShadowY = 0;
+};
+
+struct TimerEntry {
+  int32_t Elapsed = 0;
+  int32_t Enabled = 0;
+  int32_t Interval = 0;
+};
+
+struct EngineState {
+  EngineState();
+  ~EngineState();
+  EngineState(const EngineState&) = delete;
+  EngineState& operator=(const EngineState&) = delete;
+
+  // Settings.
+  std::string MediaPath;
+  bool LogState = false;
+  int32_t ScreenWidth = 0, ScreenHeight = 0;
+  int32_t ColorBitDepth = 0;
+  int32_t RefreshRate = 0;
+  bool Windowed = false;
+  int32_t FocusWindow = 0;
+  int32_t DeviceWindow = 0;
+  bool EnableDepthStencil = false;
+  int32_t DepthStencilFormat = 0;
+  bool TripleBuffered = false;
+  bool FlipImmediate = false;
+  bool ExclusiveMouse = false;
+  int32_t MaxTextures = 0;
+  bool ShowLogo = false;
+
+  // The device: the window, its off-screen frame target and its renderer.
+  std::shared_ptr<platform::Display> Display;
+  bool SceneOpen = false;  // between Scene.Begin and Scene.Render
+  bool SpriteOpen = false; // the sprite batch is open (HookStart closes it)
+  bool AdditiveBlend = false;  // the destination blend left set by the last drawer
+  int32_t ClearFlags = 0;
+  int32_t ClearColor = 0;
+  ClipViewportRecord ClipViewport;
+  int32_t WhiteColor = 0;
+  double Pi = 0, TwoPi = 0;
+
+  // Drawing scratch, filled before each sprite draw.
+  SourceRectLong DrawSrcRect;
+  VectorSingle DrawScaling, DrawRotationCenter, DrawTranslation;
+  std::array<float, 16> SpriteTransform{};
+
+  // Texture slots 1..MaxTextures (index 0 unused).
+  std::vector<TextureSlot> TextureSlots;
+
+  // Frame and timing.
+  float Delta = 0;
+  std::array<int32_t, 11> FrameTimeRing{};  // 1..10
+  int32_t FrameRingIndex = 0;
+  int32_t FrameTime = 0;
+  uint32_t LastFrameTime = 0;
+  int32_t FrameCount = 0;
+  uint32_t LastFpsTime = 0;
+  int32_t FramesPerSecond = 0;
+  int32_t FrameRateLimit = 0, FrameInterval = 0;
+  uint32_t NextFrameTime = 0;
+  bool FrameRateSet = false;
+  bool SceneInfo = false;
+  std::string SceneInfoText;
+  bool GammaFading = false;
+  float GammaFadeValue = 0, GammaFadeEnd = 0, GammaFadeSpeed = 0;
+  float GammaFactor = 1.0f;  // the ramp applied when the frame is presented
+  bool FlashOn = false;
+  float FlashSpeed = 0, FlashRed = 0, FlashGreen = 0, FlashBlue = 0;
+  int32_t LostState = 0;
+
+  // Interval timers 0..100.
+  std::array<TimerEntry, 101> TimerTable{};
+  int32_t TimerCount = 0;
+  uint32_t TimerLastTick = 0;
+  int32_t TimerElapsed = 0;
+
+  // Input.
+  std::shared_ptr<platform::Input> InputDevices;
+  bool InputReady = false;
+  std::array<uint8_t, 256> KeyboardState{};
+  int32_t MouseRawX = 0, MouseRawY = 0, MouseRawZ = 0;
+  std::array<uint8_t, 4> MouseRawButtons{};
+  float MouseX = 0, MouseY = 0;
+  float MouseSpeed = 0;
+  int32_t MouseDeltaX = 0, MouseDeltaY = 0, MouseDeltaZ = 0;
+  int32_t MouseButtons = 0;
+  float MouseMinX = 0, MouseMaxX = 0, MouseMinY = 0, MouseMaxY = 0;
+  CursorRecord Cursor;
+  std::array<bool, 2> GamePadPresent{};
+  int32_t GamePadCount = 0;
+  std::array<int32_t, 3> GamePadButtonCount{};  // 1..2
+
+  // Sound and music.
+  std::shared_ptr<platform::Mixer> Mixer;
+  bool SoundOn = false;
+  bool SoundMute = false;
+  std::shared_ptr<platform::MusicStream> Music;
+  float MusicLength = 0;
+  float MusicStartPosition = 0;
+  bool MusicPlaying = false, MusicLooping = false, MusicMute = false;
+  int32_t MusicVolumeSetting = 0;
+  int32_t MusicBalanceSetting = 0;
+  float MusicRate = 0;
+  bool AutoPlayOn = false;
+  int32_t PlaylistCurrent = 0, PlaylistFirst = 0, PlaylistLast = 0;
+  std::string PlaylistExtension, PlaylistFile;
+
+  // System-font text.
+  std::shared_ptr<platform::FontCache> Fonts;
+
+  // Lookup tables.
+  std::array<float, 721> RadianTable{};
+  std::array<float, 721> HeadingTable{};
+  std::array<int32_t, 361> DirectionIndexTable{};
+  std::array<int32_t, 721> DegreeWrapTable{};
+  float DirectionX = 0, DirectionY = 0;
+
+  // High scores 1..10.
+  std::array<std::string, 11> HighScoreNames;
+  std::array<int32_t, 11> HighScoreValues{};
+
+  // Files extracted by FileUnPack and Pak.UnPack, deleted by Terminate.
+  std::vector<std::string> TempFileList;
+
+  // Screenshots taken since the library was loaded.
+  int32_t ScreenShotCount = 0;
+
+  // The sprite system's and the tile map's tables.
+  SpriteState Sprites;
+  MapState Maps;
+  bool StarfieldReady = false;
+};
+
+// The engine state of the calling thread.
+EngineState& State();
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "Font.h"
+
+namespace kwz {
+
+}  // namespace kwz

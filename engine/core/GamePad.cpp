@@ -1,0 +1,5 @@
+#include "GamePad.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "Key.h"
+
+namespace kwz {
+
+}  // namespace kwz

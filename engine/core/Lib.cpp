@@ -1,0 +1,5 @@
+#include "Lib.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,55 @@
+#include "core/Log.h"
+
+#include <ctime>
+#include <fstream>
+
+#include "Error.h"
+#include "core/EngineState.h"
+#include "platform/Paths.h"
+
+namespace kwz {
+
+namespace {
+std::string Timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+  return buf;
+}
+}  // namespace
+
+void WriteLog(std::string_view txt, bool reset) {
+  EngineState& s = State();
+  if (!s.LogState) return;
+  const std::string path = platform::SlashPath(s.MediaPath + "data.log");
+  std::ofstream out(path, std::ios::binary | (reset ? std::ios::trunc : std::ios::app));
+  if (!out) return;
+  if (!txt.empty() && txt.front() == '-') {
+    out << txt << "\r\n";
+  } else {
+    out << Timestamp() << ' ' << txt << "\r\n";
+  }
+}
+
+void WriteErrorBlock(std::string_view procedure, std::initializer_list<std::string> extraLines,
+                     std::string_view source, int32_t number, std::string_view description) {
+  WriteLog(LogSeparator);
+  WriteLog("Error: (" + std::string(procedure) + ")");
+  for (const auto& line : extraLines) WriteLog(line);
+  WriteLog("Source: " + std::string(source));
+  WriteLog("Number: " + std::to_string(number));
+  WriteLog("Description: " + std::string(description));
+}
+
+void WriteErrorBlock(std::string_view procedure, std::initializer_list<std::string> extraLines,
+                     const std::exception& error) {
+  if (const auto* e = dynamic_cast<const Error*>(&error)) {
+    WriteErrorBlock(procedure, extraLines, e->Source(), e->Number(), e->Description());
+  } else {
+    WriteErrorBlock(procedure, extraLines, "kwz210", 5, error.what());
+  }
+}
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "Mouse.h"
+
+namespace kwz {
+
+}  // namespace kwz

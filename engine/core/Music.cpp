@@ -1,0 +1,5 @@
+#include "Music.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "Pak.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "Scene.h"
+
+namespace kwz {
+
+}  // namespace kwz

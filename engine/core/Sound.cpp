@@ -1,0 +1,5 @@
+#include "Sound.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "Text.h"
+
+namespace kwz {
+
+}  // namespace kwz

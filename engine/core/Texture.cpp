@@ -1,0 +1,5 @@
+#include "Texture.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "TextureFx.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "Timer.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "Video.h"
+
+namespace kwz {
+
+}  // namespace kwz

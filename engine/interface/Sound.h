@@ -1,0 +1,12 @@
+#pragma once
+// Sound effects in 64 slots.
+#include "Object.h"
+
+namespace kwz {
+
+class Sound {
+ public:
+  explicit Sound(ServiceKey) {}
+};
+
+}  // namespace kwz

@@ -1,0 +1,12 @@
+#pragma once
+// Particle emitters and explosions.
+#include "Object.h"
+
+namespace kwz {
+
+class SpritePFX {
+ public:
+  explicit SpritePFX(ServiceKey) {}
+};
+
+}  // namespace kwz

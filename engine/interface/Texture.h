@@ -1,0 +1,12 @@
+#pragma once
+// Texture slots and texture drawing.
+#include "Object.h"
+
+namespace kwz {
+
+class Texture {
+ public:
+  explicit Texture(ServiceKey) {}
+};
+
+}  // namespace kwz

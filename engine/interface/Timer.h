@@ -1,0 +1,12 @@
+#pragma once
+// Interval timers advanced by the frame.
+#include "Object.h"
+
+namespace kwz {
+
+class Timer {
+ public:
+  explicit Timer(ServiceKey) {}
+};
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "BackDrop.h"
+
+namespace kwz {
+
+}  // namespace kwz

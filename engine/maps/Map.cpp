@@ -1,0 +1,5 @@
+#include "Map.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,7 @@
+#include "Shape.h"
+
+namespace kwz {
+Shape::Shape() = default;
+Shape::Shape(ServiceKey) {}
+
+}  // namespace kwz

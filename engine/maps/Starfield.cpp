@@ -1,0 +1,5 @@
+#include "Starfield.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "Tiler.h"
+
+namespace kwz {
+
+}  // namespace kwz

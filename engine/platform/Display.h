@@ -1,0 +1,138 @@
+#pragma once
+// The display: a window (or desktop full screen), the off-screen frame target of
+// ScreenWidth x ScreenHeight that every draw goes into, and its presentation scaled to
+// the window with the aspect kept. This is the engine's whole view of the graphics
+// system; nothing above the platform layer sees the library behind it.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/Image.h"
+
+namespace kwz::platform {
+
+enum class BlendMode : uint8_t {
+  Normal,    // source alpha, inverse source alpha
+  Additive,  // source alpha, one
+};
+
+// A texture on the renderer. Static textures are made from an Image; streaming ones are
+// rewritten every frame (video); target ones can be drawn into.
+class GpuTexture {
+ public:
+  virtual ~GpuTexture() = default;
+  virtual int32_t Width() const = 0;
+  virtual int32_t Height() const = 0;
+};
+
+struct IntRect {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// The one sprite draw: the source rectangle of a texture, scaled (a negative scale
+// mirrors), rotated by Angle radians about Center (in scaled pixels from the rectangle's
+// top-left corner; a positive angle turns counter-clockwise on screen), then moved by
+// Translation. Color modulates colour and alpha.
+struct QuadDraw {
+  const GpuTexture* Texture = nullptr;
+  IntRect Source;
+  float ScaleX = 1, ScaleY = 1;
+  float CenterX = 0, CenterY = 0;
+  float Angle = 0;
+  float X = 0, Y = 0;
+  uint32_t Color = 0xFFFFFFFF;
+  BlendMode Blend = BlendMode::Normal;
+};
+
+// A draw through a 2x3 affine matrix: a point (u, v) of the source rectangle, counted
+// in pixels from its top-left corner, lands at (M11 u + M21 v + Dx, M12 u + M22 v + Dy).
+struct AffineDraw {
+  const GpuTexture* Texture = nullptr;
+  IntRect Source;
+  float M11 = 1, M12 = 0, M21 = 0, M22 = 1, Dx = 0, Dy = 0;
+  uint32_t Color = 0xFFFFFFFF;
+  BlendMode Blend = BlendMode::Normal;
+};
+
+// A pre-transformed vertex: screen position, ARGB colour and texture coordinates 0..1.
+struct ScreenVertex {
+  float X = 0, Y = 0;
+  uint32_t Color = 0xFFFFFFFF;
+  float U = 0, V = 0;
+};
+
+enum class DeviceStatus { Ok, Lost, NotReset };
+
+struct DisplayConfig {
+  int32_t Width = 640;
+  int32_t Height = 480;
+  bool Windowed = true;
+  bool Vsync = true;
+  std::string Title = "kwz210";
+};
+
+// What a recording display captured: every draw with all its arguments.
+struct RecordedDraw {
+  enum class Kind { Quad, Affine, Triangles, Lines, Clear } Type = Kind::Quad;
+  QuadDraw Quad;
+  AffineDraw Affine;
+  std::vector<ScreenVertex> Vertices;
+  const GpuTexture* Texture = nullptr;
+  BlendMode Blend = BlendMode::Normal;
+  uint32_t ClearColor = 0;
+  std::optional<IntRect> Clip;
+};
+
+class Display {
+ public:
+  // Opens the window and its renderer. Throws std::runtime_error with the reason when
+  // no display can be had.
+  static std::unique_ptr<Display> Create(const DisplayConfig& config);
+  virtual ~Display() = default;
+
+  virtual int32_t Width() const = 0;   // of the frame target
+  virtual int32_t Height() const = 0;
+  virtual bool Windowed() const = 0;
+
+  // Textures.
+  virtual std::unique_ptr<GpuTexture> CreateTexture(const Image& image) = 0;
+  virtual std::unique_ptr<GpuTexture> CreateStreamingTexture(int32_t width, int32_t height) = 0;
+  virtual std::unique_ptr<GpuTexture> CreateTargetTexture(int32_t width, int32_t height) = 0;
+  virtual void UpdateTexture(GpuTexture& texture, const Image& image) = 0;
+  // The pixels of a target texture, or of the frame target when texture is null.
+  virtual Image ReadPixels(const GpuTexture* texture = nullptr) = 0;
+
+  // Where draws go: a target texture, or the frame target when null.
+  virtual void SetRenderTarget(GpuTexture* target) = 0;
+  // Limits draws and clears to a rectangle of the current target; nullopt: all of it.
+  virtual void SetClip(const std::optional<IntRect>& clip) = 0;
+  virtual void Clear(uint32_t argb) = 0;
+
+  // Draws, kept in the order they are given.
+  virtual void Draw(const QuadDraw& draw) = 0;
+  virtual void Draw(const AffineDraw& draw) = 0;
+  virtual void DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
+                             BlendMode blend) = 0;
+  virtual void DrawLines(std::span<const ScreenVertex> points, BlendMode blend) = 0;
+
+  // Shows the frame target in the window, scaled with the aspect kept, through the
+  // gamma ramp (1.0 leaves it as it is).
+  virtual void Present(float gamma = 1.0f) = 0;
+
+  // Device loss, as the renderer reports it; a test may force a state.
+  virtual DeviceStatus Status() = 0;
+  virtual void ForceStatus(std::optional<DeviceStatus> status) = 0;
+  // Re-creates the renderer after a loss; every texture must then be made again.
+  virtual bool Reset() = 0;
+
+  // Window.
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual bool Minimized() const = 0;
+
+  // Recording of every draw (for exact tests); null stops it.
+  virtual void SetRecorder(std::vector<RecordedDraw>* recorder) = 0;
+};
+
+}  // namespace kwz::platform

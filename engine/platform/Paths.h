@@ -1,0 +1,33 @@
+#pragma once
+// Portable paths. The engine and the game take paths written with "\" or "/"; on disk
+// they are written with "/". A name that differs from the file on disk only in case is
+// found, so data written on a case-blind system still loads.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kwz::platform {
+
+// "\" becomes "/"; nothing else changes.
+std::string SlashPath(std::string_view path);
+
+// The path to open: SlashPath, then, when that does not exist, each component looked up
+// without regard to case. A path that still is not found comes back as SlashPath.
+std::filesystem::path ResolvePath(std::string_view path);
+
+// True when the file exists and holds at least 2 bytes; every failure is False.
+bool FileHasData(std::string_view path);
+
+// The size of a file, or -1 when it cannot be read.
+int64_t FileSize(std::string_view path);
+
+// Writes data to a temporary file beside path and renames it into place, so that a
+// failure never leaves half a file. Returns false on any failure (nothing is changed).
+bool WriteFileAtomic(std::string_view path, std::string_view data);
+
+// Reads a whole file of at most maxBytes. Returns false when it is missing, larger or
+// unreadable.
+bool ReadFileLimited(std::string_view path, std::string& out, int64_t maxBytes);
+
+}  // namespace kwz::platform

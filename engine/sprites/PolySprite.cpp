@@ -1,0 +1,5 @@
+#include "PolySprite.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "Sprite.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "SpriteAnimate.h"
+
+namespace kwz {
+
+}  // namespace kwz

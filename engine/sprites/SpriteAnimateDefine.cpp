@@ -1,0 +1,5 @@
+#include "SpriteAnimateDefine.h"
+
+namespace kwz {
+
+}  // namespace kwz

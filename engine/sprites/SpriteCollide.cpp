@@ -1,0 +1,5 @@
+#include "SpriteCollide.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "SpriteDefine.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "SpriteEngine.h"
+
+namespace kwz {
+
+}  // namespace kwz

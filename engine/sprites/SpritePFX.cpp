@@ -1,0 +1,5 @@
+#include "SpritePFX.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,5 @@
+#include "Zone.h"
+
+namespace kwz {
+
+}  // namespace kwz

@@ -1,0 +1,2 @@
+// Placeholder until the engine root lands.
+int main() { return 0; }
