@@ -8,10 +8,18 @@
 namespace kwz {
 
 class KwazelEngine;
+class ServiceKey;
+
+namespace detail {
+template <class T>
+std::shared_ptr<T> MakeService();
+}
 
 // Only the engine root makes service objects; a client reaches them through its properties.
 class ServiceKey {
   friend class KwazelEngine;
+  template <class T>
+  friend std::shared_ptr<T> detail::MakeService();
   ServiceKey() = default;
 };
 

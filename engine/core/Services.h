@@ -1,0 +1,15 @@
+#pragma once
+// Inside the engine only: makes a service object without the engine root, for the
+// library's own tools and tests.
+#include <memory>
+
+#include "Object.h"
+
+namespace kwz::detail {
+
+template <class T>
+std::shared_ptr<T> MakeService() {
+  return std::make_shared<T>(ServiceKey{});
+}
+
+}  // namespace kwz::detail
