@@ -1,12 +1,15 @@
 #pragma once
 // Small sounds made by the tests themselves: RIFF WAV files from sample values, and
 // the mixed output pulled from a mixer.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/Mixer.h"
+#include "support/TestSupport.h"
 
 namespace kwz::test {
 
@@ -73,5 +76,11 @@ inline int SoundingFrames(const std::vector<float>& stereo) {
 
 // Level of a sample against a reference, in hundredths of a decibel.
 inline double HundredthsDb(double value, double reference) { return 2000.0 * std::log10(value / reference); }
+
+// True when a line of the log file ends with the text (lines begin with date and time).
+inline bool LogHasLine(const std::filesystem::path& log, const std::string& text) {
+  const auto lines = ReadLines(log);
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(text); });
+}
 
 }  // namespace kwz::test
