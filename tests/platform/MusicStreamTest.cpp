@@ -188,3 +188,31 @@ TEST_F(MusicStreamTest, DecodesCompressedFormats) {
 
 }  // namespace
 }  // namespace kwz::platform
+
+namespace kwz::platform {
+namespace {
+
+// The device's thread decodes and mixes while this thread seeks, pauses and reads.
+TEST(MusicStreamDevice, EngineThreadCallsWhileTheDeviceDecodes) {
+  test::TempDir dir;
+  test::WriteFile(dir / "tune.wav", test::MakeWav(2, 16, 22050, test::Sine(22050, 2.0, 300, 0.3f)));
+  Mixer mixer;
+  std::string error;
+  ASSERT_TRUE(mixer.OpenDevice(error)) << error;
+  auto music = MusicStream::Open((dir / "tune.wav").string(), mixer, error);
+  ASSERT_TRUE(music) << error;
+  music->Run();
+  for (int i = 0; i < 5000; ++i) {
+    switch (i % 4) {
+      case 0: music->Seek((i % 37) / 20.0); break;
+      case 1: music->SetRate(0.5 + (i % 7) * 0.25); break;
+      case 2: i % 8 == 2 ? music->Pause() : music->Run(); break;
+      default: EXPECT_GE(music->Position(), 0.0);
+    }
+  }
+  music->Stop();
+  EXPECT_DOUBLE_EQ(music->Position(), 0.0);
+}
+
+}  // namespace
+}  // namespace kwz::platform
