@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "EncodeTune.h"
+#include "support/EncodeMedia.h"
 #include "platform/MusicStream.h"
 #include "support/AudioFixtures.h"
 #include "support/TestSupport.h"
