@@ -11,7 +11,9 @@
 #include "core/Services.h"
 #include "core/VideoPlacement.h"
 #include "platform/Display.h"
+#include "platform/Mixer.h"
 #include "platform/VideoStream.h"
+#include "support/AudioFixtures.h"
 #include "support/EncodeMedia.h"
 #include "support/TestSupport.h"
 
@@ -50,7 +52,10 @@ class FakeDisplay final : public platform::Display {
   void Draw(const platform::AffineDraw&) override {}
   void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*, platform::BlendMode) override {}
   void DrawLines(std::span<const platform::ScreenVertex>, platform::BlendMode) override {}
-  void Present(float) override { ++presents; }
+  void Present(float) override {
+    ++presents;
+    if (onPresent) onPresent();
+  }
   platform::DeviceStatus Status() override { return platform::DeviceStatus::Ok; }
   void ForceStatus(std::optional<platform::DeviceStatus>) override {}
   bool Reset() override { return true; }
@@ -63,6 +68,7 @@ class FakeDisplay final : public platform::Display {
   std::vector<platform::QuadDraw> quads;
   int presents = 0;
   int streamingTextures = 0;
+  std::function<void()> onPresent;
 };
 
 // A virtual clock that runs a script on every sleep (to press and release keys).
@@ -195,6 +201,19 @@ TEST_F(VideoTest, RepeatPlaysAgainUntilSkipped) {
   EXPECT_GE(TickCount(), 2500u);
   EXPECT_GE(display_->pictures.size(), 24u);
   EXPECT_TRUE(Reddish(display_->pictures[10])) << "the second pass starts at the first picture";
+}
+
+TEST_F(VideoTest, TheVideosSoundGoesThroughTheMixer) {
+  ASSERT_TRUE(test::EncodeVideo((dir_ / "talk.avi").string(), 32, 24, 10, 10, [](int) { return Red; }, 440.0));
+  auto mixer = std::make_shared<platform::Mixer>(22050);
+  State().Mixer = mixer;
+  int sounding = 0;
+  display_->onPresent = [&] { sounding += test::SoundingFrames(test::Pull(*mixer, 2205)); };
+  KeyScript(1, 100000, 100000);
+  EXPECT_TRUE(video_->Play("talk.avi"));
+  EXPECT_GT(sounding, 5 * 2205 / 2) << "the tone is heard while the pictures show";
+  EXPECT_EQ(test::SoundingFrames(test::Pull(*mixer, 2205)), 0) << "and leaves the mixer with the video";
+  State().Mixer.reset();
 }
 
 TEST_F(VideoTest, RefusesWhatCannotPlay) {
