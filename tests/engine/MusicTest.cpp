@@ -12,6 +12,7 @@
 #include "platform/Mixer.h"
 #include "platform/MusicStream.h"
 #include "support/AudioFixtures.h"
+#include "support/EncodeMedia.h"
 #include "support/TestSupport.h"
 
 namespace kwz {
@@ -147,6 +148,26 @@ TEST_F(MusicTest, AutoPlayWithAMissingTrack) {
   EXPECT_EQ(State().PlaylistFile, "music3.wav");
   EXPECT_FALSE(State().AutoPlayOn);
   EXPECT_FALSE(music_->IsPlaying());
+}
+
+TEST_F(MusicTest, AutoPlaysMp3ByDefaultAndFindsPathsAnyCase) {
+  ASSERT_TRUE(test::EncodeTune((dir_ / "music1.mp3").string(), "libmp3lame", "mp3", 44100, 1.0, 330.0));
+  const int32_t last = 1;
+  music_->AutoPlay(1, last);
+  EXPECT_EQ(State().PlaylistFile, "music1.mp3");
+  EXPECT_TRUE(music_->IsPlaying());
+  EXPECT_NEAR(music_->GetLength(), 0.9f, 0.06f);
+  EXPECT_GT(test::SoundingFrames(PullSeconds(0.5)), Rate / 3);
+  PullSeconds(0.6);
+  MusicEndCheck();
+  EXPECT_EQ(State().PlaylistCurrent, 1) << "a playlist of one track starts it again";
+  EXPECT_TRUE(music_->IsPlaying());
+  EXPECT_LT(music_->GetPosition(), 0.1f);
+
+  std::filesystem::create_directories(dir_ / "tunes");
+  WriteTune("tunes/Theme.wav", 0.5);
+  EXPECT_TRUE(music_->Load("TUNES\\theme.WAV"));
+  EXPECT_FLOAT_EQ(music_->GetLength(), 0.4f);
 }
 
 TEST_F(MusicTest, PauseKeepsThePosition) {

@@ -252,6 +252,13 @@ TEST_F(SoundTest, FailedLoadIsLoggedAndEmptiesTheSlot) {
   EXPECT_TRUE(sound_->Load(4, "c4.wav"));
 }
 
+TEST_F(SoundTest, PathsTakeEitherSlashAndAnyCase) {
+  std::filesystem::create_directories(dir_ / "game" / "sounds");
+  WriteConstant("game/sounds/Click.wav", 10);
+  EXPECT_TRUE(sound_->Load(7, "GAME\\Sounds\\click.WAV"));
+  EXPECT_TRUE(sound_->Load(8, "game/sounds/Click.wav"));
+}
+
 TEST_F(SoundTest, BadSlotsAndEmptySlotsRaise) {
   LoadConstant(1, 10);
   const std::pair<const char*, std::function<void()>> badSlot[] = {
