@@ -54,6 +54,12 @@ std::shared_ptr<platform::SoundVoice> CreateBufferFromFile(const std::string& pa
   return s.Mixer->CreateVoice(std::move(pcm));
 }
 
+// Any other exception (memory exhausted by a sound) reported like an automation error.
+Error AsError(const std::exception& e) {
+  if (const auto* known = dynamic_cast<const Error*>(&e)) return *known;
+  return Error(err::InvalidProcedureCall, Source, e.what());
+}
+
 void LogFailureLines(const Error& e) {
   WriteLog("Number: " + std::to_string(e.Number()));
   WriteLog("Source: " + e.Source());
@@ -173,10 +179,10 @@ bool Sound::LoadBatch(int32_t Total) {
       slot.Loaded = true;
       DoEvents();
     }
-  } catch (const Error& e) {
+  } catch (const std::exception& e) {
     WriteLog(LogSeparator);
     WriteLog("Error. (Sound.LoadBatch)");
-    LogFailureLines(e);
+    LogFailureLines(AsError(e));
     return false;
   }
   return result;
@@ -202,13 +208,13 @@ bool Sound::Load(int32_t Index, const std::string& FileNameOnly) {
     slot.Loaded = static_cast<bool>(buffer);
     if (!buffer) return fail(Error(0, "", reason));
     return true;
-  } catch (const Error& e) {
+  } catch (const std::exception& e) {
     if (Index >= 1 && Index <= SoundSlotCount) {
       SoundSlot& slot = s.SoundSlots[static_cast<size_t>(Index)];
       slot.Buffer.reset();
       slot.Loaded = false;
     }
-    return fail(e);
+    return fail(AsError(e));
   }
 }
 
