@@ -1,0 +1,141 @@
+// The engine-drawn cursor of the frame end: where it lands, its shadow, colours and blend.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Error.h"
+#include "Mouse.h"
+#include "core/EngineState.h"
+#include "core/InputSetup.h"
+#include "core/Services.h"
+#include "platform/Display.h"
+
+namespace kwz::test {
+namespace {
+
+struct FakeTexture final : platform::GpuTexture {
+  int32_t Width() const override { return 64; }
+  int32_t Height() const override { return 64; }
+};
+
+// A display that records the quads drawn on it and does nothing else.
+class RecordingDisplay final : public platform::Display {
+ public:
+  std::vector<platform::QuadDraw> quads;
+
+  int32_t Width() const override { return 640; }
+  int32_t Height() const override { return 480; }
+  bool Windowed() const override { return true; }
+  std::unique_ptr<platform::GpuTexture> CreateTexture(const platform::Image&) override {
+    return std::make_unique<FakeTexture>();
+  }
+  std::unique_ptr<platform::GpuTexture> CreateStreamingTexture(int32_t, int32_t) override {
+    return std::make_unique<FakeTexture>();
+  }
+  std::unique_ptr<platform::GpuTexture> CreateTargetTexture(int32_t, int32_t) override {
+    return std::make_unique<FakeTexture>();
+  }
+  void UpdateTexture(platform::GpuTexture&, const platform::Image&) override {}
+  platform::Image ReadPixels(const platform::GpuTexture*) override { return {}; }
+  void SetRenderTarget(platform::GpuTexture*) override {}
+  void SetClip(const std::optional<platform::IntRect>&) override {}
+  void Clear(uint32_t) override {}
+  void Draw(const platform::QuadDraw& draw) override { quads.push_back(draw); }
+  void Draw(const platform::AffineDraw&) override { ADD_FAILURE() << "affine draw"; }
+  void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*,
+                     platform::BlendMode) override {}
+  void DrawLines(std::span<const platform::ScreenVertex>, platform::BlendMode) override {}
+  void Present(float) override {}
+  platform::DeviceStatus Status() override { return platform::DeviceStatus::Ok; }
+  void ForceStatus(std::optional<platform::DeviceStatus>) override {}
+  bool Reset() override { return true; }
+  void SetTitle(const std::string&) override {}
+  bool Minimized() const override { return false; }
+  void SetRecorder(std::vector<platform::RecordedDraw>*) override {}
+};
+
+class CursorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EngineState& s = State();
+    auto display = std::make_shared<RecordingDisplay>();
+    display_ = display.get();
+    s.Display = display;
+    s.TextureSlots.assign(5, TextureSlot{});
+    s.TextureSlots[2].texture = std::make_shared<FakeTexture>();
+    s.TextureSlots[2].loaded = true;
+    s.Cursor = CursorRecord{};
+    s.MouseX = 100.7f;
+    s.MouseY = -0.5f;
+  }
+  void TearDown() override {
+    State().Display.reset();
+    State().TextureSlots.clear();
+    State().Cursor = CursorRecord{};
+  }
+
+  RecordingDisplay* display_ = nullptr;
+  std::shared_ptr<Mouse> mouse_ = detail::MakeService<Mouse>();
+};
+
+TEST_F(CursorTest, DrawsAtTheFlooredMousePosition) {
+  mouse_->Activate(2, 24, 333, 24, 20, 1.0f, 200);
+  DrawCursor();
+  ASSERT_EQ(display_->quads.size(), 1u);
+  const platform::QuadDraw& q = display_->quads[0];
+  EXPECT_EQ(q.Texture, State().TextureSlots[2].texture.get());
+  EXPECT_EQ(q.Source.Left, 24);
+  EXPECT_EQ(q.Source.Top, 333);
+  EXPECT_EQ(q.Source.Right, 48);
+  EXPECT_EQ(q.Source.Bottom, 353);
+  EXPECT_FLOAT_EQ(q.X, 100.0f);
+  EXPECT_FLOAT_EQ(q.Y, -1.0f) << "floored, not truncated";
+  EXPECT_FLOAT_EQ(q.ScaleX, 1.0f);
+  EXPECT_FLOAT_EQ(q.ScaleY, 1.0f);
+  EXPECT_FLOAT_EQ(q.Angle, 0.0f);
+  EXPECT_FLOAT_EQ(q.CenterX, 0.0f);
+  EXPECT_EQ(q.Color, 0xC8FFFFFFu);
+  EXPECT_EQ(q.Blend, platform::BlendMode::Normal);
+  EXPECT_FALSE(State().AdditiveBlend);
+}
+
+TEST_F(CursorTest, TheShadowGoesFirstInBlackAtItsOffset) {
+  mouse_->Activate(2, 0, 0, 16, 16, 1.0f, 255, true, 2.5f, -3.0f, 30, true);
+  DrawCursor();
+  ASSERT_EQ(display_->quads.size(), 2u);
+  const platform::QuadDraw& shadow = display_->quads[0];
+  const platform::QuadDraw& cursor = display_->quads[1];
+  EXPECT_FLOAT_EQ(shadow.X, 102.5f);
+  EXPECT_FLOAT_EQ(shadow.Y, -4.0f);
+  EXPECT_EQ(shadow.Color, 0x1E000000u);
+  EXPECT_FLOAT_EQ(cursor.X, 100.0f);
+  EXPECT_EQ(cursor.Color, 0xFFFFFFFFu);
+  EXPECT_EQ(shadow.Blend, platform::BlendMode::Additive);
+  EXPECT_EQ(cursor.Blend, platform::BlendMode::Additive);
+  EXPECT_TRUE(State().AdditiveBlend) << "the blend stays set for the next drawer";
+}
+
+TEST_F(CursorTest, NothingIsDrawnWhileDisabledOrFromAnEmptySlot) {
+  mouse_->Activate(2, 0, 0, 16, 16, 1.0f, 255, false, 2, 2, 30, false, false);
+  DrawCursor();
+  EXPECT_TRUE(display_->quads.empty());
+  mouse_->Activate(3, 0, 0, 16, 16, 1.0f);
+  DrawCursor();
+  EXPECT_TRUE(display_->quads.empty());
+}
+
+TEST_F(CursorTest, ATextureIndexOutsideTheSlotsRaisesError9) {
+  for (int32_t bad : {0, 5, -1}) {
+    mouse_->Activate(bad, 0, 0, 16, 16, 1.0f);
+    try {
+      DrawCursor();
+      ADD_FAILURE() << bad;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Number(), 9);
+    }
+  }
+  EXPECT_TRUE(display_->quads.empty());
+}
+
+}  // namespace
+}  // namespace kwz::test
