@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/TableAllocator.h"
+
 namespace kwz {
 
 namespace detail {
@@ -61,7 +63,7 @@ class IndexedTable {
 
   // Replaces every entry with fresh ones, First..last.
   void Reset(int32_t last) {
-    std::vector<T> fresh(Size(last));
+    std::vector<T, TableAllocator<T>> fresh(Size(last));
     items_.swap(fresh);
   }
   // Grows or shrinks to First..last, keeping the entries that stay in range.
@@ -83,7 +85,7 @@ class IndexedTable {
     return count > 0 ? static_cast<std::size_t>(count) : 0;
   }
 
-  std::vector<T> items_;
+  std::vector<T, TableAllocator<T>> items_;
 };
 
 }  // namespace kwz

@@ -9,6 +9,7 @@
 
 #include "core/Bool16.h"
 #include "core/IndexedTable.h"
+#include "core/TableAllocator.h"
 
 namespace kwz {
 
@@ -90,7 +91,7 @@ class PlaneGrid {
   }
 
   int32_t planes_ = 0, columns_ = 0, rows_ = 0;
-  std::vector<T> cells_;
+  std::vector<T, TableAllocator<T>> cells_;
 };
 
 struct MapState {

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 
 #include "Sprite.h"
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
+#include "platform/LargePages.h"
 #include "sprites/SpriteRecords.h"
 
 namespace kwz {
@@ -89,6 +91,14 @@ TEST_F(SpriteTableTest, BadCountsRaiseAndLeaveTheTablesAsTheyWere) {
     EXPECT_EQ(S().SpriteTable[3].X, 12.0f);
     EXPECT_EQ(S().SpriteData[3].DataString[2], "stay");
   }
+}
+
+TEST_F(SpriteTableTest, LargeTablesSitOnHugePageBoundaries) {
+  sprite->Init(2000);  // megabytes of records
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(&S().SpriteTable[1]) % platform::kLargePageBytes, 0u);
+  S().SpriteTable[2000].X = 3;
+  sprite->Init(2);  // and back to small tables
+  EXPECT_EQ(S().SpriteTable[2].X, 0.0f);
 }
 
 TEST_F(SpriteTableTest, IndexesOutsideTheTablesRaiseNine) {
