@@ -10,8 +10,13 @@
 
 namespace kwz {
 
+// The most memory one of the engine's tables may take: far beyond any real game, far
+// below what would exhaust the machine. A count read from a file cannot pass it.
+inline constexpr int64_t kMaxTableBytes = int64_t{1} << 30;
+
 namespace detail {
 [[noreturn, gnu::cold]] void RaiseIndexOutOfRange();
+[[noreturn, gnu::cold]] void RaiseTableTooLarge(int64_t count);
 }
 
 // A fixed array First..Last, held inline (records keep their arrays inside them).
@@ -61,7 +66,8 @@ class IndexedTable {
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   bool Contains(int32_t i) const { return i >= First && i <= Last(); }
 
-  // Replaces every entry with fresh ones, First..last.
+  // Replaces every entry with fresh ones, First..last. A table beyond kMaxTableBytes
+  // raises error 5 and this one stays as it was.
   void Reset(int32_t last) {
     std::vector<T, TableAllocator<T>> fresh(Size(last));
     items_.swap(fresh);
@@ -82,7 +88,9 @@ class IndexedTable {
   }
   static std::size_t Size(int32_t last) {
     const int64_t count = int64_t{last} - First + 1;
-    return count > 0 ? static_cast<std::size_t>(count) : 0;
+    if (count <= 0) return 0;
+    if (count > kMaxTableBytes / static_cast<int64_t>(sizeof(T))) detail::RaiseTableTooLarge(count);
+    return static_cast<std::size_t>(count);
   }
 
   std::vector<T, TableAllocator<T>> items_;

@@ -12,9 +12,6 @@ namespace kwz {
 
 namespace {
 
-// What the map's grids may take at most: far beyond any real map, far below what would
-// exhaust the machine.
-constexpr int64_t kMaxMapBytes = int64_t{1} << 30;
 constexpr int64_t kLongMax = std::numeric_limits<int32_t>::max();
 
 MapState& M() { return State().Maps; }
@@ -64,7 +61,7 @@ void Map::Init(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, int32_t 
   const int64_t cells = (int64_t{MapWidth} + 1) * (int64_t{MapHeight} + 1);
   const int64_t bytes = cells * HowManyLayers * int64_t{sizeof(MapTile)} +
                         cells * planes * int64_t{sizeof(int32_t)} + tileCount * int64_t{sizeof(TileSource)};
-  if (bytes > kMaxMapBytes) RaiseBadInit("Map needs " + std::to_string(bytes) + " bytes, more than the map may hold");
+  if (bytes > kMaxTableBytes) RaiseBadInit("Map needs " + std::to_string(bytes) + " bytes, more than the map may hold");
 
   // Built aside and moved in, so a failure leaves the old map whole.
   PlaneGrid<MapTile> tiles(HowManyLayers, MapWidth + 1, MapHeight + 1);

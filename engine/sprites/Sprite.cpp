@@ -11,12 +11,9 @@ namespace kwz {
 
 namespace {
 
-// What the sprite tables may take at most: enough for any game, far below what would
-// exhaust the machine.
-constexpr int64_t kMaxSpriteTableBytes = int64_t{1} << 30;
 constexpr int64_t kBytesPerSprite =
     int64_t{sizeof(SpriteRecord)} + int64_t{sizeof(SpriteDataRecord)} + int64_t{sizeof(int32_t)};
-constexpr int64_t kMaxSprites = kMaxSpriteTableBytes / kBytesPerSprite;
+constexpr int64_t kMaxSprites = kMaxTableBytes / kBytesPerSprite;
 
 // The key of a sort method; whether b goes before a.
 bool ComesBefore(int32_t method, const SpriteRecord& b, const SpriteRecord& a) {

@@ -18,6 +18,7 @@ class DrawOrderTest : public testing::Test {
     State().Sprites = SpriteState{};
     sprite = detail::MakeService<Sprite>();
   }
+  void TearDown() override { State().Sprites = SpriteState{}; }
   SpriteState& S() { return State().Sprites; }
   std::vector<int32_t> List() {
     return std::vector<int32_t>(S().ZList.begin(), S().ZList.end());

@@ -22,6 +22,7 @@ class SpriteTableTest : public testing::Test {
     State().Sprites = SpriteState{};
     sprite = detail::MakeService<Sprite>();
   }
+  void TearDown() override { State().Sprites = SpriteState{}; }
   SpriteState& S() { return State().Sprites; }
   std::shared_ptr<Sprite> sprite;
 };
