@@ -51,6 +51,7 @@ class RecordingDisplay final : public platform::Display {
   bool Reset() override { return true; }
   void SetTitle(const std::string&) override {}
   bool Minimized() const override { return false; }
+  void WindowToFrame(int32_t, int32_t, float&, float&) const override {}
   void SetRecorder(std::vector<platform::RecordedDraw>*) override {}
 };
 
