@@ -1,13 +1,41 @@
 // The engine-drawn mouse cursor: the first step of the frame end.
-#include "Numbers.h"
 #include "Error.h"
+#include "Numbers.h"
+#include "core/CursorAnimation.h"
 #include "core/EngineState.h"
 #include "core/InputSetup.h"
 #include "platform/Display.h"
 
 namespace kwz {
 
+void SetCursorCell(CursorRecord& c, int32_t texture, int32_t cellX, int32_t cellY) {
+  c.Texture = texture;
+  c.FrameX = cellX;
+  c.FrameY = cellY;
+  // Cells on a grid with a one-pixel gap.
+  c.SrcX = CLng((static_cast<double>(c.Width) + 1) * cellX + c.SrcXOffset);
+  c.SrcY = CLng((static_cast<double>(c.Height) + 1) * cellY + c.SrcYOffset);
+}
+
 namespace {
+// Advances an animated cursor by the frame time and takes the cell of its frame. Played
+// once, it stops past the last frame and keeps the cell it showed.
+void StepCursorAnimation(CursorRecord& c) {
+  if (c.AnimMode <= 0) return;
+  const AnimRecord& anim = State().Sprites.AnimTable[c.AnimIndex];
+  if (c.AnimMode == 1 || c.AnimMode == 2) {
+    c.Frame = c.Frame + State().Delta * c.AnimSpeed;
+    if (Int(c.Frame) > anim.AnimLength) {
+      c.Frame = 1.0f;
+      if (c.AnimMode == 2) {
+        c.AnimMode = 0;
+        return;
+      }
+    }
+  }
+  const int32_t frame = IntL(c.Frame);
+  SetCursorCell(c, anim.Texture[frame], anim.XFrame[frame], anim.YFrame[frame]);
+}
 
 const platform::GpuTexture* SlotTexture(int32_t index) {
   const auto& slots = State().TextureSlots;
@@ -21,8 +49,10 @@ void DrawCursor() {
   auto& s = State();
   CursorRecord& c = s.Cursor;
   if (!c.Enabled) return;
+  StepCursorAnimation(c);
 
-  s.DrawSrcRect = {c.SrcX, c.SrcY, c.SrcX + c.Width, c.SrcY + c.Height};
+  s.DrawSrcRect = {c.SrcX, c.SrcY, CLng(static_cast<double>(c.SrcX) + c.Width),
+                   CLng(static_cast<double>(c.SrcY) + c.Height)};
   s.DrawRotationCenter = {0, 0};
   s.DrawScaling = {1, 1};
   s.AdditiveBlend = c.Blend;

@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "Numbers.h"
 #include "core/AutoRepeat.h"
+#include "core/CursorAnimation.h"
 #include "core/EngineState.h"
 #include "core/Globals.h"
 
@@ -101,6 +102,21 @@ void Mouse::Activate(int32_t Texture, float SrcX, float SrcY, float Width, float
   c.ShadowY = ShadowY;
   c.ShadowAlpha = shadowAlpha;
   s.MouseSpeed = Speed;
+}
+
+void Mouse::Animate(int32_t AnimIndex, float AnimSpeed, const bool& Repeat) {
+  auto& s = State();
+  const AnimRecord& anim = s.Sprites.AnimTable[AnimIndex];
+  CursorRecord& c = s.Cursor;
+  c.AnimMode = Repeat ? 1 : 2;
+  c.AnimIndex = AnimIndex;
+  c.AnimSpeed = AnimSpeed;
+  c.Frame = 1.0f;
+  c.SrcXOffset = anim.SrcX;
+  c.SrcYOffset = anim.SrcY;
+  c.Width = anim.FrameWidth;
+  c.Height = anim.FrameHeight;
+  SetCursorCell(c, anim.Texture[1], anim.XFrame[1], anim.YFrame[1]);
 }
 
 bool Mouse::IsOverCircle(float x1, float y1, float Radius) {

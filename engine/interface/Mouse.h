@@ -45,9 +45,19 @@ class Mouse {
   void Activate(int32_t Texture, float SrcX, float SrcY, float Width, float Height, float Speed,
                 float Alpha = 255.0f, bool Shadow = false, float ShadowX = 2.0f, float ShadowY = 2.0f,
                 float ShadowAlpha = 30.0f, bool Blend = false, bool Enabled = true);
+  // Makes the cursor play an animation of the animation table from its first frame:
+  // repeating, or once (Repeat False), when it stops on its last frame. An index outside
+  // the table raises error 9.
+  void Animate(int32_t AnimIndex, float AnimSpeed, const bool& Repeat = true);
   bool IsOverCircle(float x1, float y1, float Radius);
   // Edges inclusive: the box covers x1 .. x1 + Width - 1.
   bool IsOverBox(float x1, float y1, float Width, float Height);
+  // The first sprite whose collision area is under the mouse, 0 for none. IsOverSprite
+  // searches the whole table with the mouse taken into the map view (its screen offset
+  // removed, its camera added); IsOverSpriteRange searches StartSprite to EndSprite with
+  // the camera added only. A sprite outside the table raises error 9.
+  int32_t IsOverSprite();
+  int32_t IsOverSpriteRange(int32_t StartSprite, int32_t EndSprite);
 
  private:
   struct Data;

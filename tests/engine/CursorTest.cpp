@@ -8,6 +8,7 @@
 #include "core/EngineState.h"
 #include "core/InputSetup.h"
 #include "core/Services.h"
+#include "RaisedError.h"
 #include "platform/Display.h"
 
 namespace kwz::test {
@@ -70,6 +71,7 @@ class CursorTest : public ::testing::Test {
     s.MouseY = -0.5f;
   }
   void TearDown() override {
+    State().Sprites.AnimTable.Reset(0);
     State().Display.reset();
     State().TextureSlots.clear();
     State().Cursor = CursorRecord{};
@@ -128,14 +130,94 @@ TEST_F(CursorTest, NothingIsDrawnWhileDisabledOrFromAnEmptySlot) {
 TEST_F(CursorTest, ATextureIndexOutsideTheSlotsRaisesError9) {
   for (int32_t bad : {0, 5, -1}) {
     mouse_->Activate(bad, 0, 0, 16, 16, 1.0f);
-    try {
-      DrawCursor();
-      ADD_FAILURE() << bad;
-    } catch (const Error& e) {
-      EXPECT_EQ(e.Number(), 9);
-    }
+    EXPECT_EQ(RaisedNumber(DrawCursor), 9) << bad;
   }
   EXPECT_TRUE(display_->quads.empty());
+}
+
+// An animation of three cells on a 16x16 grid at (8, 4): frame 1 on texture 2 cell
+// (0, 0), frame 2 cell (1, 0), frame 3 on texture 4 cell (0, 2).
+void DefineCursorAnimation(int32_t index) {
+  State().Sprites.AnimTable.Reset(index);
+  AnimRecord& a = State().Sprites.AnimTable[index];
+  a.Defined = true;
+  a.SrcX = 8;
+  a.SrcY = 4;
+  a.FrameWidth = 16;
+  a.FrameHeight = 16;
+  a.AnimLength = 3;
+  const int32_t textures[] = {2, 2, 4}, xs[] = {0, 1, 0}, ys[] = {0, 0, 2};
+  for (int32_t f = 1; f <= 3; ++f) {
+    a.Texture[f] = textures[f - 1];
+    a.XFrame[f] = xs[f - 1];
+    a.YFrame[f] = ys[f - 1];
+  }
+}
+
+TEST_F(CursorTest, AnimateTakesTheFirstFrameOfTheAnimation) {
+  DefineCursorAnimation(2);
+  mouse_->Activate(1, 0, 0, 1, 1, 1.0f);
+  mouse_->Animate(2, 0.05f);
+  const CursorRecord& c = State().Cursor;
+  EXPECT_EQ(c.AnimMode, 1);
+  EXPECT_EQ(c.AnimIndex, 2);
+  EXPECT_FLOAT_EQ(c.AnimSpeed, 0.05f);
+  EXPECT_FLOAT_EQ(c.Frame, 1.0f);
+  EXPECT_EQ(c.Texture, 2);
+  EXPECT_EQ(c.Width, 16);
+  EXPECT_EQ(c.Height, 16);
+  EXPECT_EQ(c.SrcX, 8);
+  EXPECT_EQ(c.SrcY, 4);
+  mouse_->Animate(2, 0.05f, false);
+  EXPECT_EQ(c.AnimMode, 2);
+  EXPECT_EQ(RaisedNumber([&] { mouse_->Animate(3, 0.05f); }), 9);
+}
+
+// The source cell and texture of each drawn cursor, frame by frame.
+struct Cell {
+  int32_t texture, left, top;
+  bool operator==(const Cell&) const = default;
+};
+
+std::vector<Cell> DrawFrames(RecordingDisplay& display, int frames) {
+  std::vector<Cell> cells;
+  for (int i = 0; i < frames; ++i) {
+    display.quads.clear();
+    DrawCursor();
+    EXPECT_EQ(display.quads.size(), 1u);
+    const auto& slots = State().TextureSlots;
+    int32_t texture = 0;
+    for (size_t t = 0; t < slots.size(); ++t) {
+      if (slots[t].texture.get() == display.quads[0].Texture) texture = static_cast<int32_t>(t);
+    }
+    cells.push_back({texture, display.quads[0].Source.Left, display.quads[0].Source.Top});
+  }
+  return cells;
+}
+
+TEST_F(CursorTest, ARepeatingCursorStepsThroughItsFramesOnDelta) {
+  State().TextureSlots[4].texture = std::make_shared<FakeTexture>();
+  DefineCursorAnimation(1);
+  mouse_->Activate(2, 0, 0, 16, 16, 1.0f);
+  mouse_->Animate(1, 0.025f);
+  State().Delta = 20;  // half a frame per draw
+  // Frame positions 1.5, 2, 2.5, 3, 3.5, then past 3 back to 1, ...
+  const Cell f1{2, 8, 4}, f2{2, 25, 4}, f3{4, 8, 38};
+  EXPECT_EQ(DrawFrames(*display_, 7), (std::vector<Cell>{f1, f2, f2, f3, f3, f1, f1}));
+  EXPECT_EQ(State().Cursor.AnimMode, 1);
+}
+
+TEST_F(CursorTest, ACursorPlayedOnceStopsOnItsLastCell) {
+  State().TextureSlots[4].texture = std::make_shared<FakeTexture>();
+  DefineCursorAnimation(1);
+  mouse_->Activate(2, 0, 0, 16, 16, 1.0f);
+  mouse_->Animate(1, 0.05f, false);
+  State().Delta = 20;  // a frame per draw
+  const Cell f2{2, 25, 4}, f3{4, 8, 38};
+  // Positions 2, 3, then 4: past the end the cursor stays on the last cell drawn.
+  EXPECT_EQ(DrawFrames(*display_, 5), (std::vector<Cell>{f2, f3, f3, f3, f3}));
+  EXPECT_EQ(State().Cursor.AnimMode, 0);
+  EXPECT_FLOAT_EQ(State().Cursor.Frame, 1.0f);
 }
 
 }  // namespace

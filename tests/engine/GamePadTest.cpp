@@ -7,6 +7,7 @@
 #include "Error.h"
 #include "GamePad.h"
 #include "core/Services.h"
+#include "RaisedError.h"
 #include "InputFixture.h"
 
 namespace kwz::test {
@@ -76,15 +77,6 @@ class GamePadTest : public InputFixture {
     }
     ADD_FAILURE() << "no SDL value gives " << target;
     return 0;
-  }
-
-  static void Expect9(const std::function<void()>& call) {
-    try {
-      call();
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.Number(), 9);
-    }
   }
 
   std::vector<std::unique_ptr<VirtualPad>> pads_;
@@ -224,16 +216,16 @@ TEST_F(GamePadTest, PadAndButtonIndexesOutsideTheTablesRaiseError9) {
   StartUp();
   pad_->Poll();
   for (int32_t badPad : {0, 3, -1}) {
-    Expect9([&] { pad_->Xpos(badPad); });
-    Expect9([&] { pad_->Ypos(badPad); });
-    Expect9([&] { pad_->Button(badPad, 0); });
-    Expect9([&] { pad_->ButtonPressed(badPad, 0); });
-    Expect9([&] { pad_->ButtonPressedOnce(badPad, 0); });
+    EXPECT_EQ(RaisedNumber([&] { pad_->Xpos(badPad); }), 9);
+    EXPECT_EQ(RaisedNumber([&] { pad_->Ypos(badPad); }), 9);
+    EXPECT_EQ(RaisedNumber([&] { pad_->Button(badPad, 0); }), 9);
+    EXPECT_EQ(RaisedNumber([&] { pad_->ButtonPressed(badPad, 0); }), 9);
+    EXPECT_EQ(RaisedNumber([&] { pad_->ButtonPressedOnce(badPad, 0); }), 9);
   }
   for (int32_t badButton : {-1, 32}) {
-    Expect9([&] { pad_->Button(1, badButton); });
-    Expect9([&] { pad_->ButtonPressed(2, badButton); });
-    Expect9([&] { pad_->ButtonPressedOnce(1, badButton); });
+    EXPECT_EQ(RaisedNumber([&] { pad_->Button(1, badButton); }), 9);
+    EXPECT_EQ(RaisedNumber([&] { pad_->ButtonPressed(2, badButton); }), 9);
+    EXPECT_EQ(RaisedNumber([&] { pad_->ButtonPressedOnce(1, badButton); }), 9);
   }
   EXPECT_NO_THROW(pad_->Button(2, 31));
 }

@@ -7,6 +7,7 @@
 #include "Error.h"
 #include "Key.h"
 #include "core/Services.h"
+#include "RaisedError.h"
 #include "InputFixture.h"
 
 namespace kwz::test {
@@ -203,20 +204,12 @@ TEST_F(KeyTest, WaitsEndWhenThereIsNoKeyboard) {
 TEST_F(KeyTest, KeyCodesOutsideTheTableRaiseError9) {
   for (int32_t bad : {-1, 256, 100000}) {
     SCOPED_TRACE(bad);
-    auto expect9 = [](auto&& call) {
-      try {
-        call();
-        ADD_FAILURE() << "no error";
-      } catch (const Error& e) {
-        EXPECT_EQ(e.Number(), 9);
-      }
-    };
-    expect9([&] { key_->Pressed(bad); });
-    expect9([&] { key_->Poll(bad); });
-    expect9([&] { key_->PressedOnce(bad); });
-    expect9([&] { key_->Clear(bad); });
-    expect9([&] { key_->SetOkToFire(bad, 1, 1); });
-    expect9([&] { key_->OkToFire(bad); });
+    EXPECT_EQ(RaisedNumber([&] { key_->Pressed(bad); }), 9);
+    EXPECT_EQ(RaisedNumber([&] { key_->Poll(bad); }), 9);
+    EXPECT_EQ(RaisedNumber([&] { key_->PressedOnce(bad); }), 9);
+    EXPECT_EQ(RaisedNumber([&] { key_->Clear(bad); }), 9);
+    EXPECT_EQ(RaisedNumber([&] { key_->SetOkToFire(bad, 1, 1); }), 9);
+    EXPECT_EQ(RaisedNumber([&] { key_->OkToFire(bad); }), 9);
   }
   EXPECT_NO_THROW(key_->Pressed(0));
   EXPECT_NO_THROW(key_->Pressed(255));

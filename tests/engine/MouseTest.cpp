@@ -7,6 +7,7 @@
 #include "Error.h"
 #include "Mouse.h"
 #include "core/Services.h"
+#include "RaisedError.h"
 #include "InputFixture.h"
 
 namespace kwz::test {
@@ -132,18 +133,8 @@ TEST_F(MouseTest, ButtonAutoRepeatAtItsStrictBounds) {
 
 TEST_F(MouseTest, ButtonNumbersOutsideOneAndTwoRaiseError9) {
   for (int32_t bad : {0, 3, -1}) {
-    try {
-      mouse_->OkToFire(bad);
-      ADD_FAILURE() << bad;
-    } catch (const Error& e) {
-      EXPECT_EQ(e.Number(), 9);
-    }
-    try {
-      mouse_->SetOkToFire(bad, 1, 1);
-      ADD_FAILURE() << bad;
-    } catch (const Error& e) {
-      EXPECT_EQ(e.Number(), 9);
-    }
+    EXPECT_EQ(RaisedNumber([&] { mouse_->OkToFire(bad); }), 9) << bad;
+    EXPECT_EQ(RaisedNumber([&] { mouse_->SetOkToFire(bad, 1, 1); }), 9) << bad;
   }
 }
 
