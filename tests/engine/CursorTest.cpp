@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "Error.h"
+#include "Clock.h"
 #include "Mouse.h"
+#include "Scene.h"
 #include "core/EngineState.h"
 #include "core/InputSetup.h"
 #include "core/Services.h"
+#include "InputFixture.h"
 #include "RaisedError.h"
 #include "platform/Display.h"
 
@@ -133,6 +136,30 @@ TEST_F(CursorTest, ATextureIndexOutsideTheSlotsRaisesError9) {
     EXPECT_EQ(RaisedNumber(DrawCursor), 9) << bad;
   }
   EXPECT_TRUE(display_->quads.empty());
+}
+
+TEST_F(CursorTest, TheFrameMovesTheMouseFromEventsAndDrawsTheCursorThere) {
+  UseVirtualClock(1000);
+  EngineState& s = State();
+  s.Windowed = true;
+  ASSERT_TRUE(init_di());
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  s.MouseX = 100;
+  s.MouseY = 100;
+  s.MouseMinX = s.MouseMinY = 0;
+  s.MouseMaxX = 639;
+  s.MouseMaxY = 479;
+  mouse_->Activate(2, 0, 0, 16, 16, 2.0f, 255, true);
+  auto scene = detail::MakeService<Scene>();
+  PushMotion(5, -3);
+  scene->Begin();
+  scene->Render();
+  ReleaseDirectInput();
+  ASSERT_EQ(display_->quads.size(), 2u);
+  EXPECT_FLOAT_EQ(display_->quads[0].X, 112.0f) << "shadow";
+  EXPECT_FLOAT_EQ(display_->quads[0].Y, 96.0f);
+  EXPECT_FLOAT_EQ(display_->quads[1].X, 110.0f);
+  EXPECT_FLOAT_EQ(display_->quads[1].Y, 94.0f);
 }
 
 // An animation of three cells on a 16x16 grid at (8, 4): frame 1 on texture 2 cell
