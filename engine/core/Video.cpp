@@ -9,6 +9,7 @@
 #include "Error.h"
 #include "Numbers.h"
 #include "core/EngineState.h"
+#include "core/InputSetup.h"
 #include "core/VideoPlacement.h"
 #include "platform/Display.h"
 #include "platform/MusicStream.h"
@@ -23,10 +24,8 @@ constexpr std::array<size_t, 3> SkipKeys = {1, 57, 28};  // Escape, Space, Retur
 constexpr uint32_t PollMs = 125;
 constexpr uint32_t FrameCheckMs = 10;
 
-void VideoReadKeyboardState() { DoEvents(); }
-
 bool IsKeyDown(size_t code) {
-  VideoReadKeyboardState();
+  ReadKeyboardState();
   return State().KeyboardState[code] > 127;
 }
 

@@ -13,6 +13,7 @@
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "platform/Mixer.h"
+#include "RaisedError.h"
 #include "support/AudioFixtures.h"
 #include "support/TestSupport.h"
 
@@ -56,14 +57,7 @@ class SoundTest : public testing::Test {
   std::shared_ptr<Sound> sound_ = detail::MakeService<Sound>();
 };
 
-int32_t ErrorNumber(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using test::RaisedNumber;
 
 TEST_F(SoundTest, VolumeStepsAreDecibelsDownToSilence) {
   LoadConstant(1, 100);
@@ -273,18 +267,18 @@ TEST_F(SoundTest, BadSlotsAndEmptySlotsRaise) {
       {"MSI_Play before MSI_Init", [&] { sound_->MSI_Play(1); }},
       {"MSI_Init 0", [&] { sound_->MSI_Init(0); }},
   };
-  for (const auto& [what, call] : badSlot) EXPECT_EQ(ErrorNumber(call), 9) << what;
+  for (const auto& [what, call] : badSlot) EXPECT_EQ(RaisedNumber(call), 9) << what;
   const std::pair<const char*, std::function<void()>> emptySlot[] = {
       {"Play", [&] { sound_->Play(2); }},
       {"Position", [&] { sound_->Position(2); }},
       {"Volume", [&] { sound_->Volume(2, 50); }},
       {"FrequencyReset", [&] { sound_->FrequencyReset(2); }},
   };
-  for (const auto& [what, call] : emptySlot) EXPECT_EQ(ErrorNumber(call), 91) << what;
+  for (const auto& [what, call] : emptySlot) EXPECT_EQ(RaisedNumber(call), 91) << what;
   sound_->MSI_Init(2);
-  EXPECT_EQ(ErrorNumber([&] { sound_->MSI_Play(2); }), 91);
-  EXPECT_EQ(ErrorNumber([&] { sound_->Position(1, 20); }), 5) << "past the end of a 20-byte sound";
-  EXPECT_EQ(ErrorNumber([&] { sound_->Play(1, false, -2); }), 5);
+  EXPECT_EQ(RaisedNumber([&] { sound_->MSI_Play(2); }), 91);
+  EXPECT_EQ(RaisedNumber([&] { sound_->Position(1, 20); }), 5) << "past the end of a 20-byte sound";
+  EXPECT_EQ(RaisedNumber([&] { sound_->Play(1, false, -2); }), 5);
 }
 
 TEST_F(SoundTest, WithoutSoundEverythingIsQuiet) {

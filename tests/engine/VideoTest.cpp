@@ -61,6 +61,10 @@ class FakeDisplay final : public platform::Display {
   bool Reset() override { return true; }
   void SetTitle(const std::string&) override {}
   bool Minimized() const override { return false; }
+  void WindowToFrame(int32_t x, int32_t y, float& fx, float& fy) const override {
+    fx = static_cast<float>(x);
+    fy = static_cast<float>(y);
+  }
   void SetRecorder(std::vector<platform::RecordedDraw>*) override {}
 
   std::vector<uint32_t> pictures;  // the top-left pixel of every picture shown
