@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Clock.h"
 #include "Music.h"
+#include "Numbers.h"
+#include "Scene.h"
 #include "core/AudioSetup.h"
 #include "core/EngineState.h"
 #include "core/Services.h"
@@ -168,6 +171,43 @@ TEST_F(MusicTest, AutoPlaysMp3ByDefaultAndFindsPathsAnyCase) {
   WriteTune("tunes/Theme.wav", 0.5);
   EXPECT_TRUE(music_->Load("TUNES\\theme.WAV"));
   EXPECT_FLOAT_EQ(music_->GetLength(), 0.4f);
+}
+
+// The frame checks for the end once a second: 20 ms frames of pulled audio on the
+// virtual clock, with no display.
+TEST_F(MusicTest, TheFrameNoticesTheEndWithinASecond) {
+  auto clock = UseVirtualClock(0);
+  clock->SetFrameStep(20);
+  State().LastFpsTime = 0;
+  auto scene = detail::MakeService<Scene>();
+  ASSERT_TRUE(music_->Load("music1.wav"));
+  ASSERT_TRUE(music_->Play(false));
+  uint32_t noticed = 0;
+  for (int frame = 0; frame < 150 && noticed == 0; ++frame) {
+    scene->Render();
+    PullSeconds(0.02);
+    if (!music_->IsPlaying()) noticed = TickCount();
+  }
+  EXPECT_GE(noticed, 900u) << "not before the track's length";
+  EXPECT_LE(noticed, 2000u) << "at most about a second late";
+
+  ASSERT_TRUE(music_->Play(true, 0.5f));
+  const uint32_t start = TickCount();
+  float previous = music_->GetPosition();
+  int wraps = 0;
+  while (TickDiff(TickCount(), start) < 3000) {
+    scene->Render();
+    const float now = music_->GetPosition();
+    if (now < previous) {
+      ++wraps;
+      EXPECT_NEAR(now, 0.5f, OneFrame) << "a looping track comes back to its start position";
+    }
+    previous = now;
+    PullSeconds(0.02);
+  }
+  EXPECT_GE(wraps, 2);
+  EXPECT_TRUE(music_->IsPlaying()) << "and keeps playing";
+  UseClock(std::make_shared<SystemClock>());
 }
 
 TEST_F(MusicTest, PauseKeepsThePosition) {
