@@ -106,6 +106,9 @@ class Game {
   void UnhookWindow();
   void WindowEvent(const kwz::WindowEvent& event);
 
+  // InitDevice succeeded: the window exists (the exit picture needs it).
+  void DeviceStarted() { deviceStarted_ = true; }
+
   // The orderly end that ShutDown starts, run by Main once the stack has unwound. A
   // second call does nothing.
   void FinishShutDown();
@@ -114,6 +117,8 @@ class Game {
   cBaseState& State();
   void ReleaseRetiredStates();
   void ReleaseCurrentState();
+  // One step of the orderly end; its failure is logged and the end goes on.
+  void EndStep(const char* step, const std::function<void()>& run);
 
   std::string commandLine_;
   std::filesystem::path programFolder_;
@@ -126,6 +131,7 @@ class Game {
   int stateCallDepth_ = 0;
   bool settingsLoaded_ = false;
   bool shutDownDone_ = false;
+  bool deviceStarted_ = false;
 };
 
 }  // namespace vantorel
