@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Game.h"
+#include "TextureCache.h"
 #include "support/TestSupport.h"
 
 namespace vantorel {
