@@ -9,6 +9,7 @@
 // calls reach it. The old state object stays alive until its running operation has
 // returned, so it may go on using its own members after ChangeState.
 #include <cstdint>
+#include <memory>
 
 namespace vantorel {
 
@@ -36,5 +37,10 @@ enum StateCode : int32_t {
   PlayStateCode = 1,
   TutorialStateCode = 2,
 };
+
+class Game;
+
+// The game's own states by code; empty for any other code.
+std::unique_ptr<cBaseState> MakeGameState(Game& game, int32_t Code);
 
 }  // namespace vantorel

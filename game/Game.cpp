@@ -22,6 +22,8 @@ namespace vantorel {
 
 namespace {
 
+}  // namespace
+
 std::unique_ptr<cBaseState> MakeGameState(Game& game, int32_t Code) {
   switch (Code) {
     case TitleStateCode: return std::make_unique<cTitleState>(game);
@@ -30,6 +32,8 @@ std::unique_ptr<cBaseState> MakeGameState(Game& game, int32_t Code) {
     default: return nullptr;
   }
 }
+
+namespace {
 
 // Counts the state operations in progress, so that a state replaced inside one of them
 // is kept until they have all returned.
@@ -236,21 +240,27 @@ void Game::CheckDeviceLost() {
 }
 
 void Game::RunGame() {
+  EnterGame();
+  while (Running) RunFrame();
+}
+
+void Game::EnterGame() {
   LoadGameData();
   ChangeState(TitleStateCode);
   // The window shows its first frame after one pass of the message pump.
   kwz::DoEvents();
   GameMouse->Create_Mouse("sprites.png", 0, 333, 24, 24, 0, 0);
   Running = true;
+}
+
+void Game::RunFrame() {
+  CheckMinimized();
+  CheckDeviceLost();
   auto scene = Engine->Scene();
-  while (Running) {
-    CheckMinimized();
-    CheckDeviceLost();
-    scene->Begin();
-    RunStateFrame();
-    scene->Render();
-    kwz::DoEvents();
-  }
+  scene->Begin();
+  RunStateFrame();
+  scene->Render();
+  kwz::DoEvents();
 }
 
 }  // namespace vantorel

@@ -65,8 +65,12 @@ class Game {
 
   // Start-up step 2: the caches and the cursor, bound to this game's engine.
   void CreateObjects();
-  // The frame loop, until Running turns False.
+  // The frame loop, until Running turns False: EnterGame, then RunFrame while Running.
   void RunGame();
+  // Before the first frame: the settings, the title state, the screen and the cursor.
+  void EnterGame();
+  // One pass of the frame loop.
+  void RunFrame();
   // Ends the program in order from anywhere: never returns.
   [[noreturn]] void ShutDown(int exitCode = 0);
   // Shows "The following error occurred: " and Message in a message box titled "ERROR"

@@ -34,6 +34,8 @@ void SetUpDevice(Game& game) {
   device->TargethWnd(0);
 }
 
+}  // namespace
+
 void StartUp(Game& game) {
   game.Windowed = GetCommandArg(game.CommandLine(), "Windowed", ";") != "NO";
   game.CreateObjects();
@@ -50,9 +52,9 @@ void StartUp(Game& game) {
   if (!game.Engine->InitDevice()) game.FatalError("The DirectX interface could not be initialized.");
   game.DeviceStarted();
   kwz::WindowTitle("Vantorel");
-  game.RunGame();
-  game.ShutDown(0);
 }
+
+namespace {
 
 // An error that no game procedure handled: logged, then fatal.
 [[noreturn]] void UnhandledError(Game& game, int32_t number, const std::string& description) {
@@ -66,10 +68,16 @@ void StartUp(Game& game) {
 
 int Main(const std::string& commandLine, const std::filesystem::path& programFolder) {
   Game game(commandLine, programFolder);
+  return Main(game);
+}
+
+int Main(Game& game) {
   int exitCode = 0;
   try {
     try {
       StartUp(game);
+      game.RunGame();
+      game.ShutDown(0);
     } catch (const kwz::Error& e) {
       UnhandledError(game, e.Number(), e.Description());
     } catch (const std::exception& e) {
