@@ -217,11 +217,15 @@ void Game::WindowEvent(const kwz::WindowEvent& event) {
 
 // ---- frame loop ----
 
+MinimizeEnd AfterMinimize(bool pausedBefore, bool inactiveBefore, bool inactiveNow) {
+  const bool playerPaused = pausedBefore && !inactiveBefore;
+  return {playerPaused || inactiveNow, !playerPaused};
+}
+
 void Game::CheckMinimized() {
   if (!kwz::WindowMinimized()) return;
-  // A pause the player set (not one that deactivation set) outlasts the minimising, and
-  // the music the player paused stays paused.
-  const bool playerPaused = Paused && !Inactive;
+  const bool pausedBefore = Paused;
+  const bool inactiveBefore = Inactive;
   Engine->Sound()->PauseSound();
   Engine->Music()->Pause();
   Paused = true;
@@ -230,9 +234,10 @@ void Game::CheckMinimized() {
     // A short rest between checks keeps a minimised game from spinning a core.
     kwz::CurrentClock().Sleep(10);
   }
-  Paused = playerPaused || Inactive;
+  const MinimizeEnd end = AfterMinimize(pausedBefore, inactiveBefore, Inactive);
+  Paused = end.Paused;
   Engine->Sound()->ResumeSound();
-  if (!playerPaused) Engine->Music()->UnPause();
+  if (end.ResumeMusic) Engine->Music()->UnPause();
 }
 
 void Game::CheckDeviceLost() {

@@ -32,6 +32,15 @@ struct ProgramEnd {
   int ExitCode = 0;
 };
 
+// What restoring the minimised window leaves behind: play stays paused when the player
+// had paused it (a pause that deactivation set does not count) or while the game is still
+// inactive, and the music resumes where it stopped unless the player's pause holds it.
+struct MinimizeEnd {
+  bool Paused;
+  bool ResumeMusic;
+};
+MinimizeEnd AfterMinimize(bool pausedBefore, bool inactiveBefore, bool inactiveNow);
+
 class Game {
  public:
   // Builds a state for a code of ChangeState; empty for an unknown code.

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <optional>
 
-#include "GameFiles.h"
+#include "OwnFiles.h"
 #include "Numbers.h"
 
 namespace vantorel {
@@ -87,7 +87,7 @@ std::string FormatSettings(const GameSettings& values) {
 bool WriteSettings(const std::filesystem::path& file, const GameSettings& values) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  return ReplaceFile(file, FormatSettings(values));
+  return kwz::ReplaceOwnFile(file.string(), FormatSettings(values));
 }
 
 }  // namespace vantorel
