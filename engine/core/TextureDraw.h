@@ -4,6 +4,8 @@
 // and the one sprite draw that fills the drawing scratch of the engine state.
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <span>
 
 #include "Numbers.h"
 #include "core/EngineState.h"
@@ -70,5 +72,21 @@ struct SpriteArgs {
 
 // One sprite draw of a slot's texture with the blend in force.
 void DrawSprite(int32_t slot, const SpriteArgs& args, const char* source);
+
+// Runs draws into slot dst over its present pixels (on a draw target of the renderer),
+// then keeps the result as the slot's pixels and texture. The draws go back to the frame
+// and the blend is left normal however it ends.
+void DrawIntoSlot(int32_t dst, const std::function<void()>& draws, const char* source);
+
+// A rectangle of a source slot and the point of the destination slot it is copied to.
+struct PixelCopy {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int32_t X = 0, Y = 0;
+};
+
+// Copies rectangles of one slot's pixels unchanged into another (or the same) slot, then
+// updates its texture once. Every rectangle must lie inside both pictures; otherwise
+// nothing is copied and error 5 is raised.
+void CopyPixels(int32_t src, int32_t dst, std::span<const PixelCopy> copies, const char* source);
 
 }  // namespace kwz::draw

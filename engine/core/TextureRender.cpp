@@ -1,6 +1,4 @@
 // Texture drawing: the sprite family, drawing into a slot and copying between slots.
-#include <cstring>
-
 #include "Error.h"
 #include "Numbers.h"
 #include "Texture.h"
@@ -42,14 +40,6 @@ void DrawAffine(int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, const
   display.Draw(d);
 }
 
-// Puts the draw target back on the frame however the drawing into a slot ends.
-struct TargetRestore {
-  platform::Display& display;
-  ~TargetRestore() {
-    display.SetRenderTarget(nullptr);
-    State().AdditiveBlend = false;
-  }
-};
 }  // namespace
 
 void Texture::Render(int32_t Index, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height, float DstX,
@@ -162,51 +152,27 @@ void Texture::RenderToTexture(int32_t SrcIndex, float SrcX, float SrcY, float Sr
                               int32_t DstIndex, float DstX, float DstY, float Alpha, float Rotate, float Scaled,
                               bool OriginTopLeft, bool Blend) {
   constexpr const char* kSource = "Texture.RenderToTexture";
-  TextureSlot& dst = draw::Slot(DstIndex, kSource);
   draw::SlotTexture(SrcIndex, kSource);
-  if (!dst.texture || !dst.pixels) Raise(err::ObjectNotSet, kSource);
-  platform::Display& display = draw::CurrentDisplay(kSource);
-  // Draw over a copy of the destination's pixels on a target, then take the result back.
-  std::unique_ptr<platform::GpuTexture> target = display.CreateTargetTexture(dst.pixels->Width(), dst.pixels->Height());
-  if (!target) Raise(err::InvalidProcedureCall, kSource, "The renderer could not make a draw target");
-  display.UpdateTexture(*target, *dst.pixels);
-  platform::Image result;
-  {
-    display.SetRenderTarget(target.get());
-    TargetRestore restore{display};
-    State().AdditiveBlend = false;
-    RenderFast(SrcIndex, CLng(SrcX), CLng(SrcY), CLng(SrcWidth), CLng(SrcHeight), DstX, DstY, Alpha, Rotate, Scaled,
-               OriginTopLeft, Blend, false);
-    result = display.ReadPixels(target.get());
-  }
-  if (result.Width() != dst.pixels->Width() || result.Height() != dst.pixels->Height())
-    Raise(err::InvalidProcedureCall, kSource, "The renderer could not read the draw target");
-  *dst.pixels = std::move(result);
-  display.UpdateTexture(*dst.texture, *dst.pixels);
+  draw::DrawIntoSlot(
+      DstIndex,
+      [&] {
+        RenderFast(SrcIndex, CLng(SrcX), CLng(SrcY), CLng(SrcWidth), CLng(SrcHeight), DstX, DstY, Alpha, Rotate,
+                   Scaled, OriginTopLeft, Blend, false);
+      },
+      kSource);
 }
 
 void Texture::CopyToTexture(int32_t SrcIndex, float SrcX, float SrcY, float SrcWidth, float SrcHeight,
                             int32_t DstIndex, float DstX, float DstY) {
-  constexpr const char* kSource = "Texture.CopyToTexture";
   if (SrcIndex == DstIndex) return;
-  const TextureSlot& src = draw::Slot(SrcIndex, kSource);
-  TextureSlot& dst = draw::Slot(DstIndex, kSource);
-  if (!src.pixels || !dst.pixels || !dst.texture) Raise(err::ObjectNotSet, kSource);
-  const int32_t left = CLng(SrcX), top = CLng(SrcY);
-  const int32_t right = CLng(static_cast<double>(left) + SrcWidth), bottom = CLng(static_cast<double>(top) + SrcHeight);
-  const int32_t dx = CLng(DstX), dy = CLng(DstY);
-  const platform::Image& from = *src.pixels;
-  platform::Image& to = *dst.pixels;
-  // The whole rectangle must lie inside both pictures, as the surface copy demands.
-  const int64_t w = int64_t{right} - left, h = int64_t{bottom} - top;
-  if (left < 0 || top < 0 || w < 0 || h < 0 || right > from.Width() || bottom > from.Height() || dx < 0 || dy < 0 ||
-      dx + w > to.Width() || dy + h > to.Height())
-    Raise(err::InvalidProcedureCall, kSource, "The rectangle lies outside the texture");
-  for (int64_t y = 0; y < h; ++y) {
-    std::memcpy(to.Row(static_cast<int32_t>(dy + y)) + dx, from.Row(static_cast<int32_t>(top + y)) + left,
-                static_cast<size_t>(w) * 4);
-  }
-  draw::CurrentDisplay(kSource).UpdateTexture(*dst.texture, to);
+  draw::PixelCopy c;
+  c.Left = CLng(SrcX);
+  c.Top = CLng(SrcY);
+  c.Right = CLng(static_cast<double>(c.Left) + SrcWidth);
+  c.Bottom = CLng(static_cast<double>(c.Top) + SrcHeight);
+  c.X = CLng(DstX);
+  c.Y = CLng(DstY);
+  draw::CopyPixels(SrcIndex, DstIndex, std::span(&c, 1), "Texture.CopyToTexture");
 }
 
 }  // namespace kwz

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/EngineState.h"
+#include "core/Globals.h"
 #include "core/Log.h"
 #include "platform/Display.h"
 #include "support/TestSupport.h"
@@ -103,10 +104,7 @@ class TextureFixture : public testing::Test {
     s.WhiteColor = -1;
     s.Delta = 1.0f;
     s.Pi = 3.14159265358979;
-    for (int i = 0; i <= 720; ++i) {
-      const int d = (360 - (i % 360)) % 360;
-      s.RadianTable[static_cast<size_t>(i)] = static_cast<float>(d / 180.0 * s.Pi);
-    }
+    BuildTrigTables();
     s.SpriteTransform = {};
     s.SpriteTransform[15] = 1.0f;
   }
