@@ -23,7 +23,6 @@ void MusicStreamRelease() {}
 void ReadInputDevices() {}
 void DrawCursor() {}
 void MusicEndCheck() {}
-std::string MapOverlayText() { return {}; }
 void DrawOverlayText(float, float, float, float, const std::string&, int32_t, int32_t, const std::string&, float,
                      bool, bool, float, float, int32_t) {}
 bool ModSaveScreenShot(std::string_view) { return false; }
