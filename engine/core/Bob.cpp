@@ -131,19 +131,10 @@ void Bob::Render() {
   a.CenterY = centerY_;
   a.Angle = drawRotation_;
   a.Color = color_;
-  double tx, ty;
-  if (originTopLeft_) {
-    tx = std::floor(x_);
-    ty = std::floor(y_);
-  } else {
-    tx = draw::CentredPos(x_, width_ * s);
-    ty = draw::CentredPos(y_, height_ * s);
-  }
+  draw::Place(a, originTopLeft_, x_, y_, width_ * s, height_ * s);
   // A mirrored or flipped quad covers the same screen rectangle as the plain one.
-  if (mirrorSign_ == -1) tx += std::floor(s * width_);
-  if (flipSign_ == -1) ty += std::floor(s * height_);
-  a.X = static_cast<float>(tx);
-  a.Y = static_cast<float>(ty);
+  if (mirrorSign_ == -1) a.X = static_cast<float>(a.X + std::floor(s * width_));
+  if (flipSign_ == -1) a.Y = static_cast<float>(a.Y + std::floor(s * height_));
   draw::DrawSprite(texture_, a, "Bob.Render");
 }
 

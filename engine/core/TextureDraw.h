@@ -70,6 +70,17 @@ struct SpriteArgs {
   uint32_t Color = 0xFFFFFFFF;
 };
 
+// The translation of a quad: its floored top-left corner, or its centre on (x, y).
+inline void Place(SpriteArgs& a, bool originTopLeft, double x, double y, double extentX, double extentY) {
+  if (originTopLeft) {
+    a.X = Floor(x);
+    a.Y = Floor(y);
+  } else {
+    a.X = CentredPos(x, extentX);
+    a.Y = CentredPos(y, extentY);
+  }
+}
+
 // One sprite draw of a slot's texture with the blend in force.
 void DrawSprite(int32_t slot, const SpriteArgs& args, const char* source);
 

@@ -193,13 +193,7 @@ void TextureFx::Render(int32_t Index) {
     draw::DrawSprite(f.Texture, a, "TextureFx.Render");
   }
   a.Color = draw::PackColor(f.Alpha.Value, 255, 255, 255);
-  if (f.OriginTopLeft) {
-    a.X = draw::Floor(f.X);
-    a.Y = draw::Floor(f.Y);
-  } else {
-    a.X = draw::CentredPos(f.X, extentX);
-    a.Y = draw::CentredPos(f.Y, extentY);
-  }
+  draw::Place(a, f.OriginTopLeft, f.X, f.Y, extentX, extentY);
   draw::DrawSprite(f.Texture, a, "TextureFx.Render");
 }
 

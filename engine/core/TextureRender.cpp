@@ -68,13 +68,7 @@ void Texture::Render(int32_t Index, int32_t SrcX, int32_t SrcY, int32_t Width, i
   a.ScaleY = YScale;
   a.Angle = draw::TableRadians(Rotate);
   a.Color = draw::PackColor(Alpha, R, G, B);
-  if (OriginTopLeft) {
-    a.X = draw::Floor(DstX);
-    a.Y = draw::Floor(DstY);
-  } else {
-    a.X = draw::CentredPos(DstX, static_cast<double>(Width) * XScale);
-    a.Y = draw::CentredPos(DstY, static_cast<double>(Height) * YScale);
-  }
+  draw::Place(a, OriginTopLeft, DstX, DstY, static_cast<double>(Width) * XScale, static_cast<double>(Height) * YScale);
   draw::DrawSprite(Index, a, "Texture.Render");
 }
 
@@ -86,13 +80,8 @@ void Texture::RenderFast(int32_t Index, int32_t SrcX, int32_t SrcY, int32_t Widt
   a.ScaleX = a.ScaleY = Scaled;
   a.CenterX = static_cast<float>(Width / 2.0 * Scaled);
   a.CenterY = static_cast<float>(Height / 2.0 * Scaled);
-  if (OriginTopLeft) {
-    a.X = draw::Floor(DestX);
-    a.Y = draw::Floor(DestY);
-  } else {
-    a.X = draw::CentredPos(DestX, static_cast<double>(Width) * Scaled);
-    a.Y = draw::CentredPos(DestY, static_cast<double>(Height) * Scaled);
-  }
+  draw::Place(a, OriginTopLeft, DestX, DestY, static_cast<double>(Width) * Scaled,
+              static_cast<double>(Height) * Scaled);
   a.Angle = RotateAsRad ? Rotate : draw::TableRadians(Rotate);
   a.Color = draw::PackColor(Alpha, 255, 255, 255);
   draw::DrawSprite(Index, a, "Texture.RenderFast");

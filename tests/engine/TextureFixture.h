@@ -60,19 +60,13 @@ class RecordingDisplay final : public platform::Display {
     platform::RecordedDraw r;
     r.Type = platform::RecordedDraw::Kind::Quad;
     r.Quad = d;
-    r.Texture = d.Texture;
-    r.Blend = d.Blend;
-    draws.push_back(r);
-    drawTargets.push_back(target);
+    Record(r, d.Texture, d.Blend);
   }
   void Draw(const platform::AffineDraw& d) override {
     platform::RecordedDraw r;
     r.Type = platform::RecordedDraw::Kind::Affine;
     r.Affine = d;
-    r.Texture = d.Texture;
-    r.Blend = d.Blend;
-    draws.push_back(r);
-    drawTargets.push_back(target);
+    Record(r, d.Texture, d.Blend);
   }
   void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*,
                      platform::BlendMode) override {}
@@ -83,9 +77,22 @@ class RecordingDisplay final : public platform::Display {
   bool Reset() override { return true; }
   void SetTitle(const std::string&) override {}
   bool Minimized() const override { return false; }
+  void WindowToFrame(int32_t x, int32_t y, float& fx, float& fy) const override {
+    fx = static_cast<float>(x);
+    fy = static_cast<float>(y);
+  }
   void SetRecorder(std::vector<platform::RecordedDraw>*) override {}
 
+  // The target each draw went to (null: the frame).
   std::vector<const platform::GpuTexture*> drawTargets;
+
+ private:
+  void Record(platform::RecordedDraw& r, const platform::GpuTexture* texture, platform::BlendMode blend) {
+    r.Texture = texture;
+    r.Blend = blend;
+    draws.push_back(r);
+    drawTargets.push_back(target);
+  }
 };
 
 // Resets the parts of the engine state the texture drawers use.
