@@ -125,14 +125,14 @@ TEST_F(TexturePixels, MirroredBobCoversTheSameRectangle) {
   bob.Scaled(2);
   bob.Mirror(true);
   bob.Render();
+  // Pixels away from the colour edge (the filter blends across it).
   const platform::Image f = Frame();
-  EXPECT_EQ(f.At(4, 4), kGreen);   // the right half now on the left
-  EXPECT_EQ(f.At(11, 4), kRed);
-  EXPECT_EQ(f.At(3, 4), kBack);
-  EXPECT_EQ(f.At(12, 4), kBack);
-  EXPECT_EQ(f.At(8, 9), kRed);
-  EXPECT_EQ(f.At(7, 9), kGreen);
-  EXPECT_EQ(f.At(8, 10), kBack);  // 3 rows at scale 2
+  EXPECT_EQ(f.At(5, 5), kGreen);  // the right half now on the left
+  EXPECT_EQ(f.At(10, 5), kRed);
+  EXPECT_EQ(f.At(5, 7), kGreen);
+  EXPECT_EQ(f.At(3, 5), kBack);
+  EXPECT_EQ(f.At(12, 5), kBack);
+  EXPECT_EQ(f.At(10, 10), kBack);  // 3 rows at scale 2
 }
 
 TEST_F(TexturePixels, TexturesDrawTheSameAfterADeviceRebuild) {
