@@ -13,8 +13,7 @@ class BobTest : public TextureFixture {
  protected:
   void SetUp() override {
     TextureFixture::SetUp();
-    detail::FillSlot(3, platform::Image(128, 128));
-    State().TextureSlots[3].loaded = true;
+    PutSlot(3, platform::Image(128, 128));
     bob.Texture(3);
   }
   const QuadDraw& Drawn() {

@@ -14,12 +14,8 @@ class FontTest : public TextureFixture {
   void SetUp() override {
     TextureFixture::SetUp();
     State().FontTable = {};
-    platform::Image img(64, 64);
-    for (int32_t i = 0; i < 64 * 64; ++i) img.Pixels()[static_cast<size_t>(i)] = 0xFF000000u | static_cast<uint32_t>(i);
-    detail::FillSlot(5, img);
-    State().TextureSlots[5].loaded = true;
-    detail::FillSlot(6, platform::Image(32, 32, 0xFF00FF00));
-    State().TextureSlots[6].loaded = true;
+    PutSlot(5, Gradient(64, 64));
+    PutSlot(6, platform::Image(32, 32, 0xFF00FF00));
   }
   bool InitFrom(const std::string& text, float xo = 0, float yo = 0, int32_t index = 1) {
     WriteFile(dir / "f.txt", text);

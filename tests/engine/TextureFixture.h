@@ -11,6 +11,7 @@
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "core/TextureSetup.h"
 #include "platform/Display.h"
 #include "support/TestSupport.h"
 
@@ -94,6 +95,19 @@ class RecordingDisplay final : public platform::Display {
     drawTargets.push_back(target);
   }
 };
+
+// Puts a picture into a texture slot as a loaded texture.
+inline void PutSlot(int32_t slot, const platform::Image& image) {
+  detail::FillSlot(slot, image);
+  State().TextureSlots[static_cast<size_t>(slot)].loaded = true;
+}
+
+// A w x h picture whose every pixel differs: opaque, blue and green from its index.
+inline platform::Image Gradient(int32_t w, int32_t h) {
+  platform::Image img(w, h);
+  for (int32_t i = 0; i < w * h; ++i) img.Pixels()[static_cast<size_t>(i)] = 0xFF000000u | static_cast<uint32_t>(i);
+  return img;
+}
 
 // Resets the parts of the engine state the texture drawers use.
 class TextureFixture : public testing::Test {

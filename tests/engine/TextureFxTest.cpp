@@ -13,8 +13,7 @@ class TextureFxTest : public TextureFixture {
   void SetUp() override {
     TextureFixture::SetUp();
     State().TextureFxSlots = {};
-    detail::FillSlot(2, platform::Image(64, 64));
-    State().TextureSlots[2].loaded = true;
+    PutSlot(2, platform::Image(64, 64));
     fx->Configure(1, 100, 50, 2, 0, 0, 20, 10);
   }
   TextureFxSlot& Slot(int i = 1) { return State().TextureFxSlots[static_cast<size_t>(i)]; }

@@ -16,12 +16,8 @@ class TextureRender : public TextureFixture {
  protected:
   void SetUp() override {
     TextureFixture::SetUp();
-    platform::Image img(64, 64);
-    for (int32_t i = 0; i < 64 * 64; ++i) img.Pixels()[static_cast<size_t>(i)] = 0xFF000000u | static_cast<uint32_t>(i);
-    detail::FillSlot(1, img);
-    State().TextureSlots[1].loaded = true;
-    detail::FillSlot(2, platform::Image(16, 16, 0xFF0000FF));
-    State().TextureSlots[2].loaded = true;
+    PutSlot(1, Gradient(64, 64));
+    PutSlot(2, platform::Image(16, 16, 0xFF0000FF));
   }
   const QuadDraw& Quad(size_t i) {
     EXPECT_LT(i, recorder->draws.size());
