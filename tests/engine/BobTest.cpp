@@ -2,6 +2,7 @@
 #include "Bob.h"
 #include "Error.h"
 #include "core/TextureSetup.h"
+#include "engine/RaisedError.h"
 #include "engine/TextureFixture.h"
 
 namespace kwz::test {
@@ -179,27 +180,17 @@ TEST_F(BobTest, UserValuesOneToTen) {
   EXPECT_EQ(bob.DataString(5), "");
   EXPECT_EQ(bob.ID1() + bob.ID2(), 0);
   for (int32_t bad : {0, 11, -1}) {
-    try {
-      bob.Data(bad, 1);
-      ADD_FAILURE() << bad;
-    } catch (const Error& e) {
-      EXPECT_EQ(e.Number(), 9);
-    }
-    EXPECT_THROW(bob.DataString(bad), Error);
+    EXPECT_EQ(RaisedNumber([&] { bob.Data(bad, 1); }), 9) << bad;
+    EXPECT_EQ(RaisedNumber([&] { bob.DataString(bad); }), 9) << bad;
   }
 }
 
 TEST_F(BobTest, RenderOfAnEmptySlotRaises) {
   bob.Width(8);
   bob.Texture(4);
-  try {
-    bob.Render();
-    ADD_FAILURE();
-  } catch (const Error& e) {
-    EXPECT_EQ(e.Number(), 91);
-  }
+  EXPECT_EQ(RaisedNumber([&] { bob.Render(); }), 91);
   bob.Texture(0);
-  EXPECT_THROW(bob.Render(), Error);
+  EXPECT_EQ(RaisedNumber([&] { bob.Render(); }), 9);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/AnsiText.h"
 #include "core/Services.h"
 #include "core/TextureSetup.h"
+#include "engine/RaisedError.h"
 #include "engine/TextureFixture.h"
 
 namespace kwz::test {
@@ -170,7 +171,7 @@ TEST_F(FontTest, CopyToTexturePlacesRawPixels) {
   EXPECT_EQ(dst.At(7, 5), src.At(11, 3));
   EXPECT_EQ(dst.At(8, 2), 0xFF00FF00u);
   EXPECT_EQ(static_cast<const MemoryTexture*>(SlotTexture(6))->Pixels().Pixels(), dst.Pixels());
-  EXPECT_THROW(font->CopyToTexture(6, 1, " ", 31, 0), Error);  // past the edge
+  EXPECT_EQ(RaisedNumber([&] { font->CopyToTexture(6, 1, " ", 31, 0); }), 5);  // past the edge
   font->CopyToTexture(6, 1, "", 0, 0);                          // nothing to copy
 }
 
@@ -183,7 +184,7 @@ TEST_F(FontTest, RenderToTextureDrawsOnATarget) {
   EXPECT_EQ(recorder->draws[1].Quad.Blend, platform::BlendMode::Additive);
   EXPECT_EQ(recorder->target, nullptr);
   EXPECT_FALSE(State().AdditiveBlend);
-  EXPECT_THROW(font->Render(17, "!", 0, 0), Error);
+  EXPECT_EQ(RaisedNumber([&] { font->Render(17, "!", 0, 0); }), 9);
 }
 
 }  // namespace

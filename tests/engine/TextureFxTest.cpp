@@ -3,6 +3,7 @@
 #include "TextureFx.h"
 #include "core/Services.h"
 #include "core/TextureSetup.h"
+#include "engine/RaisedError.h"
 #include "engine/TextureFixture.h"
 
 namespace kwz::test {
@@ -122,8 +123,8 @@ TEST_F(TextureFxTest, SettersKeepValuesAndClampLimits) {
   fx->Configure(99, 3, 4, 2, 0, 0, 8, 8);
   EXPECT_FLOAT_EQ(fx->GetXY(64).Y, 4);
   EXPECT_FALSE(Slot().Alpha.Active);  // Configure switched them off
-  EXPECT_THROW(fx->X(0), Error);
-  EXPECT_THROW(fx->Render(65), Error);
+  EXPECT_EQ(RaisedNumber([&] { fx->X(0); }), 9);
+  EXPECT_EQ(RaisedNumber([&] { fx->Render(65); }), 9);
 }
 
 TEST_F(TextureFxTest, DrawsShadowThenQuad) {

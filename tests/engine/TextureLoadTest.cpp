@@ -5,6 +5,7 @@
 #include "Texture.h"
 #include "core/Services.h"
 #include "core/TextureSetup.h"
+#include "engine/RaisedError.h"
 #include "engine/TextureFixture.h"
 #include "platform/ImageCodec.h"
 
@@ -122,19 +123,9 @@ TEST_F(TextureLoad, IndexesOutsideTheTable) {
   EXPECT_EQ(LogText(log[0]), "Error: Index passed to Texture.IsLoaded < 1 or > MaxTextures.");
 
   for (int32_t bad : {0, -1, 33, 1000}) {
-    try {
-      tex->GetWidth(bad);
-      ADD_FAILURE() << bad;
-    } catch (const Error& e) {
-      EXPECT_EQ(e.Number(), 9);
-    }
+    EXPECT_EQ(RaisedNumber([&] { tex->GetWidth(bad); }), 9) << bad;
   }
-  try {
-    tex->GetWidth(7);  // in range, empty
-    ADD_FAILURE();
-  } catch (const Error& e) {
-    EXPECT_EQ(e.Number(), 91);
-  }
+  EXPECT_EQ(RaisedNumber([&] { tex->GetWidth(7); }), 91);  // in range, empty
 }
 
 TEST_F(TextureLoad, BatchLoadsNumberedFilesAndGoesOnPastMissingOnes) {

@@ -4,6 +4,7 @@
 #include "core/Services.h"
 #include "core/TextureDraw.h"
 #include "core/TextureSetup.h"
+#include "engine/RaisedError.h"
 #include "engine/TextureFixture.h"
 
 namespace kwz::test {
@@ -173,15 +174,10 @@ TEST_F(TextureRender, BadSlotsRaiseInsteadOfDrawing) {
   };
   for (const Case c : {Case{0, 9}, Case{33, 9}, Case{-4, 9}, Case{5, 91}}) {
     SCOPED_TRACE(c.slot);
-    try {
-      tex->RenderFast(c.slot, 0, 0, 8, 8, 0, 0);
-      ADD_FAILURE();
-    } catch (const Error& e) {
-      EXPECT_EQ(e.Number(), c.error);
-    }
+    EXPECT_EQ(RaisedNumber([&] { tex->RenderFast(c.slot, 0, 0, 8, 8, 0, 0); }), c.error);
   }
   State().Display.reset();
-  EXPECT_THROW(tex->RenderFastest(1, 0, 0, 8, 8, 0, 0), Error);
+  EXPECT_EQ(RaisedNumber([&] { tex->RenderFastest(1, 0, 0, 8, 8, 0, 0); }), 91);  // no display
 }
 
 TEST_F(TextureRender, CopyToTextureCopiesPixelsUnchanged) {
@@ -201,12 +197,7 @@ TEST_F(TextureRender, CopyToTextureCopiesPixelsUnchanged) {
   tex->CopyToTexture(2, 0, 0, 4, 4, 2, 8, 8);  // same slot: nothing
   EXPECT_EQ(dst.Pixels(), before);
   for (auto [sx, dx] : {std::pair{62.f, 0.f}, std::pair{0.f, 14.f}, std::pair{-1.f, 0.f}}) {
-    try {
-      tex->CopyToTexture(1, sx, 0, 3, 3, 2, dx, 0);
-      ADD_FAILURE();
-    } catch (const Error& e) {
-      EXPECT_EQ(e.Number(), 5);
-    }
+    EXPECT_EQ(RaisedNumber([&] { tex->CopyToTexture(1, sx, 0, 3, 3, 2, dx, 0); }), 5);
   }
   EXPECT_EQ(dst.Pixels(), before);
 }
@@ -223,7 +214,7 @@ TEST_F(TextureRender, RenderToTextureDrawsIntoATargetAndKeepsTheResult) {
   EXPECT_FALSE(State().AdditiveBlend);
   // The slot holds what the target held: here the old pixels, as this display only records.
   EXPECT_EQ(State().TextureSlots[2].pixels->At(0, 0), 0xFF0000FFu);
-  EXPECT_THROW(tex->RenderToTexture(1, 0, 0, 8, 8, 9, 0, 0), Error);
+  EXPECT_EQ(RaisedNumber([&] { tex->RenderToTexture(1, 0, 0, 8, 8, 9, 0, 0); }), 91);  // empty slot
   EXPECT_EQ(recorder->target, nullptr);
 }
 
