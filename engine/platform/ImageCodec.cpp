@@ -127,6 +127,13 @@ bool DeclaredSizeOk(Kind kind, std::string_view b, std::string& error) {
     error = "image size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
     return false;
   }
+  // No real picture packs more pixels into its file than this (even a 1-bit deflated
+  // PNG stays below it), so a tiny file cannot make the decoder allocate a huge one.
+  constexpr int64_t kMaxRatio = 40000, kSlack = int64_t{1} << 20;
+  if (w * h * 4 > static_cast<int64_t>(b.size()) * kMaxRatio + kSlack) {
+    error = "image size " + std::to_string(w) + "x" + std::to_string(h) + " larger than the file can hold";
+    return false;
+  }
   return true;
 }
 

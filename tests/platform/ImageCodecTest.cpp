@@ -156,12 +156,52 @@ TEST(ImageCodec, RefusesHostileAndTruncatedFiles) {
   tga[12] = tga[13] = tga[14] = tga[15] = '\xFF';
   tga[16] = 32;
   EXPECT_FALSE(DecodeImage(tga, out, error));
+  // A small file may not claim a picture far beyond what it could hold.
+  std::string bmp = EncodeBmp(img);
+  bmp[18] = bmp[22] = 0;
+  bmp[19] = bmp[23] = 0x40;  // 16384 x 16384 in a file of a few hundred bytes
+  EXPECT_FALSE(DecodeImage(bmp, out, error));
+  EXPECT_NE(error.find("larger than the file"), std::string::npos);
   // Unknown formats, unknown compressions and odd bit counts.
   EXPECT_FALSE(DecodeImage("just some text, not a picture", out, error));
   EXPECT_FALSE(DecodeDds(DdsWith(4, 4, 0x4, Fcc("ATI2"), 0, {}, std::string(16, '\0')), out, error));
   EXPECT_FALSE(DecodeDds(DdsWith(1, 1, 0x40, 0, 12, {0xF00, 0xF0, 0xF, 0}, "\0\0"), out, error));
   EXPECT_FALSE(DecodeDds(DdsWith(8, 8, 0x4, Fcc("DXT5"), 0, {}, std::string(63, '\0')), out, error));
   EXPECT_TRUE(out.Empty());
+}
+
+TEST(ImageCodec, SurvivesCorruptedBytes) {
+  // Deterministic corruption of valid files of every kind: any result is fine but a
+  // crash, a picture past the limits, or a failure without a reason.
+  std::string tga(18, '\0');
+  tga[2] = 10;  // run-length true colour
+  tga[12] = 8;
+  tga[14] = 8;
+  tga[16] = 32;
+  tga += std::string(8 * 8 * 5, '\x81');
+  const Image img = Sample(8, 8);
+  uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (const std::string& whole : {EncodeDds(img), EncodeBmp(img), EncodePng(img), tga}) {
+    for (int round = 0; round < 300; ++round) {
+      std::string bytes = whole;
+      const int flips = 1 + static_cast<int>(next() % 6);
+      for (int f = 0; f < flips; ++f) bytes[next() % bytes.size()] = static_cast<char>(next());
+      Image out;
+      std::string error;
+      if (DecodeImage(bytes, out, error)) {
+        EXPECT_GE(out.Width(), 1);
+        EXPECT_LE(out.Width(), MaxImageSide);
+        EXPECT_LE(out.Height(), MaxImageSide);
+        EXPECT_EQ(out.Pixels().size(), static_cast<size_t>(out.Width()) * static_cast<size_t>(out.Height()));
+      } else {
+        EXPECT_FALSE(error.empty());
+      }
+    }
+  }
 }
 
 TEST(ImageCodec, ReadsTgaThroughTheDecoder) {
