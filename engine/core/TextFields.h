@@ -1,0 +1,30 @@
+#pragma once
+// Reads a text file field by field, as comma- and line-separated values: leading and
+// trailing blanks are dropped, and a field that begins with a double quote ends at the
+// closing quote (the rest up to the next comma or line end is skipped).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kwz {
+
+class TextFieldReader {
+ public:
+  explicit TextFieldReader(std::string_view text) : text_(text) {}
+
+  // The next field, or nothing at the end of the text.
+  std::optional<std::string> Next();
+
+ private:
+  void SkipDelimiter();
+
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+// A whole number written as optional blanks, an optional sign and digits. Gives nothing
+// for any other text or a value outside min..max.
+std::optional<int64_t> ParseWholeNumber(std::string_view field, int64_t min, int64_t max);
+
+}  // namespace kwz
