@@ -35,7 +35,7 @@ int32_t ParseFile(std::string_view text, Names& names, Values& values) {
   TextFieldReader reader(text);
   for (size_t i = 1; i <= Entries; ++i) {
     auto name = reader.Next();
-    auto score = reader.Next();
+    auto score = reader.NextNumber();
     if (!name || !score) return err::InputPastEndOfFile;
     const auto value = ParseWholeNumber(*score, INT32_MIN, INT32_MAX);
     if (!value) return err::TypeMismatch;

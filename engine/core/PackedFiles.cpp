@@ -26,14 +26,14 @@ std::string PrintNumber(int64_t n) { return (n < 0 ? "" : " ") + std::to_string(
 
 [[noreturn]] void Refuse(std::string_view description) { Raise(err::InvalidProcedureCall, "kwz210", description); }
 
-std::string NextField(TextFieldReader& reader) {
-  auto field = reader.Next();
+std::string NextField(TextFieldReader& reader, bool number = false) {
+  auto field = number ? reader.NextNumber() : reader.Next();
   if (!field) Raise(err::InputPastEndOfFile, "kwz210", "The pack index is truncated.");
   return std::move(*field);
 }
 
 int64_t NextNumber(TextFieldReader& reader, int64_t max) {
-  const std::string field = NextField(reader);
+  const std::string field = NextField(reader, true);
   const auto value = ParseWholeNumber(field, 0, max);
   if (!value) Raise(err::TypeMismatch, "kwz210", "Not a count or size in the pack index: " + field);
   return *value;
@@ -70,7 +70,7 @@ std::vector<Entry> ParseIndex(std::string_view text, int64_t dataSize) {
     const auto field = reader.Next();
     if (!field || *field != line) throw Error(0, "", "");
   }
-  for (int i = 0; i < 3; ++i) NextField(reader);  // the version that wrote the index
+  for (int i = 0; i < 3; ++i) NextField(reader, true);  // the version that wrote the index
   const int64_t count = NextNumber(reader, std::numeric_limits<int32_t>::max());
   // Every entry takes at least two line ends: a count beyond that is a lie.
   if (count > static_cast<int64_t>(text.size()) / 2) Raise(err::InputPastEndOfFile, "kwz210", "The pack index is truncated.");

@@ -41,6 +41,17 @@ std::optional<std::string> TextFieldReader::Next() {
   return field;
 }
 
+std::optional<std::string> TextFieldReader::NextNumber() {
+  while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+  if (pos_ >= text_.size()) return std::nullopt;
+  const size_t start = pos_;
+  while (pos_ < text_.size() && text_[pos_] != ',' && !IsLineEnd(text_[pos_]) && !IsBlank(text_[pos_])) ++pos_;
+  std::string field(text_.substr(start, pos_ - start));
+  while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+  SkipDelimiter();
+  return field;
+}
+
 std::optional<int64_t> ParseWholeNumber(std::string_view field, int64_t min, int64_t max) {
   size_t i = 0;
   while (i < field.size() && IsBlank(field[i])) ++i;

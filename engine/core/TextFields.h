@@ -1,7 +1,8 @@
 #pragma once
 // Reads a text file field by field, as comma- and line-separated values: leading and
 // trailing blanks are dropped, and a field that begins with a double quote ends at the
-// closing quote (the rest up to the next comma or line end is skipped).
+// closing quote (the rest up to the next comma or line end is skipped). Numbers also end
+// at a blank.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ class TextFieldReader {
 
   // The next field, or nothing at the end of the text.
   std::optional<std::string> Next();
+  // The next field read as a number: it also ends at a blank, so that one line may hold
+  // several numbers separated by blanks.
+  std::optional<std::string> NextNumber();
 
  private:
   void SkipDelimiter();
