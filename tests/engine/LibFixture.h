@@ -58,6 +58,13 @@ class LibFixture : public testing::Test {
     return names;
   }
 
+  // Writes a file into the source folder beside the media folder and gives its path.
+  std::string source(const std::string& name, const std::string& data) {
+    std::filesystem::create_directories(dir / "src");
+    WriteFile(dir / "src" / name, data);
+    return (dir / "src" / name).string();
+  }
+
   TempDir dir;
   std::shared_ptr<Lib> lib = detail::MakeService<Lib>();
   std::shared_ptr<Pak> pak = detail::MakeService<Pak>();

@@ -5,14 +5,7 @@
 namespace kwz::test {
 namespace {
 
-class PackedFileTest : public LibFixture {
- protected:
-  std::string source(const std::string& name, const std::string& data) {
-    std::filesystem::create_directories(dir / "src");
-    WriteFile(dir / "src" / name, data);
-    return (dir / "src" / name).string();
-  }
-};
+using PackedFileTest = LibFixture;
 
 TEST_F(PackedFileTest, IndexAndDataFileAreWrittenAsSpecified) {
   const std::vector<std::string> files{source("a.png", "AAAA"), source("empty.dat", ""), source("c.txt", "cc")};

@@ -23,12 +23,6 @@ std::string Xor(std::string bytes, unsigned char with) {
 
 class PakTest : public LibFixture {
  protected:
-  // Writes a file into the source folder (beside the media folder) and gives its path.
-  std::string source(const std::string& name, const std::string& data) {
-    std::filesystem::create_directories(dir / "src");
-    WriteFile(dir / "src" / name, data);
-    return (dir / "src" / name).string();
-  }
   std::string packTwo(bool secure = false) {
     const std::vector<std::string> files{source("a.txt", "abc"), source("b.txt", "defg")};
     EXPECT_TRUE(pak->Pack(files, media() + "two.pak", "pw", "XYZ", secure));
