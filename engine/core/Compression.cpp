@@ -4,6 +4,8 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <fstream>
+#include <memory>
 #include <limits>
 #include <optional>
 
@@ -25,27 +27,67 @@ constexpr size_t LengthField = 4;
 constexpr uint64_t MaxRatio = 1032;
 
 [[noreturn]] void Fail(int32_t number, std::string_view description) { Raise(number, "zlib", description); }
+
+// Chunks small enough to stay in the processor's cache between reading and deflating.
+constexpr size_t ChunkBytes = 256 * 1024;
+
+// The length field and the level-9 zlib stream of the `length` bytes that `next` hands
+// out chunk by chunk (an empty chunk ends the input).
+template <class NextChunk>
+std::string CompressChunks(size_t length, NextChunk next) {
+  if (length > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    Fail(err::Overflow, "The file is too large for the length field.");
+  }
+  std::string out;
+  out.reserve(LengthField + compressBound(static_cast<uLong>(length)));
+  for (size_t i = 0; i < LengthField; ++i) out.push_back(static_cast<char>((length >> (8 * i)) & 0xFF));
+
+  z_stream z{};
+  if (deflateInit(&z, 9) != Z_OK) Fail(err::InvalidProcedureCall, "zlib could not start.");
+  const auto buffer = std::make_unique_for_overwrite<char[]>(ChunkBytes);
+  size_t consumed = 0;
+  int status = Z_OK;
+  bool last = false;
+  while (status != Z_STREAM_END) {
+    if (z.avail_in == 0 && !last) {
+      const std::string_view chunk = next();
+      consumed += chunk.size();
+      last = chunk.empty();
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(chunk.data()));
+      z.avail_in = static_cast<uInt>(chunk.size());
+    }
+    z.next_out = reinterpret_cast<Bytef*>(buffer.get());
+    z.avail_out = static_cast<uInt>(ChunkBytes);
+    status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) break;
+    out.append(buffer.get(), ChunkBytes - z.avail_out);
+  }
+  deflateEnd(&z);
+  if (status != Z_STREAM_END) Fail(err::InvalidProcedureCall, std::string("Compression failed: ") + zError(status));
+  if (consumed != length) Fail(err::PathFileAccessError, "The source changed while it was compressed.");
+  return out;
+}
+
 }  // namespace
 
 std::string Compress(std::string_view data) {
-  if (data.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-    Fail(err::Overflow, "The file is too large for the length field.");
-  }
-  // Room for incompressible data, as zlib asks: the source, a hundredth more and 12 bytes.
-  const double n = static_cast<double>(data.size());
-  auto capacity = static_cast<uLongf>(RoundHalfEven(n + n * 1.01 + 12));
-  capacity = std::max(capacity, compressBound(static_cast<uLong>(data.size())));
+  return CompressChunks(data.size(), [&] {
+    // Handed to zlib in pieces of at most 1 GB, which its counters always hold.
+    const std::string_view piece = data.substr(0, std::min<size_t>(data.size(), 1u << 30));
+    data.remove_prefix(piece.size());
+    return piece;
+  });
+}
 
-  std::string out(LengthField + capacity, '\0');
-  const auto length = static_cast<uint32_t>(data.size());
-  for (size_t i = 0; i < LengthField; ++i) out[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
-
-  uLongf written = capacity;
-  const int status = compress2(reinterpret_cast<Bytef*>(out.data() + LengthField), &written,
-                               reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 9);
-  if (status != Z_OK) Fail(err::InvalidProcedureCall, std::string("Compression failed: ") + zError(status));
-  out.resize(LengthField + written);
-  return out;
+std::string CompressFile(const std::string& path) {
+  const int64_t size = platform::FileSize(path);
+  std::ifstream in(platform::ResolvePath(path), std::ios::binary);
+  if (size < 0 || !in) Raise(err::FileNotFound, "kwz210", "Cannot read " + path);
+  const auto chunk = std::make_unique_for_overwrite<char[]>(ChunkBytes);
+  return CompressChunks(static_cast<size_t>(size), [&] {
+    in.read(chunk.get(), static_cast<std::streamsize>(ChunkBytes));
+    return std::string_view(chunk.get(), static_cast<size_t>(in.gcount()));
+  });
 }
 
 std::string Uncompress(std::string_view file) {
@@ -140,7 +182,7 @@ bool Lib::FileCompress(const std::string& SourceFullFilePath, const std::string&
   bool done = false;
   if (FileExists(SourceFullFilePath)) {
     failure = RunFileStep("private_zlib_compressfile", [&] {
-      WriteWhole(DestinationFullFilePath, zfile::Compress(ReadWhole(SourceFullFilePath)));
+      WriteWhole(DestinationFullFilePath, zfile::CompressFile(SourceFullFilePath));
     });
     done = !failure;
   }

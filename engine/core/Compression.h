@@ -10,6 +10,9 @@ namespace kwz::zfile {
 // field or zlib fails.
 std::string Compress(std::string_view data);
 
+// The compressed file of the file at path, read piece by piece.
+std::string CompressFile(const std::string& path);
+
 // The data of a compressed file. Raises kwz::Error when the file is truncated, its length
 // field is negative or larger than the stream can hold, the stream is damaged, or the
 // stream's data is not exactly as long as the length field says.

@@ -22,7 +22,12 @@ namespace packfile {
 namespace {
 // A number as a text file prints it: a blank for the sign of a positive number, the digits
 // and a trailing blank.
-std::string PrintNumber(int64_t n) { return (n < 0 ? "" : " ") + std::to_string(n) + " "; }
+std::string PrintNumber(int64_t n) {
+  std::string out(n < 0 ? "" : " ");
+  out += std::to_string(n);
+  out += ' ';
+  return out;
+}
 
 [[noreturn]] void Refuse(std::string_view description) { Raise(err::InvalidProcedureCall, "kwz210", description); }
 
