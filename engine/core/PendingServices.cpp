@@ -1,0 +1,35 @@
+// Services whose own files are still to come: start-up and the frame call these.
+#include <string>
+
+#include "core/EngineRoot.h"
+#include "core/FrameSteps.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/TextDraw.h"
+#include "KwazelEngine.h"
+#include "Scene.h"
+
+namespace kwz {
+
+bool init_di() {
+  WriteLog("Initializing Direct Input");
+  return true;
+}
+void ReleaseDirectInput() {}
+void init_ds() { WriteLog("Initializing Direct Sound"); }
+void init_dm() { WriteLog("Initializing Direct Music"); }
+void SoundRelease() {}
+void MusicStreamRelease() {}
+void ReleaseTextures() {}
+void ReadInputDevices() {}
+void DrawCursor() {}
+void MusicEndCheck() {}
+void DrawOverlayText(float, float, float, float, const std::string&, int32_t, int32_t, const std::string&, float,
+                     bool, bool, float, float, int32_t) {}
+bool ModSaveScreenShot(std::string_view) { return false; }
+bool KwazelEngine::LoadMedia(const std::string&) { return false; }
+void KwazelEngine::KWZShowLogo() {}
+void KwazelEngine::KWZSaveLogo(const std::string&) {}
+bool Scene::Lost() { return false; }
+
+}  // namespace kwz
