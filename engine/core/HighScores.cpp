@@ -9,7 +9,7 @@
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Log.h"
-#include "core/TextFields.h"
+#include "core/FieldReader.h"
 #include "platform/Paths.h"
 
 namespace kwz {
@@ -32,13 +32,12 @@ std::string FormatFile(const Names& names, const Values& values) {
 int32_t ParseFile(std::string_view text, Names& names, Values& values) {
   Names newNames = names;
   Values newValues = values;
-  TextFieldReader reader(text);
+  FieldReader reader = FieldReader::FromText(std::string(text));
   for (size_t i = 1; i <= Entries; ++i) {
-    auto name = reader.Next();
-    auto score = reader.NextNumber();
-    if (!name || !score) return err::InputPastEndOfFile;
-    const auto value = ParseWholeNumber(*score, INT32_MIN, INT32_MAX);
-    if (!value) return err::TypeMismatch;
+    auto name = reader.Text();
+    if (!name || reader.AtEnd()) return err::InputPastEndOfFile;
+    const auto value = reader.Number();
+    if (!value || *value < INT32_MIN || *value > INT32_MAX) return err::TypeMismatch;
     newNames[i] = std::move(*name);
     newValues[i] = static_cast<int32_t>(std::min<int64_t>(*value, MaxScore));
   }

@@ -12,7 +12,7 @@
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/Log.h"
-#include "core/TextFields.h"
+#include "core/FieldReader.h"
 #include "platform/Paths.h"
 
 namespace kwz {
@@ -31,16 +31,20 @@ std::string PrintNumber(int64_t n) {
 
 [[noreturn]] void Refuse(std::string_view description) { Raise(err::InvalidProcedureCall, "kwz210", description); }
 
-std::string NextField(TextFieldReader& reader, bool number = false) {
-  auto field = number ? reader.NextNumber() : reader.Next();
-  if (!field) Raise(err::InputPastEndOfFile, "kwz210", "The pack index is truncated.");
+[[noreturn]] void Truncated() { Raise(err::InputPastEndOfFile, "kwz210", "The pack index is truncated."); }
+
+std::string NextField(FieldReader& reader) {
+  auto field = reader.Text();
+  if (!field) Truncated();
   return std::move(*field);
 }
 
-int64_t NextNumber(TextFieldReader& reader, int64_t max) {
-  const std::string field = NextField(reader, true);
-  const auto value = ParseWholeNumber(field, 0, max);
-  if (!value) Raise(err::TypeMismatch, "kwz210", "Not a count or size in the pack index: " + field);
+int64_t NextNumber(FieldReader& reader) {
+  if (reader.AtEnd()) Truncated();
+  const auto value = reader.Number();
+  if (!value || *value < 0 || *value > std::numeric_limits<int32_t>::max()) {
+    Raise(err::TypeMismatch, "kwz210", "Not a count or size in the pack index: " + reader.LastField());
+  }
   return *value;
 }
 }  // namespace
@@ -70,15 +74,15 @@ std::string FormatIndex(const std::vector<Entry>& entries) {
 }
 
 std::vector<Entry> ParseIndex(std::string_view text, int64_t dataSize) {
-  TextFieldReader reader(text);
+  FieldReader reader = FieldReader::FromText(std::string(text));
   for (const std::string_view line : {HeaderLine1, HeaderLine2, HeaderLine3}) {
-    const auto field = reader.Next();
+    const auto field = reader.Text();
     if (!field || *field != line) throw Error(0, "", "");
   }
-  for (int i = 0; i < 3; ++i) NextField(reader, true);  // the version that wrote the index
-  const int64_t count = NextNumber(reader, std::numeric_limits<int32_t>::max());
+  NextField(reader);  // the version numbers of the writer, one line
+  const int64_t count = NextNumber(reader);
   // Every entry takes at least two line ends: a count beyond that is a lie.
-  if (count > static_cast<int64_t>(text.size()) / 2) Raise(err::InputPastEndOfFile, "kwz210", "The pack index is truncated.");
+  if (count > static_cast<int64_t>(text.size()) / 2) Truncated();
 
   std::vector<Entry> entries;
   entries.reserve(static_cast<size_t>(std::min<int64_t>(count, 1024)));
@@ -87,7 +91,7 @@ std::vector<Entry> ParseIndex(std::string_view text, int64_t dataSize) {
     Entry e;
     e.name = NextField(reader);
     if (!IsPlainFileName(e.name)) Refuse("A name in the pack index leaves the media folder: " + e.name);
-    e.size = NextNumber(reader, std::numeric_limits<int32_t>::max());
+    e.size = NextNumber(reader);
     e.offset = offset;
     offset += e.size;
     if (offset > dataSize) Refuse("The pack's data file is shorter than its index says.");
