@@ -64,9 +64,10 @@ std::string FirstCharacters(const std::string& text, size_t count) {
   return text.substr(0, end);
 }
 
-void LogScoreFileError(std::string_view procedure, const std::string& path, int32_t number) {
+void LogScoreFileError(std::string_view procedure, const std::string& path, int32_t number,
+                       std::string_view description = {}) {
   WriteErrorBlock(procedure, {"Path=" + State().MediaPath, "Filename=" + path}, "kwz210", number,
-                  ErrorDescription(number));
+                  description.empty() ? ErrorDescription(number) : std::string(description));
 }
 }  // namespace
 
@@ -103,7 +104,8 @@ bool Lib::HighScoreRead(const std::string& FullFilePath) {
   if (!FileHasData(FullFilePath)) return false;
   std::string text;
   if (!platform::ReadFileLimited(FullFilePath, text, scores::MaxFileBytes)) {
-    LogScoreFileError("HighScoreRead", FullFilePath, err::PathFileAccessError);
+    LogScoreFileError("HighScoreRead", FullFilePath, err::PathFileAccessError,
+                      "Unreadable, or larger than a score file can be");
     return false;
   }
   EngineState& s = State();

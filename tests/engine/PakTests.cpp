@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "KwazelEngine.h"
 #include "LibFixture.h"
 #include "core/PakFormat.h"
 
@@ -249,6 +250,22 @@ TEST_F(PakTest, ReplacesExistingOutputsAndFindsArchiveWhateverItsCase) {
   WriteFile(mediaFile("a.txt"), "old contents, longer than the new");
   ASSERT_TRUE(pak->UnPack("two.pak", "pw", "XYZ"));
   EXPECT_EQ(ReadFile(mediaFile("a.txt")), "abc");
+}
+
+// The way a program reaches the archives: through the engine root's Pak, whose shutdown
+// deletes what the unpack wrote and nothing else.
+TEST_F(PakTest, ThroughTheEngineRootTerminateDeletesOnlyWhatWasUnpacked) {
+  const std::vector<std::string> files{source("a.png", "aaaa"), source("b.png", "bbbb")};
+  KwazelEngine engine;
+  engine.Path((dir / "media").string());
+  ASSERT_TRUE(engine.Initialize());
+  ASSERT_TRUE(engine.Pak()->Pack(files, media() + "gfx.pak", "brackle58", "T0RKF1N47"));
+  WriteFile(mediaFile("a.png"), "the user's own");
+  ASSERT_TRUE(engine.Pak()->UnPack("gfx.pak", "brackle58", "T0RKF1N47", false, "b.png"));
+  EXPECT_EQ(ReadFile(mediaFile("b.png")), "bbbb");
+  engine.Terminate();
+  EXPECT_EQ(mediaNames(), (std::vector<std::string>{"a.png", "gfx.pak"}));
+  EXPECT_EQ(ReadFile(mediaFile("a.png")), "the user's own");
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& e : entries) {
     if (!IsPlainFileName(e.name) || e.size < 0 || e.offset != offset) std::abort();
     offset += e.size;
-    // A quoted name may hold what the index writer cannot keep.
-    writable = writable && e.name.find(',') == std::string::npos && e.name.front() != '"';
+    // A quoted name may hold what the index writer cannot keep: commas, outer blanks.
+    writable = writable && e.name.find(',') == std::string::npos && e.name.front() != '"' &&
+               e.name.front() != ' ' && e.name.back() != ' ' && e.name.front() != '\t' && e.name.back() != '\t';
   }
   if (offset > static_cast<int64_t>(dataSize)) std::abort();
   if (writable) {
