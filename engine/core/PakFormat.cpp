@@ -41,17 +41,24 @@ void SecurePass(std::string& bytes) {
 
 void ApplyKey(char* bytes, size_t count, std::string_view key, size_t& position) {
   const size_t keyLength = key.size();
+  // The key repeated to a few kilobytes, so that each XOR run is long enough for the
+  // compiler's vector loop; a short key alone would give runs of a few bytes.
+  const size_t repeats = 4096 / keyLength + 1;
+  std::string pattern;
+  pattern.reserve(keyLength * repeats);
+  for (size_t i = 0; i < repeats; ++i) pattern.append(key);
+
+  size_t at = position % keyLength;
   size_t done = 0;
   while (done < count) {
-    if (position >= keyLength) position = 0;
-    // One run against the key from the current position: a loop the compiler vectorises.
-    const size_t run = std::min(count - done, keyLength - position);
-    const char* k = key.data() + position;
+    const size_t run = std::min(count - done, pattern.size() - at);
+    const char* k = pattern.data() + at;
     char* b = bytes + done;
     for (size_t i = 0; i < run; ++i) b[i] = static_cast<char>(b[i] ^ k[i]);
     done += run;
-    position += run;
+    at = (at + run) % keyLength;
   }
+  position = at;
 }
 
 std::string Build(const std::vector<SourceFile>& files, std::string_view password, std::string_view key, bool secure) {

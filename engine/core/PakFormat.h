@@ -38,8 +38,9 @@ std::string Build(const std::vector<SourceFile>& files, std::string_view passwor
 // XORs every byte with 200: the secure pass, which undoes itself.
 void SecurePass(std::string& bytes);
 
-// Scrambles (or unscrambles) bytes with the key string; position is the key position
-// before the first byte (0 at the start of the archive) and is left after the last.
+// Scrambles (or unscrambles) bytes with the key string (not empty); position is the
+// index of the key character for the first byte (0 at the start of the archive) and is
+// left at the one for the byte after the last.
 void ApplyKey(char* bytes, size_t count, std::string_view key, size_t& position);
 
 enum class Status { Ok, WrongPassword, Damaged };

@@ -48,6 +48,29 @@ TEST_F(PakTest, LayoutIsExactByteForByte) {
   EXPECT_EQ(archive.size(), 305u + 2 + 72 + 7);
 }
 
+TEST(PakKey, RunsAcrossPiecesExactlyAsOneKeyPosition) {
+  // The reference: one position k for the whole stream, 1-based, wrapping after the key.
+  const std::string key = "T0RKF1N47";
+  std::string plain(20000, '\0');
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<char>(i * 31 + 7);
+  std::string expected = plain;
+  size_t k = 0;
+  for (char& c : expected) {
+    k = k + 1;
+    if (k > key.size()) k = 1;
+    c = static_cast<char>(c ^ key[k - 1]);
+  }
+  for (const size_t piece : {size_t{1}, size_t{4}, size_t{9}, size_t{4097}, size_t{20000}}) {
+    SCOPED_TRACE(piece);
+    std::string scrambled = plain;
+    size_t position = 0;
+    for (size_t at = 0; at < scrambled.size(); at += piece) {
+      pak::ApplyKey(scrambled.data() + at, std::min(piece, scrambled.size() - at), key, position);
+    }
+    EXPECT_EQ(scrambled, expected);
+  }
+}
+
 TEST_F(PakTest, SecureXorsEveryByteOfThePlainArchive) {
   const std::string plain = packTwo(false);
   const std::string secure = packTwo(true);
