@@ -31,16 +31,16 @@ constexpr uint64_t MaxRatio = 1032;
 // Chunks small enough to stay in the processor's cache between reading and deflating.
 constexpr size_t ChunkBytes = 256 * 1024;
 
-// The length field and the level-9 zlib stream of the `length` bytes that `next` hands
-// out chunk by chunk (an empty chunk ends the input).
-template <class NextChunk>
-std::string CompressChunks(size_t length, NextChunk next) {
+// Hands `sink` the length field and the level-9 zlib stream of the `length` bytes that
+// `next` hands out chunk by chunk (an empty chunk ends the input).
+template <class NextChunk, class Sink>
+void CompressChunks(size_t length, NextChunk next, Sink sink) {
   if (length > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
     Fail(err::Overflow, "The file is too large for the length field.");
   }
-  std::string out;
-  out.reserve(LengthField + compressBound(static_cast<uLong>(length)));
-  for (size_t i = 0; i < LengthField; ++i) out.push_back(static_cast<char>((length >> (8 * i)) & 0xFF));
+  char field[LengthField];
+  for (size_t i = 0; i < LengthField; ++i) field[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+  sink(std::string_view(field, LengthField));
 
   z_stream z{};
   if (deflateInit(&z, 9) != Z_OK) Fail(err::InvalidProcedureCall, "zlib could not start.");
@@ -60,34 +60,47 @@ std::string CompressChunks(size_t length, NextChunk next) {
     z.avail_out = static_cast<uInt>(ChunkBytes);
     status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) break;
-    out.append(buffer.get(), ChunkBytes - z.avail_out);
+    sink(std::string_view(buffer.get(), ChunkBytes - z.avail_out));
   }
   deflateEnd(&z);
   if (status != Z_STREAM_END) Fail(err::InvalidProcedureCall, std::string("Compression failed: ") + zError(status));
   if (consumed != length) Fail(err::PathFileAccessError, "The source changed while it was compressed.");
-  return out;
 }
 
 }  // namespace
 
 std::string Compress(std::string_view data) {
-  return CompressChunks(data.size(), [&] {
-    // Handed to zlib in pieces of at most 1 GB, which its counters always hold.
-    const std::string_view piece = data.substr(0, std::min<size_t>(data.size(), 1u << 30));
-    data.remove_prefix(piece.size());
-    return piece;
-  });
+  std::string out;
+  out.reserve(LengthField + compressBound(static_cast<uLong>(data.size())));
+  CompressChunks(
+      data.size(),
+      [&] {
+        // Handed to zlib in pieces of at most 1 GB, which its counters always hold.
+        const std::string_view piece = data.substr(0, std::min<size_t>(data.size(), 1u << 30));
+        data.remove_prefix(piece.size());
+        return piece;
+      },
+      [&](std::string_view piece) { out.append(piece); });
+  return out;
 }
 
-std::string CompressFile(const std::string& path) {
-  const int64_t size = platform::FileSize(path);
-  std::ifstream in(platform::ResolvePath(path), std::ios::binary);
-  if (size < 0 || !in) Raise(err::FileNotFound, "kwz210", "Cannot read " + path);
+void CompressFile(const std::string& source, const std::string& destination) {
+  const int64_t size = platform::FileSize(source);
+  std::ifstream in(platform::ResolvePath(source), std::ios::binary);
+  if (size < 0 || !in) Raise(err::FileNotFound, "kwz210", "Cannot read " + source);
+  // Written as it is made, under a temporary name until it is whole.
+  platform::AtomicFileWriter out(platform::ResolvePath(destination).string());
   const auto chunk = std::make_unique_for_overwrite<char[]>(ChunkBytes);
-  return CompressChunks(static_cast<size_t>(size), [&] {
-    in.read(chunk.get(), static_cast<std::streamsize>(ChunkBytes));
-    return std::string_view(chunk.get(), static_cast<size_t>(in.gcount()));
-  });
+  CompressChunks(
+      static_cast<size_t>(size),
+      [&] {
+        in.read(chunk.get(), static_cast<std::streamsize>(ChunkBytes));
+        return std::string_view(chunk.get(), static_cast<size_t>(in.gcount()));
+      },
+      [&](std::string_view piece) {
+        if (!out.Write(piece)) Raise(err::PathFileAccessError, "kwz210", "Cannot write " + destination);
+      });
+  if (!out.Commit()) Raise(err::PathFileAccessError, "kwz210", "Cannot write " + destination);
 }
 
 std::string Uncompress(std::string_view file) {
@@ -182,7 +195,7 @@ bool Lib::FileCompress(const std::string& SourceFullFilePath, const std::string&
   bool done = false;
   if (FileExists(SourceFullFilePath)) {
     failure = RunFileStep("private_zlib_compressfile", [&] {
-      WriteWhole(DestinationFullFilePath, zfile::CompressFile(SourceFullFilePath));
+      zfile::CompressFile(SourceFullFilePath, DestinationFullFilePath);
     });
     done = !failure;
   }

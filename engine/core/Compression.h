@@ -10,8 +10,10 @@ namespace kwz::zfile {
 // field or zlib fails.
 std::string Compress(std::string_view data);
 
-// The compressed file of the file at path, read piece by piece.
-std::string CompressFile(const std::string& path);
+// Writes the compressed file of source as destination, piece by piece; destination is
+// replaced only when it is whole. Raises kwz::Error as Compress does, and when a file
+// cannot be read or written.
+void CompressFile(const std::string& source, const std::string& destination);
 
 // The data of a compressed file. Raises kwz::Error when the file is truncated, its length
 // field is negative or larger than the stream can hold, the stream is damaged, or the
