@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <fstream>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "Error.h"

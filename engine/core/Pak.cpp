@@ -108,8 +108,7 @@ bool Pak::UnPack(const std::string& FileNameOnly, const std::string& Password, c
   }
 
   std::vector<pak::Entry> entries;
-  std::string why;
-  switch (pak::Decode(bytes, Password, KeyString, entries, why)) {
+  switch (pak::Decode(bytes, Password, KeyString, entries)) {
     case pak::Status::Ok: break;
     case pak::Status::WrongPassword: return fail("Incorrect password.");
     case pak::Status::Damaged: return fail("Error during file unpacking.");

@@ -95,45 +95,25 @@ std::string Build(const std::vector<SourceFile>& files, std::string_view passwor
   return out;
 }
 
-Status Decode(std::string& bytes, std::string_view password, std::string_view key, std::vector<Entry>& entries,
-              std::string& why) {
+Status Decode(std::string& bytes, std::string_view password, std::string_view key, std::vector<Entry>& entries) {
   entries.clear();
   const std::string_view view(bytes);
-  if (view.size() < HeaderBytes + 1) {
-    why = "The archive is shorter than its header.";
-    return Status::Damaged;
-  }
+  if (view.size() < HeaderBytes + 1) return Status::Damaged;
   const size_t passwordLength = static_cast<unsigned char>(view[HeaderBytes]);
   size_t at = HeaderBytes + 1;
-  if (view.size() < at + passwordLength) {
-    // A password field cut short cannot match; a secure archive read as a plain one (or
-    // the reverse) usually ends here, and its password is what is wrong.
-    why = "The archive ends inside its password.";
-    return Status::WrongPassword;
-  }
+  // A password field cut short cannot match; a secure archive read as a plain one (or the
+  // reverse) usually ends here, and its password is what is wrong.
+  if (view.size() < at + passwordLength) return Status::WrongPassword;
   std::string stored(view.substr(at, passwordLength));
   for (char& c : stored) c = static_cast<char>(static_cast<unsigned char>(c) ^ PasswordXor);
-  if (stored != password) {
-    why = "The password differs.";
-    return Status::WrongPassword;
-  }
+  if (stored != password) return Status::WrongPassword;
   at += passwordLength;
 
-  if (key.empty()) {
-    why = "The key string is empty.";
-    return Status::Damaged;
-  }
-  if (view.size() < at + 4) {
-    why = "The archive ends before its entry count.";
-    return Status::Damaged;
-  }
+  if (key.empty() || view.size() < at + 4) return Status::Damaged;
   const int32_t last = ReadInt32(view, at);
   at += 4;
-  // Check the table's size against the bytes present before reserving anything for it.
-  if (last < 0 || (view.size() - at) / EntryBytes < static_cast<size_t>(last) + 1) {
-    why = "The archive's entry count does not fit the archive.";
-    return Status::Damaged;
-  }
+  // The table's size is checked against the bytes present before anything is reserved.
+  if (last < 0 || (view.size() - at) / EntryBytes < static_cast<size_t>(last) + 1) return Status::Damaged;
   const size_t count = static_cast<size_t>(last) + 1;
   std::vector<Entry> table;
   table.reserve(count);
@@ -142,14 +122,10 @@ Status Decode(std::string& bytes, std::string_view password, std::string_view ke
     Entry e;
     e.name = TrimTrailingBlanks(view.substr(at, NameBytes));
     const int32_t length = ReadInt32(view, at + NameBytes);
-    if (!IsPlainFileName(e.name)) {
-      why = "An entry's name leaves the media folder: " + e.name;
-      return Status::Damaged;
-    }
-    if (length <= 0 || static_cast<size_t>(length) > view.size() - offset) {
-      why = "An entry's length does not fit the archive: " + e.name;
-      return Status::Damaged;
-    }
+    // Names stay inside the media folder; lengths are above 0 (an empty entry is never
+    // packed) and within the archive.
+    if (!IsPlainFileName(e.name)) return Status::Damaged;
+    if (length <= 0 || static_cast<size_t>(length) > view.size() - offset) return Status::Damaged;
     e.offset = offset;
     e.length = static_cast<size_t>(length);
     offset += e.length;

@@ -55,8 +55,7 @@ struct Entry {
 // then reads and checks the entry table and unscrambles the data in place. Every count
 // and length is checked against the bytes present; an entry of length 0 or a name that
 // is not a plain file name makes the archive Damaged; a password field cut short reads
-// as WrongPassword, since it cannot match. why says what was wrong.
-Status Decode(std::string& bytes, std::string_view password, std::string_view key, std::vector<Entry>& entries,
-              std::string& why);
+// as WrongPassword, since it cannot match.
+Status Decode(std::string& bytes, std::string_view password, std::string_view key, std::vector<Entry>& entries);
 
 }  // namespace kwz::pak

@@ -12,8 +12,7 @@ using namespace kwz;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   std::vector<pak::Entry> entries;
-  std::string why;
-  if (pak::Decode(bytes, "pw", "XYZ", entries, why) != pak::Status::Ok) return 0;
+  if (pak::Decode(bytes, "pw", "XYZ", entries) != pak::Status::Ok) return 0;
 
   std::vector<pak::SourceFile> files;
   for (const auto& e : entries) {
@@ -23,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What was read packs again and reads back the same.
   std::string again = pak::Build(files, "pw", "XYZ", false);
   std::vector<pak::Entry> second;
-  if (pak::Decode(again, "pw", "XYZ", second, why) != pak::Status::Ok || second.size() != entries.size()) std::abort();
+  if (pak::Decode(again, "pw", "XYZ", second) != pak::Status::Ok || second.size() != entries.size()) std::abort();
   for (size_t i = 0; i < second.size(); ++i) {
     if (second[i].name != files[i].name || again.compare(second[i].offset, second[i].length, files[i].data) != 0) {
       std::abort();
