@@ -50,4 +50,6 @@ void DrawOverlayText(float Left, float Top, float Width, float Height, const std
   }
 }
 
+void ReleaseTextFont() { State().Fonts.reset(); }
+
 }  // namespace kwz

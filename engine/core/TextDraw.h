@@ -14,4 +14,11 @@ void DrawOverlayText(float Left, float Top, float Width, float Height, const std
                      int32_t FormatStyle, int32_t Color, const std::string& FontName, int32_t FontSize,
                      bool Bold, bool Italic, float ShadowX, float ShadowY, int32_t ShadowColor);
 
+// Drops the text font and its glyph textures; called before the display they live on
+// goes away.
+void ReleaseTextFont();
+
+// The map's part of the overlay line (empty when no map is active).
+std::string MapOverlayText();
+
 }  // namespace kwz

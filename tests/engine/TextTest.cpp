@@ -2,8 +2,12 @@
 // rectangles, format values, rounding of the rectangle and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Error.h"
 #include "Numbers.h"
+#include "Clock.h"
+#include "Scene.h"
 #include "Text.h"
 #include "core/EngineState.h"
 #include "core/Services.h"
@@ -25,6 +29,7 @@ class TextTest : public testing::Test {
   void TearDown() override {
     State().Fonts.reset();
     State().Display.reset();
+    State().SceneInfo = false;
   }
 
   // The quads of one plain draw of text, for comparing with shadowed ones.
@@ -157,6 +162,30 @@ TEST_F(TextTest, WithoutADisplayTheDrawRaisesObjectNotSet) {
   } catch (const Error& e) {
     EXPECT_EQ(e.Number(), err::ObjectNotSet);
   }
+}
+
+TEST_F(TextTest, SceneOverlayLineIsDrawnByTheSameTextDraw) {
+  UseVirtualClock();
+  State().SceneInfo = true;
+  text->Render(0, 0, 100, 40, "x", AlignCenter, -1, "Times New Roman", 20, true, true, 1, 1);
+  display->quads.clear();
+  detail::MakeService<Scene>()->Render();
+  const std::string& line = State().SceneInfoText;
+  ASSERT_EQ(line.rfind("FPS=", 0), 0u) << line;
+  // One quad for every character but the spaces, white, from (10, 10) in 8-point Arial.
+  const auto visible = static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char c) { return c != ' '; }));
+  ASSERT_EQ(display->quads.size(), visible);
+  for (const QuadDraw& q : display->quads) EXPECT_EQ(q.Color, 0xFFFFFFFFu);
+  EXPECT_EQ(State().TextFormat, 0);
+  EXPECT_EQ(State().TextFontDesc.Name, "Arial");
+  EXPECT_EQ(State().TextFontDesc.Size, 8);
+  EXPECT_FALSE(State().TextFontDesc.Bold);
+  EXPECT_EQ(State().TextRect.Left, 10);
+  EXPECT_EQ(State().TextRect.Right, 410);
+  EXPECT_EQ(State().TextRect.Bottom, 60);
+  const auto f = State().Fonts->Glyph({"Arial", 8, false, false}, U'F');
+  EXPECT_EQ(display->quads[0].X, 10 + f.BearingX);
+  EXPECT_EQ(display->quads[0].Y, 10 + State().Fonts->Metrics({"Arial", 8, false, false}).Ascent - f.BearingY);
 }
 
 }  // namespace

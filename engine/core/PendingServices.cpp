@@ -1,0 +1,34 @@
+// Services whose own files are still to come: start-up and the frame call these.
+#include <string>
+
+#include "core/EngineRoot.h"
+#include "core/FrameSteps.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/TextDraw.h"
+#include "KwazelEngine.h"
+#include "Scene.h"
+
+namespace kwz {
+
+bool init_di() {
+  WriteLog("Initializing Direct Input");
+  return true;
+}
+void ReleaseDirectInput() {}
+void init_ds() { WriteLog("Initializing Direct Sound"); }
+void init_dm() { WriteLog("Initializing Direct Music"); }
+void SoundRelease() {}
+void MusicStreamRelease() {}
+void ReleaseTextures() {}
+void ReadInputDevices() {}
+void DrawCursor() {}
+void MusicEndCheck() {}
+std::string MapOverlayText() { return {}; }
+bool ModSaveScreenShot(std::string_view) { return false; }
+bool KwazelEngine::LoadMedia(const std::string&) { return false; }
+void KwazelEngine::KWZShowLogo() {}
+void KwazelEngine::KWZSaveLogo(const std::string&) {}
+bool Scene::Lost() { return false; }
+
+}  // namespace kwz
