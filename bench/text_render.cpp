@@ -1,8 +1,11 @@
 // System-font text: glyphs per second for a 60-character line once its glyphs are cached,
-// through the glyph cache alone and through Text.Render. The display is the tests' own,
-// which only records draws, so the figures are the text code's cost without a renderer.
+// through the glyph cache alone and through Text.Render over the tests' display, which
+// only records draws (the text code's own cost), and through SDL's software renderer
+// (the cost a headless frame pays).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "../tests/support/FakeDisplay.h"
@@ -62,6 +65,28 @@ void BM_TextRenderWithShadow(benchmark::State& state) {
   kwz::State().Display.reset();
 }
 BENCHMARK(BM_TextRenderWithShadow);
+
+// Ten lines a frame, then the frame is presented so that the renderer's queue is spent.
+void BM_DrawTextSoftwareRenderer(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  std::unique_ptr<kwz::platform::Display> display;
+  try {
+    display = kwz::platform::Display::Create({640, 480, true, false, "text_render"});
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  FontCache fonts;
+  const FontRequest font{"Arial", 8, false, false};
+  for (auto _ : state) {
+    for (int32_t line = 0; line < 10; ++line)
+      fonts.DrawText(*display, font, kLine, {0, line * 16, 640, line * 16 + 16}, text_format::Left, 0xFFFFFFFFu);
+    display->Present();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()) * 10);
+}
+BENCHMARK(BM_DrawTextSoftwareRenderer);
 
 }  // namespace
 
