@@ -51,6 +51,18 @@ void BM_DrawTextCached(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTextCached);
 
+// The first draw of an engine: the font configuration, the face and every glyph of the
+// line rendered and uploaded.
+void BM_FirstDrawCold(benchmark::State& state) {
+  kwz::test::FakeDisplay display(640, 480);
+  for (auto _ : state) {
+    FontCache fonts;
+    fonts.DrawText(display, {"Arial", 8, false, false}, kLine, {0, 0, 640, 100}, text_format::Left, 0xFFFFFFFFu);
+    display.quads.clear();
+  }
+}
+BENCHMARK(BM_FirstDrawCold)->Unit(benchmark::kMillisecond);
+
 // The whole member: rectangle rounding, the shared state, a shadow and the main text.
 void BM_TextRenderWithShadow(benchmark::State& state) {
   auto display = std::make_shared<kwz::test::FakeDisplay>(640, 480);
