@@ -24,7 +24,6 @@ void ReleaseTextures() {}
 void ReadInputDevices() {}
 void DrawCursor() {}
 void MusicEndCheck() {}
-std::string MapOverlayText() { return {}; }
 bool ModSaveScreenShot(std::string_view) { return false; }
 bool KwazelEngine::LoadMedia(const std::string&) { return false; }
 void KwazelEngine::KWZShowLogo() {}

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Clock.h"
+#include "Error.h"
 #include "Numbers.h"
 #include "core/EngineRoot.h"
 #include "core/EngineState.h"
@@ -19,12 +20,37 @@ namespace {
 platform::Display* Display() { return State().Display.get(); }
 
 int32_t CountActiveSprites() {
-  const SpriteState& sprites = State().Sprites;
   int32_t count = 0;
-  for (int32_t i = 1; i <= sprites.Total && i < static_cast<int32_t>(sprites.Table.size()); ++i) {
-    if (sprites.Table[static_cast<size_t>(i)].Enabled > 0) ++count;
+  for (const SpriteRecord& sprite : State().Sprites.SpriteTable) {
+    if (sprite.Enabled > 0) ++count;
   }
   return count;
+}
+
+// The tile value under a screen point on a layer: 0 while the tile is being removed,
+// -1 outside the map's view.
+int32_t GetMapTileAtPoint(float x, float y, int32_t layer) {
+  const MapState& m = State().Maps;
+  const float left = static_cast<float>(m.ScreenX);
+  const float top = static_cast<float>(m.ScreenY);
+  const float right = left + static_cast<float>(m.TilesAcrossToDraw) * static_cast<float>(m.TileWidth);
+  const float bottom = top + static_cast<float>(m.TilesDownToDraw) * static_cast<float>(m.TileHeight);
+  if (x < left || x > right || y < top || y > bottom || m.TileWidth <= 0 || m.TileHeight <= 0) return -1;
+  const auto column = static_cast<int32_t>(std::floor((std::floor(m.X) + x - left) / m.TileWidth));
+  const auto row = static_cast<int32_t>(std::floor((y - top + std::floor(m.Y)) / m.TileHeight));
+  try {
+    const MapTile& tile = m.Tiles(layer, column, row);
+    return tile.RemovePending ? 0 : tile.Value;
+  } catch (const Error&) {
+    return -1;  // the view reaches past the map's last column or row
+  }
+}
+
+std::string MapOverlayText() {
+  const EngineState& s = State();
+  if (!s.Maps.MapInitialized) return {};
+  return " Map= " + FormatNumber(std::floor(s.Maps.X)) + "/" + FormatNumber(std::floor(s.Maps.Y)) +
+         " Tile= " + std::to_string(GetMapTileAtPoint(s.MouseX, s.MouseY, 1));
 }
 
 void StepFlash() {

@@ -18,7 +18,4 @@ void DrawOverlayText(float Left, float Top, float Width, float Height, const std
 // goes away.
 void ReleaseTextFont();
 
-// The map's part of the overlay line (empty when no map is active).
-std::string MapOverlayText();
-
 }  // namespace kwz
