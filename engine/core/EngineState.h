@@ -46,22 +46,23 @@ struct VectorSingle {
   float X = 0, Y = 0;
 };
 
-// The software cursor drawn by Scene.Render.
+// The software cursor drawn by Scene.Render, set by Mouse.Activate and Mouse.Animate.
 struct CursorRecord {
   bool Enabled = false;
   int32_t Texture = 0;
   int32_t SrcX = 0, SrcY = 0;
   int32_t Width = 0, Height = 0;
-  int32_t SrcXOffset = 0, SrcYOffset = 0;
+  int32_t SrcXOffset = 0, SrcYOffset = 0;  // the animation's source origin
+  int32_t FrameX = 0, FrameY = 0;          // the animation frame's grid column and row
   int32_t AnimIndex = 0;
   float Frame = 1.0f;
   float AnimSpeed = 0;
-  int32_t AnimMode = 0;
-  float Alpha = 255.0f;
+  int32_t AnimMode = 0;  // 0 still, 1 repeat, 2 play once
+  int32_t Alpha = 255;
   bool Blend = false;
   bool Shadow = false;
-  float ShadowAlpha = 0;
-  int32_t ShadowX = 0, ShadowY = 0;
+  int32_t ShadowAlpha = 0;
+  float ShadowX = 0, ShadowY = 0;
 };
 
 // The font the last system-font text draw asked for.

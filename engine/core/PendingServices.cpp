@@ -11,18 +11,11 @@
 
 namespace kwz {
 
-bool init_di() {
-  WriteLog("Initializing Direct Input");
-  return true;
-}
-void ReleaseDirectInput() {}
 void init_ds() { WriteLog("Initializing Direct Sound"); }
 void init_dm() { WriteLog("Initializing Direct Music"); }
 void SoundRelease() {}
 void MusicStreamRelease() {}
 void ReleaseTextures() {}
-void ReadInputDevices() {}
-void DrawCursor() {}
 void MusicEndCheck() {}
 bool ModSaveScreenShot(std::string_view) { return false; }
 bool KwazelEngine::LoadMedia(const std::string&) { return false; }

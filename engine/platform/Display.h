@@ -138,6 +138,8 @@ class Display {
   // Window.
   virtual void SetTitle(const std::string& title) = 0;
   virtual bool Minimized() const = 0;
+  // A window position in frame pixels, through the scaling and borders of Present.
+  virtual void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const = 0;
 
   // Recording of every draw (for exact tests); null stops it.
   virtual void SetRecorder(std::vector<RecordedDraw>* recorder) = 0;
