@@ -57,6 +57,10 @@ class FakeDisplay : public platform::Display {
   bool Reset() override { return true; }
   void SetTitle(const std::string&) override {}
   bool Minimized() const override { return false; }
+  void WindowToFrame(int32_t x, int32_t y, float& fx, float& fy) const override {
+    fx = static_cast<float>(x);
+    fy = static_cast<float>(y);
+  }
   void SetRecorder(std::vector<platform::RecordedDraw>*) override {}
 
   // The recorded quads painted onto an opaque black frame (scale and angle are ignored).
