@@ -241,8 +241,6 @@ std::vector<PlacedGlyph> FontCache::Layout(Display& display, const FontRequest& 
   int64_t top = rect.Top;
   if (format & text_format::VCenter)
     top = rect.Top + FloorDiv2(int64_t{rect.Bottom} - rect.Top - total);
-  else if (format & text_format::Bottom)
-    top = int64_t{rect.Bottom} - total;
   // A glyph may reach beyond its line box (accents, slanted strokes) by up to an em.
   const int64_t margin = m.PixelSize;
 

@@ -31,7 +31,6 @@ inline constexpr uint32_t Left = 0;
 inline constexpr uint32_t Center = 1;
 inline constexpr uint32_t Right = 2;
 inline constexpr uint32_t VCenter = 4;
-inline constexpr uint32_t Bottom = 8;
 }  // namespace text_format
 
 // A resolved font, in pixels.

@@ -55,6 +55,16 @@ TEST_F(FontCacheTest, FamiliesResolveToInstalledFacesOrTheDefault) {
   EXPECT_FALSE(bi.SyntheticItalic);
 }
 
+TEST_F(FontCacheTest, ItalicLeansEvenWhereTheFamilyHasNoItalicFace) {
+  // DejaVu Sans comes without an oblique face in the base set: the slant is then made.
+  for (const char* family : {"Arial", "DejaVu Sans"}) {
+    const GlyphMetrics upright = fonts.Glyph({family, 24, false, false}, U'l');
+    const GlyphMetrics italic = fonts.Glyph({family, 24, false, true}, U'l');
+    EXPECT_GT(italic.Width, upright.Width + 3) << family;
+    EXPECT_EQ(italic.Advance, upright.Advance) << family;
+  }
+}
+
 TEST_F(FontCacheTest, PointSizesBecomePixelsAt96DpiWithinBounds) {
   const std::pair<int32_t, int32_t> cases[] = {
       {8, 11}, {9, 12}, {10, 13}, {12, 16}, {72, 96}, {0, 1}, {-5, 1}, {288, 384}, {100000, 384}};
