@@ -1,0 +1,55 @@
+#pragma once
+// cScores: the running score of a game kept as one row (the live row) of the engine's
+// ten-entry high-score table, the table's file, and the initials editor of that row.
+//
+// The live row is kept apart from the stored entries, never looked up by its score: the
+// table the engine holds is always the stored entries read at creation with the live
+// row placed among them (below every entry of equal or higher score). So the row does
+// not push out the tenth stored entry until it beats it, and no stored entry is ever
+// renamed or given the running score.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vantorel {
+
+class Game;
+
+class cScores {
+ public:
+  explicit cScores(Game& game);
+  ~cScores();
+  cScores(const cScores&) = delete;
+  cScores& operator=(const cScores&) = delete;
+
+  // The live row's place 1..10 in the table, 0 while it is not among the ten.
+  int32_t CurrentPosition() const { return currentPosition_; }
+  int32_t CurrentScore() const { return currentScore_; }
+  std::string HighScore_Initials(int32_t Index) const;
+  std::string HighScore_Score(int32_t Index) const;
+  int32_t HighScore(int32_t Index) const;
+  // Steps letter LetterIndex (1..3) of the live row's initials by Change, within A..Z.
+  // Any other position is left alone.
+  void AddInitialLetter(int32_t Position, int32_t LetterIndex, int32_t Change);
+  void AddToScore(int32_t Points);
+  void SaveScores();
+
+ private:
+  struct Entry {
+    std::string Name;
+    int32_t Score = 0;
+  };
+  // Writes the stored entries with the live row placed among them into the engine's table.
+  void Publish();
+
+  Game& game_;
+  std::array<Entry, 10> stored_;
+  std::string liveName_ = "AAA";
+  int32_t currentScore_ = 0;
+  int32_t currentPosition_ = 0;
+};
+
+// The highest score the table holds.
+inline constexpr int32_t MaxTableScore = 9999999;
+
+}  // namespace vantorel
