@@ -69,10 +69,7 @@ void cPlayState::ProcessBonusItems(const BonusItem& entry) {
         break;
       case FireballBonus:
         m_NoticeText = "FIREBALL";
-        m_CurrentOrb = MakeOrb();
-        m_CurrentOrb->Create_Orb(-1, -1, FiredKey(m_FiredCount), FireballOrb, 1, 1000);
-        m_CurrentOrb->SetPosition(30, 260);
-        m_FiredCount += 1;
+        LoadWaitingOrb(FireballOrb);
         PlaySound("bonus.wav");
         break;
       case Tornado:
@@ -91,6 +88,13 @@ void cPlayState::ProcessBonusItems(const BonusItem& entry) {
   } else if (item->Y() <= -24) {
     RemoveBonusItem(entry.first);
   }
+}
+
+void cPlayState::LoadWaitingOrb(int32_t type) {
+  m_CurrentOrb = MakeOrb();
+  m_CurrentOrb->Create_Orb(-1, -1, FiredKey(m_FiredCount), type, 1, 1000);
+  m_CurrentOrb->SetPosition(30, 260);
+  m_FiredCount += 1;
 }
 
 void cPlayState::DrawItemNotice() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Clock.h"
+#include "Error.h"
 #include "Game.h"
 #include "GameMouse.h"
 #include "GamePad.h"
@@ -172,7 +173,12 @@ bool cPlayState::IsMosslingAligned() {
 void cPlayState::PauseGame() {
   PlaySound("pause.wav");
   auto music = game_.Engine->Music();
-  m_MusicPosition = music->GetPosition();
+  // A level whose track is missing has no music to ask: it resumes from the start.
+  try {
+    m_MusicPosition = music->GetPosition();
+  } catch (const kwz::Error&) {
+    m_MusicPosition = 0;
+  }
   music->Pause();
 }
 

@@ -62,6 +62,9 @@ class cPlayState final : public cBaseState {
   void PlaceOrb(int32_t column, int32_t row, int32_t type, int32_t content = 1);
   // The next-orb choice (for tests of its spread).
   int32_t ChooseNextOrbType();
+  // Replaces the orb that the next shot fires by a new waiting orb of type, as a caught
+  // fireball does (for scripted play).
+  void LoadWaitingOrb(int32_t type);
 
  private:
   using OrbRef = OrbList::OrbRef;

@@ -1,0 +1,305 @@
+// Scripted play on the virtual clock: the Mossling, shots, landings, matches, falls,
+// lost shots, the board's rise and scroll.
+#include "PlayFixture.h"
+
+namespace vantorel::test {
+namespace {
+
+class PlayBoardTest : public PlayFixture {};
+
+TEST_F(PlayBoardTest, LevelBuildsTheBoardImagesAndSpritesInDrawOrder) {
+  cPlayState& play = Start({Row({{0, 'R'}, {18, 'B'}}), Row({{9, 'G'}})});
+  EXPECT_EQ(play.Board().Count(), 3);
+  EXPECT_TRUE(play.Board().Exists("orbX0Y1"));
+  EXPECT_TRUE(play.Board().Exists("orbX18Y1"));
+  EXPECT_TRUE(play.Board().Exists("orbX9Y0"));
+  EXPECT_EQ(play.Board().Find("orbX9Y0")->PixelX(), 374);
+  EXPECT_EQ(play.Board().Find("orbX0Y1")->PixelY(), 426);
+  auto& sprites = *game->SpriteList;
+  ASSERT_EQ(sprites.Count(), 4);
+  EXPECT_EQ(sprites.Item(1), sprites.Item("board2"));
+  EXPECT_EQ(sprites.Item(2), sprites.Item("board"));
+  EXPECT_EQ(sprites.Item(3), sprites.Item("panel"));
+  EXPECT_EQ(sprites.Item(4), sprites.Item("mossling"));
+  EXPECT_EQ(sprites.Item("board2")->Y(), 960);
+  EXPECT_NE(std::find(textures.begin(), textures.end(), "game\\images\\sky.png"), textures.end());
+  // Both waiting orbs are colours, never fireballs.
+  EXPECT_TRUE(IsColourOrb(play.CurrentOrb()->OrbType()));
+  EXPECT_TRUE(IsColourOrb(play.NextOrb()->OrbType()));
+  EXPECT_TRUE(play.LevelStarting());
+}
+
+TEST_F(PlayBoardTest, MosslingWalksColumnByColumnAndStopsAtTheEdges) {
+  cPlayState& play = Start({Row({{0, 'R'}})});
+  PassLevelStart();
+  Hold(Right);
+  ASSERT_TRUE(RunUntil([&] { return play.Column() == 10; }));
+  Hold(Right, false);
+  Frames(10);
+  EXPECT_EQ(play.Column(), 10);
+  EXPECT_EQ(Mossling()->X(), 380);
+  // Held, the walk goes on to the edge and stays there.
+  Hold(Right);
+  Frames(200);
+  EXPECT_EQ(play.Column(), 18);
+  EXPECT_EQ(Mossling()->X(), 572);
+  Hold(Right, false);
+  Hold(Left);
+  Frames(300);
+  EXPECT_EQ(play.Column(), 0);
+  EXPECT_EQ(Mossling()->X(), 140);
+}
+
+TEST_F(PlayBoardTest, NothingMovesWhileTheLevelStartMessageShows) {
+  cPlayState& play = Start({Row({{0, 'R'}})});
+  Hold(Right);
+  Hold(Space);
+  Frames(20);
+  EXPECT_EQ(Mossling()->X(), 356);
+  EXPECT_EQ(play.MovingOrbs().Count(), 0);
+}
+
+TEST_F(PlayBoardTest, FiredOrbFliesDownAndLandsOnTopOfTheColumn) {
+  cPlayState& play = Start({Row({{9, 'B'}}), Row({{9, 'B'}})});
+  PassLevelStart();
+  play.LoadWaitingOrb(GreenOrb);
+  const std::string key = play.CurrentOrb()->Key();
+  Tap(Space);
+  ASSERT_TRUE(play.MovingOrbs().Exists(key));
+  const cOrb* shot = play.MovingOrbs().Find(key);
+  EXPECT_TRUE(shot->IsFired());
+  EXPECT_EQ(shot->PositionX(), 9);
+  ASSERT_TRUE(RunUntil([&] { return play.MovingOrbs().Count() == 0; }));
+  const cOrb* landed = play.Board().Find("orbX9Y2");
+  ASSERT_NE(landed, nullptr);
+  EXPECT_EQ(landed->OrbType(), GreenOrb);
+  EXPECT_EQ(landed->PixelY(), 450 - 48);
+  EXPECT_FALSE(landed->IsFired());
+  EXPECT_EQ(play.Scores().CurrentScore(), 0);
+}
+
+TEST_F(PlayBoardTest, ShotIsRefusedBetweenColumnsAndDuringTheCoolDown) {
+  cPlayState& play = Start({Row({{9, 'B'}})});
+  PassLevelStart();
+  Hold(Space);
+  Frame(16);
+  EXPECT_EQ(play.MovingOrbs().Count(), 1);
+  Frames(11, 16);  // 176 ms: still cooling down
+  EXPECT_EQ(play.MovingOrbs().Count() + play.Board().Count(), 2);
+  Frames(3, 16);
+  EXPECT_EQ(play.MovingOrbs().Count() + play.Board().Count(), 3);
+  Hold(Space, false);
+  Hold(Right);
+  Frame(11);
+  Frame(11);
+  Hold(Right, false);
+  Hold(Space);
+  const int32_t before = play.MovingOrbs().Count() + play.Board().Count();
+  clock->Advance(300);
+  Frame(1);
+  EXPECT_GT(Mossling()->X(), 356);
+  EXPECT_LT(Mossling()->X(), 380);
+  EXPECT_EQ(play.MovingOrbs().Count() + play.Board().Count(), before);
+}
+
+TEST_F(PlayBoardTest, ThreeTouchingOrbsBurnAfterTheirStepsAndScore) {
+  cPlayState& play = Start({Row({{8, 'R'}, {10, 'R'}}), Row({{8, 'B'}, {9, 'B'}, {10, 'B'}})});
+  PassLevelStart();
+  play.LoadWaitingOrb(RedOrb);
+  Tap(Space);
+  ASSERT_TRUE(RunUntil([&] { return play.MovingOrbs().Count() == 0; }));
+  EXPECT_EQ(play.Scores().CurrentScore(), 12);
+  for (const char* key : {"orbX8Y1", "orbX9Y1", "orbX10Y1"}) {
+    ASSERT_TRUE(play.Board().Exists(key)) << key;
+    EXPECT_TRUE(play.Board().Find(key)->IsDestroyed()) << key;
+  }
+  // The burn runs twelve visible steps of more than 20 ms; after the thirteenth the orbs go.
+  const cOrb* burning = play.Board().Find("orbX8Y1");
+  clock->Advance(21);
+  for (int step = 1; step <= 12; ++step) {
+    Frame(21);
+    ASSERT_TRUE(play.Board().Exists("orbX8Y1")) << step;
+    EXPECT_EQ(burning->AnimFrame(), step);
+    EXPECT_EQ(burning->OrbBob()->Enabled(), step < 6) << step;
+  }
+  Frame(21);
+  EXPECT_FALSE(play.Board().Exists("orbX8Y1"));
+  EXPECT_FALSE(play.Board().Exists("orbX9Y1"));
+  EXPECT_EQ(play.Board().Count(), 3);
+  EXPECT_EQ(play.BonusTextCount(), 0);
+}
+
+TEST_F(PlayBoardTest, TwoOfAColourDoNotBurnAndBurningOrbsAreNotJoinedAgain) {
+  cPlayState& play = Start({Row({{8, 'R'}}), Row({{8, 'B'}, {9, 'B'}})});
+  PassLevelStart();
+  play.LoadWaitingOrb(RedOrb);
+  Tap(Space);
+  ASSERT_TRUE(RunUntil([&] { return play.MovingOrbs().Count() == 0; }));
+  EXPECT_EQ(play.Scores().CurrentScore(), 0);
+  EXPECT_FALSE(play.Board().Find("orbX8Y1")->IsDestroyed());
+}
+
+TEST_F(PlayBoardTest, LooseOrbsFallAndAMatchMadeByAFallScoresTheChainBonus) {
+  // The shot burns the reds of row 1; the yellow above falls into the gap beside two
+  // yellows and burns with them.
+  cPlayState& play = Start({Row({{8, 'Y'}}), Row({{6, 'Y'}, {7, 'Y'}, {8, 'R'}, {10, 'R'}}),
+                            Row({{6, 'B'}, {7, 'B'}, {8, 'B'}, {9, 'B'}, {10, 'B'}})});
+  PassLevelStart();
+  play.LoadWaitingOrb(RedOrb);
+  Tap(Space);
+  ASSERT_TRUE(RunUntil([&] { return play.Scores().CurrentScore() == 12; }));
+  ASSERT_TRUE(RunUntil([&] { return play.MovingOrbs().Count() == 1; }, 200));
+  EXPECT_TRUE(play.MovingOrbs().Find("orbX8Y2")->IsFalling());
+  ASSERT_TRUE(RunUntil([&] { return play.Scores().CurrentScore() > 12; }, 200));
+  EXPECT_EQ(play.Scores().CurrentScore(), 12 + 12 + 60);
+  EXPECT_EQ(play.BonusTextCount(), 1);
+  const cOrb* fallen = play.Board().Find("orbX8Y1");
+  ASSERT_NE(fallen, nullptr);
+  EXPECT_EQ(fallen->OrbType(), YellowOrb);
+  EXPECT_EQ(fallen->PixelY(), 426);
+  EXPECT_TRUE(fallen->IsDestroyed());
+  // The text floats for 1500 ms.
+  clock->Advance(1501);
+  Frame();
+  EXPECT_EQ(play.BonusTextCount(), 0);
+}
+
+TEST_F(PlayBoardTest, FixedOrbsNeverFall) {
+  cPlayState& play = Start({Row({{3, '2'}, {5, '1'}}), Row({{0, 'R'}})});
+  PassLevelStart();
+  Frames(40);
+  EXPECT_TRUE(play.Board().Exists("orbX3Y1"));
+  EXPECT_TRUE(play.Board().Exists("orbX5Y0"));
+  EXPECT_EQ(play.Board().Find("orbX5Y0")->PixelY(), 450);
+}
+
+TEST_F(PlayBoardTest, FallingOrbReachingTheBottomRestsAtTheBottomRowsPlace) {
+  cPlayState& play = Start({Row({{5, 'R'}}), Row({}), Row({{0, 'B'}})}, 30);
+  PassLevelStart();
+  // The board rises while the red falls two rows to row 0.
+  ASSERT_TRUE(RunUntil([&] { return play.Board().Exists("orbX5Y0"); }, 200, 31));
+  EXPECT_EQ(play.Board().Find("orbX5Y0")->PixelY(), play.Board().Find("orbX0Y0")->PixelY());
+}
+
+TEST_F(PlayBoardTest, ShotIntoAnEmptyColumnIsLostAndCostsTenPoints) {
+  cPlayState& play = Start({Row({{0, 'R'}})});
+  PassLevelStart();
+  Tap(Space);
+  EXPECT_EQ(play.MovingOrbs().Count(), 1);
+  ASSERT_TRUE(RunUntil([&] { return play.MovingOrbs().Count() == 0; }, 200));
+  EXPECT_EQ(play.Scores().CurrentScore(), -10);
+  EXPECT_EQ(play.Board().Count(), 1);
+}
+
+TEST_F(PlayBoardTest, BoardRisesOnePixelPerRiseIntervalAndTheBottomFollows) {
+  cPlayState& play = Start({Row({{4, 'R'}}), Row({{4, 'B'}})}, 40);
+  PassLevelStart();
+  const cOrb* bottom = play.Board().Find("orbX4Y0");
+  const int32_t y0 = bottom->PixelY();
+  clock->Set(bottom->LastMoved() + 40);  // not more than the interval
+  play.ProcessState();
+  EXPECT_EQ(bottom->PixelY(), y0);
+  clock->Set(bottom->LastMoved() + 41);
+  play.ProcessState();
+  EXPECT_EQ(bottom->PixelY(), y0 - 1);
+  // However late the step comes, it is one pixel.
+  clock->Advance(500);
+  play.ProcessState();
+  EXPECT_EQ(bottom->PixelY(), y0 - 2);
+  EXPECT_EQ(play.BottomY(), bottom->PixelY());
+  EXPECT_EQ(play.Board().Find("orbX4Y1")->PixelY(), bottom->PixelY() - 24);
+}
+
+TEST_F(PlayBoardTest, BottomRowPlaceFollowsTheRiseWhenRowZeroIsEmpty) {
+  // A red on a fixed black two rows up; rows 1 and 0 are empty.
+  cPlayState& play = Start({Row({{4, 'R'}}), Row({{4, '2'}}), Row({}), Row({})}, 20);
+  PassLevelStart();
+  Frames(30, 21);
+  const cOrb* orb = play.Board().Find("orbX4Y2");
+  ASSERT_NE(orb, nullptr);
+  EXPECT_LT(orb->PixelY(), 402);
+  EXPECT_EQ(play.BottomY(), orb->PixelY() + 48);
+}
+
+TEST_F(PlayBoardTest, BoardImagesScrollOnePixelPer51MsAndJoinWithoutAGap) {
+  cPlayState& play = Start({Row({{4, 'R'}})});
+  (void)play;
+  auto board = game->SpriteList->Item("board");
+  auto board2 = game->SpriteList->Item("board2");
+  clock->Advance(50);
+  Frame(0);
+  EXPECT_EQ(board->Y(), 0);
+  clock->Advance(1);
+  Frame(0);
+  EXPECT_EQ(board->Y(), -1);
+  EXPECT_EQ(board2->Y(), 959);
+  for (int i = 2; i <= 960; ++i) {
+    clock->Advance(51);
+    Frame(0);
+  }
+  EXPECT_EQ(board->Y(), -960);
+  clock->Advance(51);
+  Frame(0);
+  EXPECT_EQ(board->Y(), 959);
+  EXPECT_EQ(board2->Y(), -1);
+}
+
+TEST_F(PlayBoardTest, PauseFreezesPlayAndEscapeIsIgnoredWhilePaused) {
+  cPlayState& play = Start({Row({{4, 'R'}})});
+  PassLevelStart();
+  Tap(P);
+  EXPECT_TRUE(game->Paused);
+  auto board = game->SpriteList->Item("board");
+  const float y = board->Y();
+  Hold(Right);
+  Frames(20, 60);
+  EXPECT_EQ(board->Y(), y);
+  EXPECT_EQ(Mossling()->X(), 356);
+  Hold(Right, false);
+  game->Running = true;
+  Tap(Escape);
+  EXPECT_TRUE(game->Running);
+  Tap(P);
+  EXPECT_FALSE(game->Paused);
+  Tap(Escape);
+  EXPECT_FALSE(game->Running);
+  EXPECT_EQ(play.Column(), 9);
+}
+
+TEST_F(PlayBoardTest, VolumeKeysStayWithinTheMusicRange) {
+  Start({Row({{4, 'R'}})});
+  PassLevelStart();
+  game->MusicVolume = 98;
+  Hold(F8);
+  Frames(5);
+  EXPECT_EQ(game->MusicVolume, 100);
+  Hold(F8, false);
+  game->MusicVolume = 2;
+  Hold(F7);
+  Frames(5);
+  EXPECT_EQ(game->MusicVolume, 0);
+}
+
+TEST_F(PlayBoardTest, CloudsDriftOnTheirOwnClockWhenTheLevelAsksForThem) {
+  WriteLevel(1, {"1000", "1", "sky", "  yes ", Row({{4, 'R'}})});
+  state = std::make_unique<cPlayState>(*game);
+  ASSERT_TRUE(state->HasClouds());
+  Frame(21);
+  EXPECT_EQ(state->Clouds().OffsetX(), 1);
+  Frame(20);
+  EXPECT_EQ(state->Clouds().OffsetX(), 2);
+  Frame(0);  // 20 ms since the last step
+  EXPECT_EQ(state->Clouds().OffsetY(), 2);
+}
+
+TEST_F(PlayBoardTest, OneFrameDrawsBoardOrbsPanelAndWaitingOrbs) {
+  Start({Row({{4, 'R'}, {5, 'I'}})});
+  recorder->draws.clear();
+  state->DrawState();
+  // Two board images, panel, Mossling, one visible orb (the invisible one is not drawn),
+  // the level panel and its digit, the two waiting orbs and the two buttons.
+  EXPECT_GE(recorder->draws.size(), 11u);
+}
+
+}  // namespace
+}  // namespace vantorel::test

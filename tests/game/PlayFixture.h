@@ -1,0 +1,178 @@
+#pragma once
+// A play state on the virtual clock, without a window: the real engine services, a
+// display that records every draw, texture and sound caches that hand out slots without
+// files, level files written by the test, and keys and mouse buttons set directly in
+// the engine's input state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClassFactory.h"
+#include "Clouds.h"
+#include "Clock.h"
+#include "Game.h"
+#include "GameMouse.h"
+#include "KwazelEngine.h"
+#include "Orb.h"
+#include "PlayState.h"
+#include "Scores.h"
+#include "SoundCache.h"
+#include "SpriteList.h"
+#include "TextureCache.h"
+#include "core/EngineState.h"
+#include "engine/TextureFixture.h"
+#include "support/TestSupport.h"
+
+namespace vantorel::test {
+
+using kwz::test::ReadFile;
+using kwz::test::ReadLines;
+using kwz::test::TempDir;
+using kwz::test::WriteFile;
+
+// Key codes the play state reads.
+enum PlayKey : int32_t {
+  Escape = 1,
+  Return = 28,
+  P = 25,
+  Space = 57,
+  F7 = 65,
+  F8 = 66,
+  Up = 200,
+  Left = 203,
+  Right = 205,
+  Down = 208,
+};
+
+// A level file's text from its lines, CR LF after each.
+inline std::string LevelText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A grid line of 19 cells with the given letters at the given columns.
+inline std::string Row(std::initializer_list<std::pair<int, char>> cells) {
+  std::string line(19, '.');
+  for (const auto& [column, letter] : cells) line[static_cast<size_t>(column)] = letter;
+  return line;
+}
+
+class PlayFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    clock = kwz::UseVirtualClock(100000);
+    std::filesystem::create_directories(dir / "game/levels");
+    std::filesystem::create_directories(dir / "game/data");
+    game = std::make_unique<Game>("", dir.path());
+    game->Engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
+    game->Engine->Path(dir.str());
+    game->Engine->Initialize();
+    kwz::EngineState& s = kwz::State();
+    s.MediaPath = dir.str();
+    s.TextureSlots.assign(33, kwz::TextureSlot{});
+    auto display = std::make_shared<kwz::test::RecordingDisplay>();
+    recorder = display.get();
+    s.Display = display;
+    s.KeyboardState.fill(0);
+    s.MouseButtons = 0;
+    game->TextureCache = std::make_unique<cTextures>(
+        [this](int32_t index, const std::string& file) {
+          textures.push_back(file);
+          kwz::test::PutSlot(index, kwz::platform::Image(16, 16));
+          return true;
+        },
+        [this](int32_t number, const std::string& text) {
+          game->HandleError(number, "cTextures", "GetTexture", text, true, true, true);
+        });
+    game->SoundCache = std::make_unique<cSound>([](int32_t, const std::string&) { return true; }, [](int32_t) {},
+                                                [](int32_t, const std::string&) {});
+    game->SpriteList = std::make_unique<cSprites>();
+    cMouse::Desktop desktop{[](int32_t& x, int32_t& y) { x = y = 0; }, [] { return 640; }, [] { return 480; },
+                            [](bool) {}};
+    game->GameMouse = std::make_unique<cMouse>(*game, desktop);
+    game->Windowed = true;
+    game->CurrentLevel = 1;
+    game->HighestLevel = 1;
+    game->MusicVolume = 80;
+    game->OpenErrorLog();
+  }
+
+  void TearDown() override {
+    state.reset();
+    game->CurrentState.reset();
+    kwz::EngineState& s = kwz::State();
+    s.KeyboardState.fill(0);
+    s.MouseButtons = 0;
+    game->Log().CloseErrorLog();
+    game.reset();
+    s.TextureSlots.clear();
+    s.Display.reset();
+    s.LogState = false;
+    s.MediaPath.clear();
+    kwz::UseVirtualClock();
+  }
+
+  void WriteLevel(int32_t level, const std::vector<std::string>& lines) {
+    WriteFile(dir / ("game/levels/level" + std::to_string(level) + ".dat"), LevelText(lines));
+  }
+
+  // A play state on level 1 made of the grid lines (top first) under a header.
+  cPlayState& Start(const std::vector<std::string>& grid, int32_t riseInterval = 1000000) {
+    std::vector<std::string> lines{std::to_string(riseInterval), std::to_string(grid.size()), "sky", "NO"};
+    lines.insert(lines.end(), grid.begin(), grid.end());
+    WriteLevel(1, lines);
+    state = std::make_unique<cPlayState>(*game);
+    return *state;
+  }
+
+  // One frame of the loop, then the clock moves on.
+  void Frame(uint32_t ms = 16) {
+    state->HandleInput();
+    state->ProcessState();
+    state->DrawState();
+    clock->Advance(ms);
+  }
+  void Frames(int n, uint32_t ms = 16) {
+    for (int i = 0; i < n; ++i) Frame(ms);
+  }
+  // Runs frames until done() holds, at most limit frames; false when it never held.
+  template <class F>
+  bool RunUntil(F done, int limit = 2000, uint32_t ms = 16) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frame(ms);
+    }
+    return done();
+  }
+  // Past the level-start message.
+  void PassLevelStart() {
+    clock->Advance(2001);
+    Frame();
+    ASSERT_FALSE(state->LevelStarting());
+  }
+
+  static void Hold(int32_t key, bool down = true) { kwz::State().KeyboardState[static_cast<size_t>(key)] = down ? 128 : 0; }
+  // Holds the key for one frame.
+  void Tap(int32_t key) {
+    Hold(key);
+    Frame();
+    Hold(key, false);
+    Frame();
+  }
+
+  kwz::Ref<kwz::Bob> Mossling() { return game->SpriteList->Item("mossling"); }
+  std::vector<std::string> ErrorLog() { return ReadLines(dir / "game/errors.log"); }
+
+  TempDir dir;
+  std::shared_ptr<kwz::VirtualClock> clock;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<cPlayState> state;
+  kwz::test::RecordingDisplay* recorder = nullptr;
+  std::vector<std::string> textures;
+};
+
+}  // namespace vantorel::test
