@@ -95,6 +95,7 @@ void cPlayState::HandleInput() {
 }
 
 void cPlayState::ProcessState() {
+  if (m_Left) return;
   cMouse& cursor = *game_.GameMouse;
   if (cursor.CursorOutsideWindow()) cursor.ShowDefaultCursor();
   if (!game_.Windowed) cursor.SetFullScreenPosition();
@@ -148,6 +149,7 @@ void cPlayState::ProcessState() {
 }
 
 void cPlayState::DrawState() {
+  if (m_Left) return;
   const int32_t count = game_.SpriteList->Count();
   for (int32_t i = 1; i <= count; ++i) {
     if (auto sprite = game_.SpriteList->Item(i)) sprite->Render();

@@ -5,7 +5,9 @@
 // the engine's input state.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +19,7 @@
 #include "Game.h"
 #include "GameMouse.h"
 #include "KwazelEngine.h"
+#include "Lib.h"
 #include "Orb.h"
 #include "PlayState.h"
 #include "Scores.h"
@@ -100,6 +103,8 @@ class PlayFixture : public testing::Test {
     game->HighestLevel = 1;
     game->MusicVolume = 80;
     game->OpenErrorLog();
+    // The engine's score table outlives a test: each starts from an empty one.
+    for (int32_t i = 1; i <= 10; ++i) game->Engine->Lib()->HighScoreSet(i, "", 0);
   }
 
   void TearDown() override {
