@@ -122,6 +122,7 @@ void FlameTongue(cairo_t* cr, double bx, double by, double w, double h, double l
 
 void DrawOrb(cairo_t* cr, double x, double y, double size, OrbKind kind) {
   Saved s(cr);
+  ClipCell(cr, x, y, size, size);
   const Rgb base = OrbBase(kind);
   const double cx = x + size / 2, cy = y + size / 2, r = size / 2 - size * 0.03;
   cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.05);
@@ -249,6 +250,7 @@ void DrawBurn(cairo_t* cr, double x, double y, double size, int step) {
 
 void DrawChest(cairo_t* cr, double x, double y, double size) {
   Saved s(cr);
+  ClipCell(cr, x, y, size, size);
   cairo_translate(cr, x, y);
   cairo_scale(cr, size / 24, size / 24);
   Glow(cr, 12, 13, 12, {1, 0.85, 0.3}, 0.45);
@@ -296,6 +298,7 @@ void DrawChest(cairo_t* cr, double x, double y, double size) {
 
 void DrawTornado(cairo_t* cr, double x, double y, double size) {
   Saved s(cr);
+  ClipCell(cr, x, y, size, size);
   cairo_translate(cr, x, y);
   cairo_scale(cr, size / 24, size / 24);
   const int rings = 7;
@@ -344,6 +347,7 @@ void DrawFireball(cairo_t* cr, double x, double y, double size, int frame) {
 
 void DrawCursor(cairo_t* cr, double x, double y) {
   Saved s(cr);
+  ClipCell(cr, x, y, 24, 24);
   cairo_translate(cr, x, y);
   const double pts[][2] = {{1.2, 1.2}, {1.2, 19.5}, {6.0, 15.0}, {9.6, 22.4},
                            {13.2, 20.8}, {9.8, 13.6}, {16.4, 13.4}};

@@ -17,6 +17,8 @@ void WriteFileAtomic(const fs::path& path, const std::string& data) {
 }
 
 bool GenerateAll(const fs::path& stage, const fs::path& game, const fs::path& preview) {
+  // The game's folders first: a folder that cannot be made fails the run before any work.
+  for (const char* sub : {"data", "images", "levels", "sounds"}) fs::create_directories(game / sub);
   // A fresh staging tree every run, so no file of an earlier build reaches an archive.
   fs::remove_all(stage);
   const fs::path images = stage / "images", levels = stage / "levels", sounds = stage / "sounds";
@@ -46,7 +48,6 @@ bool GenerateAll(const fs::path& stage, const fs::path& game, const fs::path& pr
                                                     {levels, game / "levels" / "vtlvl.pak"},
                                                     {sounds, game / "sounds" / "vtsfx.pak"}};
   for (const auto& [folder, archive] : archives) {
-    fs::create_directories(archive.parent_path());
     packed = PackFolder(folder, archive, password, keyString) && packed;
   }
   return packed;

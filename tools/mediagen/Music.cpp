@@ -213,7 +213,7 @@ const std::vector<Tune>& Tunes() {
        {{0, 6, 5, 6, 0, 2, 6, 4}, {5, 2, 6, 0, 5, 3, 4, 4}}, "AABA", 23},
       {"puzzle3.mp3", 128, {60, false},  // C major, a forest dance (also the title tune)
        {{0, 4, 5, 3, 0, 4, 3, 4}, {3, 4, 2, 5, 3, 4, 0, 0}, {5, 3, 4, 0, 5, 3, 1, 4}, {0, 5, 3, 4}},
-       "ABACABAD", 37},
+       "ABACD", 37},
   };
   return tunes;
 }

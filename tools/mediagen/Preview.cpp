@@ -82,6 +82,7 @@ void WritePreview(const fs::path& imagesDir, const fs::path& out) {
       }
     }
   }
+  if (out.has_parent_path()) fs::create_directories(out.parent_path());
   img.WritePng(out);
 }
 

@@ -33,16 +33,27 @@ float Noise::Next() {
   return static_cast<float>(s_ / 2147483647.5 - 1.0);
 }
 
+// A decaying sine made by turning a phasor, far cheaper than sin() and exp() per sample.
+struct Partial {
+  Partial(double hz, double amp, double decayPerSecond)
+      : re(0), im(amp), cosW(std::cos(2 * M_PI * hz / kRate)), sinW(std::sin(2 * M_PI * hz / kRate)),
+        decay(std::exp(-decayPerSecond / kRate)) {}
+  double Next() {
+    const double r = (re * cosW - im * sinW) * decay;
+    im = (re * sinW + im * cosW) * decay;
+    re = r;
+    return im;
+  }
+  double re, im, cosW, sinW, decay;
+};
+
 void Marimba(Stereo& out, double start, double midi, double amp, double pan) {
   const double f = NoteHz(midi);
-  const size_t n = Frame(1.2), s0 = Frame(start);
+  const size_t n = Frame(0.9), s0 = Frame(start);
+  Partial p1(f, 1.0, 4.5), p2(f * 3.99, 0.35, 18), p3(f * 9.2, 0.12, 40);
   for (size_t i = 0; i < n; ++i) {
-    const double t = double(i) / kRate;
-    const double attack = std::min(1.0, t / 0.002);
-    const double v = std::sin(2 * M_PI * f * t) * std::exp(-t * 4.5) +
-                     0.35 * std::sin(2 * M_PI * f * 3.99 * t) * std::exp(-t * 18) +
-                     0.12 * std::sin(2 * M_PI * f * 9.2 * t) * std::exp(-t * 40);
-    out.Add(s0 + i, static_cast<float>(amp * attack * v), pan);
+    const double attack = std::min(1.0, i / (0.002 * kRate));
+    out.Add(s0 + i, static_cast<float>(amp * attack * (p1.Next() + p2.Next() + p3.Next())), pan);
   }
 }
 
@@ -68,11 +79,15 @@ void Bass(Stereo& out, double start, double length, double midi, double amp) {
   const double f = NoteHz(midi);
   const double release = 0.06;
   const size_t n = Frame(length + release), s0 = Frame(start);
+  Partial h[5] = {{f, 1, 0}, {f * 2, 1 / 4.0, 0}, {f * 3, 1 / 9.0, 0}, {f * 4, 1 / 16.0, 0}, {f * 5, 1 / 25.0, 0}};
+  const double fall = std::exp(-8.0 / kRate);
+  double pluck = 1;
   for (size_t i = 0; i < n; ++i) {
     const double t = double(i) / kRate;
     double v = 0;
-    for (int h = 1; h <= 5; ++h) v += std::sin(2 * M_PI * f * h * t) / (h * h);
-    double env = std::min(1.0, t / 0.008) * (0.6 + 0.4 * std::exp(-t * 8));
+    for (Partial& p : h) v += p.Next();
+    pluck *= fall;
+    double env = std::min(1.0, t / 0.008) * (0.6 + 0.4 * pluck);
     if (t > length) env *= std::max(0.0, 1 - (t - length) / release);
     out.Add(s0 + i, static_cast<float>(amp * env * v), 0);
   }
@@ -97,12 +112,10 @@ void Pad(Stereo& out, double start, double length, double midi, double amp, doub
 void Bell(Stereo& out, double start, double midi, double amp, double pan) {
   const double f = NoteHz(midi);
   const size_t n = Frame(1.6), s0 = Frame(start);
+  Partial p1(f, 1.0, 3), p2(f * 2.76, 0.4, 6), p3(f * 5.4, 0.2, 11);
   for (size_t i = 0; i < n; ++i) {
-    const double t = double(i) / kRate;
-    const double v = std::sin(2 * M_PI * f * t) * std::exp(-t * 3) +
-                     0.4 * std::sin(2 * M_PI * f * 2.76 * t) * std::exp(-t * 6) +
-                     0.2 * std::sin(2 * M_PI * f * 5.4 * t) * std::exp(-t * 11);
-    out.Add(s0 + i, static_cast<float>(amp * std::min(1.0, t / 0.001) * v), pan);
+    const double attack = std::min(1.0, i / (0.001 * kRate));
+    out.Add(s0 + i, static_cast<float>(amp * attack * (p1.Next() + p2.Next() + p3.Next())), pan);
   }
 }
 
