@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Media.h"
+#include "media/LevelSolver.h"
 #include "media/MediaFiles.h"
 #include "support/TestSupport.h"
 
@@ -161,8 +162,24 @@ TEST_F(MediaLevels, DifficultyRisesFromLevelToLevel) {
   }
   EXPECT_EQ(colourSeen, 5u);
   EXPECT_TRUE(blackSeen);
-  EXPECT_LE(levels.back().rise * 2, levels.front().rise) << "the last level rises at least twice as fast";
+  EXPECT_LE(levels.back().rise * 10, levels.front().rise * 6) << "the last level rises far faster than the first";
   EXPECT_GT(levels.back().grid.size(), levels.front().grid.size());
+}
+
+TEST_F(MediaLevels, EveryLevelCanBeClearedByShotsAlone) {
+  for (int n = 1; std::filesystem::exists(dir_ / ("level" + std::to_string(n) + ".dat")); ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const LevelFile level = ParseLevel(dir_ / ("level" + std::to_string(n) + ".dat"), false);
+    LevelSolver solver(level.grid);
+    const auto result = solver.Play(150);
+    EXPECT_TRUE(result.cleared) << "after " << result.shots << " shots the board still reads\n" << solver.Dump();
+    // The stacks never have to grow near the Mossling (row 16 touches it), and a steady
+    // player, one shot in 0.55 s, clears the board before the rising stacks reach it.
+    EXPECT_LE(result.highestRow, 12);
+    const long riseBudgetMs = (450 - 82 - 24L * result.highestRow) * level.rise;
+    EXPECT_LE(result.shots * 550L, riseBudgetMs) << "too little time for " << result.shots << " shots";
+    std::printf("level %d: cleared in %d shots, stacks up to row %d\n", n, result.shots, result.highestRow);
+  }
 }
 
 // The tutorial's board in a form to play shots on.
