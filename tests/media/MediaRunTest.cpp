@@ -6,6 +6,11 @@
 #include <string>
 
 #include "Media.h"
+#if KWZ_MEDIA_HAVE_PAK
+#include "Pak.h"
+#include "core/EngineState.h"
+#include "core/Services.h"
+#endif
 #include "media/MediaFiles.h"
 #include "support/TestSupport.h"
 
@@ -116,6 +121,32 @@ TEST(MediaRun, ArchivesHoldExactlyTheGeneratedFiles) {
     }
   }
 }
+
+#if KWZ_MEDIA_HAVE_PAK
+TEST(MediaRun, EachArchiveUnpacksWithTheEngineToTheGeneratedFiles) {
+  TempDir dir;
+  ASSERT_TRUE(media::GenerateAll(dir / "stage", dir / "game", dir / "preview.png"));
+  auto pak = detail::MakeService<Pak>();
+  const std::pair<const char*, const char*> archives[] = {
+      {"images", "vtgfx.pak"}, {"levels", "vtlvl.pak"}, {"sounds", "vtsfx.pak"}};
+  for (const auto& [folder, archive] : archives) {
+    SCOPED_TRACE(archive);
+    // As the game does it: the archive's own folder is the media folder.
+    State().MediaPath = (dir / "game" / folder).string() + "/";
+    ASSERT_TRUE(pak->UnPack(archive, "brackle58", "T0RKF1N47", false, ""));
+    auto unpacked = Tree(dir / "game" / folder);
+    unpacked.erase(archive);
+    unpacked.erase("data.log");
+    const auto staged = Tree(dir / "stage" / folder);
+    EXPECT_EQ(unpacked.size(), staged.size());
+    for (const auto& [name, bytes] : staged) {
+      ASSERT_TRUE(unpacked.count(name)) << name;
+      EXPECT_TRUE(unpacked.at(name) == bytes) << name;
+    }
+  }
+  State().MediaPath.clear();
+}
+#endif
 
 TEST(MediaRun, StaleFilesOfAnEarlierRunAreGone) {
   TempDir dir;
