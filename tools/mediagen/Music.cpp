@@ -42,40 +42,83 @@ struct Note {
   int step;  // scale step; a rest has length 0
 };
 
-// A melody for one section: chord tones on strong beats, steps between them.
-std::vector<Note> ComposeSection(const std::vector<int>& chords, Rng& rng, bool endOnTonic) {
+// The chord tone of `chord` nearest to `target`, other than `avoid` when there is a choice.
+int NearestChordTone(int chord, double target, int avoid) {
+  int best = chord, second = chord;
+  double bestDist = 1e9, secondDist = 1e9;
+  for (int octave = -1; octave <= 3; ++octave) {
+    for (int tone : {0, 2, 4}) {
+      const int cand = chord + tone + 7 * octave;
+      const double d = std::abs(cand - target);
+      if (d < bestDist) {
+        second = best, secondDist = bestDist;
+        best = cand, bestDist = d;
+      } else if (d < secondDist) {
+        second = cand, secondDist = d;
+      }
+    }
+  }
+  return best == avoid ? second : best;
+}
+
+// One four-bar phrase: a rhythm per bar, chord tones on the beats that follow an arc
+// (rising to the third bar, falling after), steps towards them between.
+std::vector<Note> ComposePhrase(const int* chords, int bars, double centre, Rng& rng, bool cadence,
+                                bool endOnTonic) {
   static const std::vector<std::vector<double>> rhythms = {
-      {1, 0.5, 0.5, 1, 1}, {0.5, 0.5, 0.5, 0.5, 1, 1}, {1.5, 0.5, 1, 1}, {2, 1, 1},
-      {1, 1, 2},           {0.5, 0.5, 1, 0.5, 0.5, 1}, {1, 1, 1, 1},      {1.5, 0.5, 2}};
+      {1, 0.5, 0.5, 1, 1}, {0.5, 0.5, 0.5, 0.5, 1, 1}, {1.5, 0.5, 1, 1}, {1, 1, 1, 0.5, 0.5},
+      {0.5, 0.5, 1, 0.5, 0.5, 1}, {1, 0.5, 0.5, 0.5, 0.5, 1}, {1.5, 0.5, 1.5, 0.5}};
   std::vector<Note> notes;
-  int step = 7 + 2;  // start on the third above the tonic's octave
-  for (size_t bar = 0; bar < chords.size(); ++bar) {
-    const int chord = chords[bar];
-    const auto& rhythm = rhythms[rng.Int(0, static_cast<int>(rhythms.size()) - 1)];
+  int step = static_cast<int>(centre), previous = -99;
+  const double span = bars * 4.0;
+  for (int bar = 0; bar < bars; ++bar) {
+    const bool last = cadence && bar + 1 == bars;
+    const std::vector<double> rhythm =
+        last ? std::vector<double>{1, 1, 2} : rhythms[rng.Int(0, static_cast<int>(rhythms.size()) - 1)];
     double beat = 0;
     for (size_t k = 0; k < rhythm.size(); ++k) {
-      const bool strong = std::fmod(beat, 1.0) == 0.0;
-      if (strong) {  // nearest chord tone
-        int best = step, bestDist = 99;
-        for (int c = chord; c < 7 + 14; c += 2) {
-          for (int o = 0; o < 3; ++o) {
-            const int cand = chord + ((c - chord) / 2 % 3) * 2 + o * 7;
-            const int d = std::abs(cand - step) + (cand < 5 || cand > 16 ? 6 : 0);
-            if (d < bestDist) bestDist = d, best = cand;
-          }
-        }
-        step = best + (rng.Next() < 0.2 ? (rng.Next() < 0.5 ? 2 : -2) : 0);
+      const double t = (bar * 4 + beat) / span;
+      const double target = centre + 4.5 * std::sin(M_PI * t) - (t > 0.8 ? 2 : 0);
+      if (std::fmod(beat, 1.0) == 0.0) {
+        step = NearestChordTone(chords[bar], target, previous);
       } else {
-        step += rng.Next() < 0.5 ? 1 : -1;
+        step += target > step ? 1 : -1;
+        if (step == previous) step += rng.Next() < 0.5 ? 1 : -1;
       }
-      step = std::max(5, std::min(16, step));
-      const bool last = bar + 1 == chords.size() && k + 1 == rhythm.size();
-      if (last && endOnTonic) step = 7;
-      const bool rest = !last && k > 0 && rng.Next() < 0.08;
+      if (last && k + 1 == rhythm.size()) step = NearestChordTone(endOnTonic ? 0 : chords[bar], centre - 1, -99);
+      step = std::max(3, std::min(17, step));
+      const bool rest = !last && k > 0 && k + 1 < rhythm.size() && rng.Next() < 0.07;
       notes.push_back({bar * 4.0 + beat, rest ? 0 : rhythm[k] * 0.92, step});
+      previous = step;
       beat += rhythm[k];
     }
   }
+  return notes;
+}
+
+// A melody for one section: a phrase, then its answer on the same rhythm refitted to
+// the later chords, closing on a cadence.
+std::vector<Note> ComposeSection(const std::vector<int>& chords, Rng& rng, bool endOnTonic) {
+  const int bars = static_cast<int>(chords.size());
+  const double centre = 9 + rng.Range(-1, 1);
+  if (bars <= 4) return ComposePhrase(chords.data(), bars, centre, rng, true, endOnTonic);
+  std::vector<Note> notes = ComposePhrase(chords.data(), 4, centre, rng, false, false);
+  const std::vector<Note> question = notes;
+  std::vector<Note> answer = ComposePhrase(chords.data() + 4, bars - 4, centre - 0.5, rng, true, endOnTonic);
+  // The answer echoes the question's first bar, so the two halves belong together.
+  std::vector<Note> echoed;
+  int previous = -99;
+  for (const Note& n : question) {
+    if (n.beat >= 4) break;
+    const int chord = chords[4];
+    const int step = std::fmod(n.beat, 1.0) == 0.0 ? NearestChordTone(chord, n.step, previous) : n.step;
+    echoed.push_back({n.beat + 16, n.length, step});
+    previous = step;
+  }
+  for (const Note& n : answer) {
+    if (n.beat >= 4) echoed.push_back({n.beat + 16, n.length, n.step});
+  }
+  notes.insert(notes.end(), echoed.begin(), echoed.end());
   return notes;
 }
 
