@@ -85,6 +85,21 @@ void DrawPlayMockup(cairo_t* cr, const fs::path& imagesDir, double x, double y) 
   Blit(cr, sprites, 0, 333, 24, 24, 520, 300);
 }
 
+// The title menu as the game lays it out, the first button highlighted.
+void DrawTitleMockup(cairo_t* cr, const fs::path& imagesDir, double x, double y) {
+  Saved s(cr);
+  cairo_translate(cr, x, y);
+  ClipCell(cr, 0, 0, 640, 480);
+  const Png title(imagesDir / "titlescreen.png"), rest(imagesDir / "buttons1b.png"),
+      lit(imagesDir / "buttons2b.png"), sprites(imagesDir / "sprites.png");
+  Blit(cr, title, 0, 0, 640, 480, 0, 0);
+  Blit(cr, lit, 252, 72, 162, 62, 240, 182);
+  Blit(cr, rest, 268, 145, 132, 54, 255, 235);
+  Blit(cr, rest, 242, 282, 182, 64, 230, 335);
+  Blit(cr, rest, 236, 216, 200, 64, 222, 285);
+  Blit(cr, sprites, 0, 333, 24, 24, 330, 205);
+}
+
 }  // namespace
 
 void WritePreview(const fs::path& imagesDir, const fs::path& out) {
@@ -138,6 +153,9 @@ void WritePreview(const fs::path& imagesDir, const fs::path& out) {
                   Hex(0x000000), 0, 0, 0};
   DrawLettering(cr, label, pad, mockupY, 640, caption - 4, Align::Left);
   DrawPlayMockup(cr, imagesDir, pad, mockupY + caption);
+  label.text = "the title menu, put together";
+  DrawLettering(cr, label, pad * 2 + 640, mockupY, 640, caption - 4, Align::Left);
+  DrawTitleMockup(cr, imagesDir, pad * 2 + 640, mockupY + caption);
   if (out.has_parent_path()) fs::create_directories(out.parent_path());
   img.WritePng(out);
 }
