@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace media {
@@ -196,6 +197,10 @@ std::string EncodeMp3(const Stereo& s) {
   struct LameDeleter {
     void operator()(lame_global_flags* g) const { lame_close(g); }
   };
+  // LAME fills shared tables while it sets up; tunes are encoded side by side, so the
+  // set-up runs one at a time.
+  static std::mutex setup;
+  std::unique_lock<std::mutex> lock(setup);
   std::unique_ptr<lame_global_flags, LameDeleter> lame(lame_init());
   if (!lame) throw std::runtime_error("LAME could not start");
   lame_set_in_samplerate(lame.get(), kRate);
@@ -206,6 +211,7 @@ std::string EncodeMp3(const Stereo& s) {
   lame_set_quality(lame.get(), 7);
   lame_set_bWriteVbrTag(lame.get(), 0);
   if (lame_init_params(lame.get()) < 0) throw std::runtime_error("LAME refused its settings");
+  lock.unlock();
 
   std::string out;
   const size_t chunk = 8192;
