@@ -135,6 +135,13 @@ void DrawLettering(cairo_t* cr, const Lettering& l, double x, double y, double w
   if (align == Align::Centre) left = x + (w - ink.width) / 2 - ink.x;
   if (align == Align::Right) left = x + w - ink.width - ink.x;
   const double top = y + (h - ink.height) / 2 - ink.y;
+  if (l.slant != 0) {
+    // Lean the letters about the middle of the box.
+    const double mid = y + h / 2;
+    cairo_matrix_t shear;
+    cairo_matrix_init(&shear, 1, 0, -l.slant, 1, l.slant * mid, 0);
+    cairo_transform(cr, &shear);
+  }
 
   if (l.shadow > 0) {
     cairo_move_to(cr, left + l.shadow, top + l.shadow);

@@ -87,6 +87,7 @@ struct Lettering {
   double outlineWidth = 2.0;
   double shadow = 2.0;      // drop shadow offset; 0 for none
   double shadowAlpha = 0.5;
+  double slant = 0.0;       // forward lean (x shift per unit of height), in place of an italic face
 };
 void DrawLettering(cairo_t* cr, const Lettering& l, double x, double y, double w, double h,
                    Align align = Align::Centre);

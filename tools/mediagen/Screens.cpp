@@ -90,7 +90,8 @@ void TitleLettering(cairo_t* cr) {
   }
   Lettering title;
   title.text = "Vantorel";
-  title.font = "DejaVu Serif Bold Italic 66";
+  title.font = "DejaVu Serif Bold 62";
+  title.slant = 0.2;
   title.top = Hex(0xf6f0a0);
   title.bottom = Hex(0x6fc03c);
   title.outline = Hex(0x10240a);
@@ -100,7 +101,8 @@ void TitleLettering(cairo_t* cr) {
   DrawLettering(cr, title, 0, 14, 640, 100);
   Lettering sub;
   sub.text = "a Mossling's puzzle";
-  sub.font = "DejaVu Serif Italic 15";
+  sub.font = "DejaVu Serif 15";
+  sub.slant = 0.2;
   sub.top = Hex(0xe8f0c8);
   sub.bottom = Hex(0xb8d090);
   sub.outline = Hex(0x10240a);
