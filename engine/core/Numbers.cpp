@@ -1,7 +1,7 @@
 #include "Numbers.h"
 
 #include <charconv>
-#include <cstdio>
+#include <string>
 
 namespace kwz {
 
@@ -22,30 +22,37 @@ int32_t Mod(double a, double b) {
   return x % y;
 }
 
-std::string FormatNumber(double value) {
+namespace {
+// Writes the shortest digits of a value in plain decimal, without an exponent.
+template <class T>
+std::string Plain(T value) {
   if (value == 0) return "0";
   char buf[64];
-  // The shortest form that reads back as the same double.
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
-  std::string s(buf, res.ptr);
-  if (s.find('e') == std::string::npos) return s;
-  // Plain decimal without an exponent for very large or small values.
-  std::snprintf(buf, sizeof buf, "%.15f", value);
-  s = buf;
-  if (s.find('.') != std::string::npos) {
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  const std::string sci(buf, res.ptr);  // [-]d[.ddd]e[+-]xx
+  const bool negative = sci.front() == '-';
+  const size_t e = sci.find('e');
+  std::string digits;
+  for (size_t i = negative ? 1 : 0; i < e; ++i) {
+    if (sci[i] != '.') digits += sci[i];
   }
-  return s;
+  const int exponent = std::stoi(sci.substr(e + 1));
+  // The decimal point goes after digit number exponent + 1.
+  const int point = exponent + 1;
+  std::string out;
+  if (point <= 0) {
+    out = "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+  } else if (point >= static_cast<int>(digits.size())) {
+    out = digits + std::string(static_cast<size_t>(point) - digits.size(), '0');
+  } else {
+    out = digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+  }
+  return negative ? "-" + out : out;
 }
+}  // namespace
 
-std::string FormatSingle(float value) {
-  if (value == 0) return "0";
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
-  std::string s(buf, res.ptr);
-  if (s.find('e') == std::string::npos) return s;
-  return FormatNumber(static_cast<double>(value));
-}
+std::string FormatNumber(double value) { return Plain(value); }
+
+std::string FormatSingle(float value) { return Plain(value); }
 
 }  // namespace kwz

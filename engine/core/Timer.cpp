@@ -1,5 +1,75 @@
 #include "Timer.h"
 
+#include <algorithm>
+
+#include "Error.h"
+#include "core/EngineState.h"
+#include "core/Globals.h"
+#include "core/TimerTable.h"
+
 namespace kwz {
+
+namespace {
+TimerEntry& Entry(int32_t index) {
+  if (index < 0 || index > 100) Raise(err::SubscriptOutOfRange, "Timer");
+  return State().TimerTable[static_cast<size_t>(index)];
+}
+}  // namespace
+
+void Timer::Enabled(int32_t Index, bool value) {
+  TimerEntry& t = Entry(Index);
+  if (value) {
+    t.Elapsed = 0;
+    t.Enabled = 1;
+  } else {
+    t.Enabled = 0;
+  }
+}
+
+bool Timer::Enabled(int32_t Index) { return Entry(Index).Enabled == 1; }
+
+void Timer::Configure(int32_t Index, int32_t IntervalMS, bool Enabled) {
+  EngineState& s = State();
+  int32_t i = std::min(Index, s.TimerCount);
+  if (i < 1) i = 1;
+  TimerEntry& t = Entry(i);
+  t.Elapsed = 0;
+  t.Enabled = Enabled ? 1 : 0;
+  t.Interval = IntervalMS;
+  s.TimerLastTick = static_cast<uint32_t>(GetTimeMs());
+}
+
+bool Timer::Check(int32_t Index) {
+  TimerEntry& t = Entry(Index);
+  if (t.Enabled == 0) return false;
+  if (t.Elapsed < t.Interval) return false;
+  t.Elapsed = 0;
+  return true;
+}
+
+void Timer::Init(int32_t TotalTimers) {
+  EngineState& s = State();
+  s.TimerCount = std::clamp(TotalTimers, 0, 100);
+  for (int32_t i = 1; i <= s.TimerCount; ++i) s.TimerTable[static_cast<size_t>(i)] = TimerEntry{};
+  s.TimerLastTick = static_cast<uint32_t>(GetTimeMs());
+}
+
+void Timer::Reset(int32_t ThisIndexOnly) {
+  EngineState& s = State();
+  if (ThisIndexOnly == 0) {
+    for (int32_t i = 1; i <= s.TimerCount; ++i) s.TimerTable[static_cast<size_t>(i)].Elapsed = 0;
+  } else {
+    Entry(ThisIndexOnly).Elapsed = 0;
+  }
+}
+
+void AdvanceTimers() {
+  EngineState& s = State();
+  if (s.TimerCount == 0) return;
+  const auto now = static_cast<uint32_t>(GetTimeMs());
+  s.TimerElapsed = static_cast<int32_t>(now - s.TimerLastTick);
+  s.TimerLastTick = now;
+  for (int32_t i = 1; i <= s.TimerCount; ++i) s.TimerTable[static_cast<size_t>(i)].Elapsed += s.TimerElapsed;
+}
 
 }  // namespace kwz

@@ -1,13 +1,122 @@
 #pragma once
-// The one engine-wide tile map.
+// The one engine-wide tile map: geometry, the layers of tile records, the buffer planes
+// of plain tile numbers, the table from tile number to source cell, the camera and the
+// draw area. Every Map object works on this state, and the sprite system and the scene
+// overlay read it.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "core/Bool16.h"
+#include "core/IndexedTable.h"
+#include "core/TableAllocator.h"
 
 namespace kwz {
 
+// One tile of a layer, with its running effects.
+struct MapTile {
+  int32_t Value = 0;  // tile number 1..TileCount; 0 = empty
+
+  float Scaled = 0;
+  Bool16 IsScaling;
+  float ScaleDir = 0;
+  float ScaleMin = 0, ScaleMax = 0;
+  float ScaleLength = 0;
+  int32_t ScaleStyle = 0;
+
+  float Alpha = 0;
+  Bool16 IsAlphaFading;
+  float AlphaDir = 0, AlphaMin = 0, AlphaMax = 0, AlphaLength = 0;
+  int32_t AlphaStyle = 0;
+
+  float Rotate = 0;
+  Bool16 IsRotating;
+  float RotateDir = 0, RotateMin = 0, RotateMax = 0;
+  float RotateLength = 0;  // with style 9: the target sprite
+  int32_t RotateStyle = 0;
+
+  float AnimValue = 0;
+  Bool16 IsAnimating;
+  float AnimDir = 0;
+  float AnimStart = 0, AnimEnd = 0;
+  float AnimLength = 0;
+  int32_t AnimStyle = 0;
+
+  // While set the tile reads as empty, though it is still drawn and stepped.
+  Bool16 RemovePending;
+
+  float ShakeVelocity = 0;
+  float ShakeSpeedMS = 0;
+  float ShakeTimer = 0;
+  float ShakeLength = 0;
+  Bool16 IsShaking;
+
+  int32_t ID1 = 0, ID2 = 0;
+};
+
+// Where a tile number's image lies: the pixel of its cell and the texture slot.
+struct TileSource {
+  int32_t SrcX = 0;
+  int32_t SrcY = 0;
+  int32_t Texture = 0;
+};
+
+// Planes of cells indexed (plane 1..Planes, column 0..Columns - 1, row 0..Rows - 1);
+// any index outside raises error 9.
+template <class T>
+class PlaneGrid {
+ public:
+  PlaneGrid() = default;
+  PlaneGrid(int32_t planes, int32_t columns, int32_t rows)
+      : planes_(planes), columns_(columns), rows_(rows),
+        cells_(static_cast<std::size_t>(planes) * static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {}
+
+  T& operator()(int32_t plane, int32_t column, int32_t row) { return cells_[Offset(plane, column, row)]; }
+  const T& operator()(int32_t plane, int32_t column, int32_t row) const {
+    return cells_[Offset(plane, column, row)];
+  }
+
+  int32_t Planes() const { return planes_; }
+  int32_t Columns() const { return columns_; }
+  int32_t Rows() const { return rows_; }
+
+ private:
+  std::size_t Offset(int32_t plane, int32_t column, int32_t row) const {
+    if (plane < 1 || plane > planes_ || column < 0 || column >= columns_ || row < 0 || row >= rows_)
+      detail::RaiseIndexOutOfRange();
+    // Row-major within a plane: a row of tiles is drawn left to right.
+    return (static_cast<std::size_t>(plane - 1) * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(row)) *
+               static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column);
+  }
+
+  int32_t planes_ = 0, columns_ = 0, rows_ = 0;
+  std::vector<T, TableAllocator<T>> cells_;
+};
+
 struct MapState {
-  bool Active = false;
-  float X = 0, Y = 0;
-  int32_t ScreenX = 0, ScreenY = 0;
+  int32_t TileWidth = 0, TileHeight = 0;
+  int32_t MapWidth = 0, MapHeight = 0;  // columns and rows
+  int32_t PixelWidth = 0, PixelHeight = 0;
+  int32_t MapTexturesWidth = 0, MapTexturesHeight = 0;
+  int32_t SourceTilesAcross = 0, SourceTilesDown = 0;
+  int32_t TilesPerTexture = 0;
+  int32_t HowManyMapTextures = 0;  // source texture t is texture slot t
+  int32_t TileCount = 0;           // the highest tile number
+  int32_t HowManyLayers = 0;
+  int32_t HowManyBufferIndexes = 0;
+
+  // Both grids hold one spare column (MapWidth) and row (MapHeight) beyond the map,
+  // reached by the drawing window when the camera stands at the far edge.
+  PlaneGrid<MapTile> Tiles;   // (layer, column 0..MapWidth, row 0..MapHeight)
+  PlaneGrid<int32_t> Buffer;  // (plane, column 0..MapWidth, row 0..MapHeight)
+  IndexedTable<TileSource> TileSrc;  // 1..TileCount
+
+  float X = 0, Y = 0;  // camera: the map pixel at the draw area's top-left
+  int32_t ScreenX = 0, ScreenY = 0;  // screen pixel where the draw area begins
+  int32_t TilesAcrossToDraw = 0, TilesDownToDraw = 0;
+  int32_t CameraSprite = 0;  // the sprite the camera follows; 0 or less: none
+  bool MapInitialized = false;
 };
 
 }  // namespace kwz

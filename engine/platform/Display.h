@@ -85,6 +85,14 @@ struct RecordedDraw {
   std::optional<IntRect> Clip;
 };
 
+struct DisplayMode {
+  int32_t Width = 0, Height = 0, BitDepth = 0, RefreshRate = 0;
+};
+
+// The modes a full-screen display offers: the classic 640x480, 800x600 and 1024x768 at
+// 16, 24 and 32 bits, then the desktop's own.
+std::vector<DisplayMode> ListDisplayModes();
+
 class Display {
  public:
   // Opens the window and its renderer. Throws std::runtime_error with the reason when
@@ -130,6 +138,8 @@ class Display {
   // Window.
   virtual void SetTitle(const std::string& title) = 0;
   virtual bool Minimized() const = 0;
+  // A window position in frame pixels, through the scaling and borders of Present.
+  virtual void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const = 0;
 
   // Recording of every draw (for exact tests); null stops it.
   virtual void SetRecorder(std::vector<RecordedDraw>* recorder) = 0;

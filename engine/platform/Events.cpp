@@ -1,5 +1,7 @@
 #include "platform/Events.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/SdlEvents.h"
@@ -31,15 +33,37 @@ struct ListenerList {
 };
 
 thread_local ListenerList<std::function<void(const SDL_Event&)>> tSdlListeners;
-thread_local ListenerList<std::function<void(WindowEvent)>> tWindowListeners;
+thread_local ListenerList<std::function<void(const WindowEventInfo&)>> tWindowListeners;
 
-void DispatchWindow(const SDL_WindowEvent& e) {
-  switch (e.event) {
-    case SDL_WINDOWEVENT_CLOSE: tWindowListeners.Dispatch(WindowEvent::CloseRequested); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: tWindowListeners.Dispatch(WindowEvent::FocusLost); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: tWindowListeners.Dispatch(WindowEvent::FocusGained); break;
-    case SDL_WINDOWEVENT_MINIMIZED: tWindowListeners.Dispatch(WindowEvent::Minimized); break;
-    case SDL_WINDOWEVENT_RESTORED: tWindowListeners.Dispatch(WindowEvent::Restored); break;
+void Send(WindowEvent type, int32_t button = 0, int32_t x = 0, int32_t y = 0) {
+  tWindowListeners.Dispatch(WindowEventInfo{type, button, x, y});
+}
+
+int32_t ButtonBit(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+void DispatchWindow(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: Send(WindowEvent::CloseRequested); break;
+    case SDL_MOUSEBUTTONDOWN: Send(WindowEvent::MouseDown, ButtonBit(e.button.button), e.button.x, e.button.y); break;
+    case SDL_MOUSEBUTTONUP: Send(WindowEvent::MouseUp, ButtonBit(e.button.button), e.button.x, e.button.y); break;
+    case SDL_MOUSEMOTION: Send(WindowEvent::MouseMove, 0, e.motion.x, e.motion.y); break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: Send(WindowEvent::CloseRequested); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: Send(WindowEvent::FocusLost); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Send(WindowEvent::FocusGained); break;
+        case SDL_WINDOWEVENT_MINIMIZED: Send(WindowEvent::Minimized); break;
+        case SDL_WINDOWEVENT_RESTORED: Send(WindowEvent::Restored); break;
+        default: break;
+      }
+      break;
     default: break;
   }
 }
@@ -50,18 +74,67 @@ void PumpEvents() {
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_WINDOWEVENT) DispatchWindow(event.window);
-    if (event.type == SDL_QUIT) tWindowListeners.Dispatch(WindowEvent::CloseRequested);
+    DispatchWindow(event);
     tSdlListeners.Dispatch(event);
   }
 }
 
-ListenerToken AddWindowListener(std::function<void(WindowEvent)> listener) {
+ListenerToken AddWindowListener(std::function<void(const WindowEventInfo&)> listener) {
   return tWindowListeners.Add(std::move(listener));
 }
 
 ListenerToken AddSdlListener(std::function<void(const SDL_Event&)> listener) {
   return tSdlListeners.Add(std::move(listener));
+}
+
+bool AnyWindowMinimized() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  // The engine opens one window; its id is the first one SDL hands out.
+  for (uint32_t id = 1; id < 8; ++id) {
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) {
+      if (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) return true;
+    }
+  }
+  return false;
+}
+
+void SetWindowTitle(const std::string& title) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  for (uint32_t id = 1; id < 8; ++id) {
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowTitle(w, title.c_str());
+  }
+}
+
+void HideWindows() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  for (uint32_t id = 1; id < 8; ++id) {
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_HideWindow(w);
+  }
+}
+
+void DesktopSize(int32_t& width, int32_t& height) {
+  width = 640;
+  height = 480;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    width = mode.w;
+    height = mode.h;
+  }
+}
+
+void MessageBox(const std::string& title, const std::string& text, bool critical) {
+  const uint32_t flags = critical ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  const bool headless = driver == nullptr || std::string(driver) == "dummy" || std::string(driver) == "offscreen";
+  if (headless || SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), nullptr) != 0) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  }
+}
+
+bool OpenUrl(const std::string& url) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  return SDL_OpenURL(url.c_str()) == 0;
 }
 
 }  // namespace kwz::platform

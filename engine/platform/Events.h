@@ -4,13 +4,30 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace kwz::platform {
 
 // Handles every pending event once; safe to call before any window exists.
 void PumpEvents();
 
-enum class WindowEvent { CloseRequested, FocusLost, FocusGained, Minimized, Restored };
+enum class WindowEvent {
+  CloseRequested,
+  FocusLost,
+  FocusGained,
+  Minimized,
+  Restored,
+  MouseDown,
+  MouseUp,
+  MouseMove,
+};
+
+// Mouse events carry the button (1 left, 2 right, 4 middle) and the window position.
+struct WindowEventInfo {
+  WindowEvent Type = WindowEvent::MouseMove;
+  int32_t Button = 0;
+  int32_t X = 0, Y = 0;
+};
 
 // Keeps a listener registered for as long as it lives.
 class ListenerToken {
@@ -19,11 +36,20 @@ class ListenerToken {
   explicit ListenerToken(std::shared_ptr<void> handle) : handle_(std::move(handle)) {}
   void Reset() { handle_.reset(); }
   explicit operator bool() const { return static_cast<bool>(handle_); }
+  const std::shared_ptr<void>& Handle() const { return handle_; }
 
  private:
   std::shared_ptr<void> handle_;
 };
 
-[[nodiscard]] ListenerToken AddWindowListener(std::function<void(WindowEvent)> listener);
+[[nodiscard]] ListenerToken AddWindowListener(std::function<void(const WindowEventInfo&)> listener);
+
+// Desktop and shell services of the window system.
+bool AnyWindowMinimized();
+void SetWindowTitle(const std::string& title);
+void HideWindows();
+void DesktopSize(int32_t& width, int32_t& height);
+void MessageBox(const std::string& title, const std::string& text, bool critical);
+bool OpenUrl(const std::string& url);
 
 }  // namespace kwz::platform

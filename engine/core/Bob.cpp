@@ -1,0 +1,5 @@
+#include "Bob.h"
+
+namespace kwz {
+Bob::Bob() = default;
+}  // namespace kwz

@@ -1,0 +1,58 @@
+// Opening and closing the display.
+#include <exception>
+#include <string>
+
+#include "core/EngineRoot.h"
+#include "core/EngineState.h"
+#include "core/Log.h"
+#include "platform/Display.h"
+
+namespace kwz {
+
+bool init_device() {
+  EngineState& s = State();
+  try {
+    s.ClearColor = 0;
+    platform::DisplayConfig config;
+    config.Width = s.ScreenWidth;
+    config.Height = s.ScreenHeight;
+    config.Windowed = s.Windowed;
+    config.Vsync = s.Windowed || !s.FlipImmediate;
+    if (s.Windowed) {
+      WriteLog("Initializing Windowed Mode: " + std::to_string(s.ScreenWidth) + "x" +
+               std::to_string(s.ScreenHeight));
+    } else {
+      WriteLog("Initializing Screen: " + std::to_string(s.ScreenWidth) + "x" + std::to_string(s.ScreenHeight) +
+               " " + std::to_string(s.ColorBitDepth) + " bit color depth");
+    }
+    // Hardware vertex processing: the renderer transforms every draw itself.
+    WriteLog("D3DCREATE_HARDWARE_VERTEXPROCESSING: Enabled");
+    WriteLog("D3DCREATE_PUREDEVICE: Enabled");
+    s.ClearFlags = s.EnableDepthStencil ? 3 : 1;
+    if (s.Display) {
+      // A second InitDevice keeps the window; the frame size may have changed.
+      s.Display.reset();
+    }
+    s.Display = platform::Display::Create(config);
+    SetDefaultRenderStates();
+    return true;
+  } catch (const std::exception& e) {
+    WriteErrorBlock("init_device", {}, e);
+    return false;
+  }
+}
+
+void SetDefaultRenderStates() {
+  // Alpha blending with source alpha over inverse source alpha, linear filtering: the
+  // display's own defaults. What a drawer may have left set is the additive blend.
+  State().AdditiveBlend = false;
+}
+
+void ReleaseDirect3D() {
+  EngineState& s = State();
+  s.SceneOpen = false;
+  s.SpriteOpen = false;
+  s.Display.reset();
+}
+
+}  // namespace kwz

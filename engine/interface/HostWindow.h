@@ -1,0 +1,55 @@
+#pragma once
+// The program's window as a host program sees it: its events (closing, activation,
+// minimising, mouse buttons and movement in frame pixels), its title, the desktop's
+// size, a message box and the web browser. The engine opens the window in InitDevice.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kwz {
+
+enum class WindowEventType {
+  CloseRequested,
+  Activated,
+  Deactivated,
+  Minimized,
+  Restored,
+  MouseDown,
+  MouseUp,
+  MouseMove,
+};
+
+struct WindowEvent {
+  WindowEventType Type = WindowEventType::MouseMove;
+  // Mouse events: 1 left, 2 right, 4 middle.
+  int32_t Button = 0;
+  // Mouse events: the position in frame pixels (0..ScreenWidth-1, 0..ScreenHeight-1).
+  float X = 0, Y = 0;
+};
+
+// Keeps a handler registered for as long as it lives.
+class WindowSubscription {
+ public:
+  WindowSubscription() = default;
+  explicit WindowSubscription(std::shared_ptr<void> handle) : handle_(std::move(handle)) {}
+  void Reset() { handle_.reset(); }
+
+ private:
+  std::shared_ptr<void> handle_;
+};
+
+// Events reach the handler while DoEvents pumps them.
+[[nodiscard]] WindowSubscription OnWindowEvent(std::function<void(const WindowEvent&)> handler);
+
+bool WindowMinimized();
+void WindowTitle(const std::string& title);
+void HideWindow();
+int32_t DesktopWidth();
+int32_t DesktopHeight();
+// A modal message box with an OK button (written to standard error when no display).
+void ShowMessageBox(const std::string& title, const std::string& text, bool critical);
+// Opens a web address in the user's browser; False when that is not possible.
+bool OpenUrl(const std::string& url);
+
+}  // namespace kwz

@@ -1,0 +1,16 @@
+#pragma once
+// Engine-wide procedures on the sprite records, shared by the sprite services.
+#include <cstdint>
+#include <string_view>
+
+namespace kwz {
+
+// Gives sprite record `sprite` its working defaults and clears its user values. Position,
+// cell, texture, draw order and the on flag stay; the collision and movement boxes follow
+// the cell size that is in the record now. A sprite outside the table raises error 9.
+void ResetSpriteRecord(int32_t sprite);
+
+// The first template 1..DefineTotal whose name equals `name` ignoring case; 0 when none.
+int32_t FindSpriteDefineIndex(std::string_view name);
+
+}  // namespace kwz
