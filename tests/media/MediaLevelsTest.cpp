@@ -258,6 +258,9 @@ TEST_F(MediaLevels, TutorialLayoutLetsEveryTaskBeDone) {
   Board board(level);
   EXPECT_EQ(board.At(13, board.Top(13)), 'X') << "a tornado for the green shot";
   EXPECT_EQ(board.At(7, board.Top(7)), 'Z') << "the fireball for the yellow shot";
+  // Once the script is over the rest of the level is played out and can be won.
+  LevelSolver solver(level.grid);
+  EXPECT_TRUE(solver.Play(60).cleared) << solver.Dump();
 }
 
 }  // namespace
