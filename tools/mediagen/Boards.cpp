@@ -1,7 +1,9 @@
 // The board pictures behind the orbs (510 x 960, joining top to bottom because the game
 // scrolls them without end) and the cloud layer (300 x 300, joining on all sides).
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "Layout.h"
 #include "Media.h"
@@ -183,20 +185,65 @@ void StarFern(cairo_t* cr) {
   Motes(cr, rng, 25, {0.7, 1, 0.6}, 2, 5, 0.4, 0.8);
 }
 
+// Value noise on a lattice that wraps every `cells` cells, so the picture tiles.
+class TilingNoise {
+ public:
+  TilingNoise(int cells, uint64_t seed) : cells_(cells), values_(size_t(cells) * cells) {
+    Rng rng(seed);
+    for (double& v : values_) v = rng.Next();
+  }
+  // u, v in [0, 1): one period of the picture.
+  double At(double u, double v) const {
+    const double x = u * cells_, y = v * cells_;
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const double fx = Smooth(x - x0), fy = Smooth(y - y0);
+    const double a = Value(x0, y0), b = Value(x0 + 1, y0), c = Value(x0, y0 + 1), d = Value(x0 + 1, y0 + 1);
+    return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
+  }
+
+ private:
+  static double Smooth(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+  double Value(int x, int y) const {
+    x = ((x % cells_) + cells_) % cells_;
+    y = ((y % cells_) + cells_) % cells_;
+    return values_[size_t(y) * cells_ + x];
+  }
+  int cells_;
+  std::vector<double> values_;
+};
+
+// Soft clouds from a few octaves of tiling noise: white tops, a cool grey underside.
 void WriteClouds(const fs::path& dir) {
-  Surface img(300, 300);
-  cairo_t* cr = img.cr();
-  Rng rng(99);
-  for (int cluster = 0; cluster < 6; ++cluster) {
-    const double cx = rng.Range(0, 300), cy = rng.Range(0, 300);
-    for (int puff = 0; puff < 9; ++puff) {
-      const double px = cx + rng.Range(-45, 45), py = cy + rng.Range(-18, 18), r = rng.Range(22, 42);
-      const double a = rng.Range(0.35, 0.6);
-      for (int dx = -1; dx <= 1; ++dx) {  // every copy a period away, both ways
-        for (int dy = -1; dy <= 1; ++dy) Glow(cr, px + dx * 300, py + dy * 300, r, {1, 1, 1}, a);
-      }
+  const int size = 300;
+  Surface img(size, size);
+  const TilingNoise octaves[] = {{3, 21}, {5, 22}, {10, 23}, {15, 24}, {30, 25}};
+  const double weights[] = {0.38, 0.3, 0.18, 0.09, 0.05};
+  std::vector<double> field(size_t(size) * size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      double n = 0;
+      for (int o = 0; o < 5; ++o) n += weights[o] * octaves[o].At(double(x) / size, double(y) / size);
+      field[size_t(y) * size + x] = n;
     }
   }
+  cairo_surface_flush(img.surface());
+  unsigned char* data = cairo_image_surface_get_data(img.surface());
+  const int stride = cairo_image_surface_get_stride(img.surface());
+  for (int y = 0; y < size; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+    for (int x = 0; x < size; ++x) {
+      const double n = field[size_t(y) * size + x];
+      double alpha = std::clamp((n - 0.46) * 3.0, 0.0, 1.0);
+      alpha = alpha * alpha * (3 - 2 * alpha) * 0.92;
+      // Shade by the slope: where the field falls away downwards the cloud is in shadow.
+      const double below = field[size_t((y + 10) % size) * size + x];
+      const double light = std::clamp(0.93 + (n - below) * 1.5, 0.8, 1.0);
+      const auto channel = [&](double c) { return static_cast<uint32_t>(std::lround(255 * c * light * alpha)); };
+      row[x] = static_cast<uint32_t>(std::lround(255 * alpha)) << 24 | channel(0.98) << 16 | channel(0.99) << 8 |
+               channel(1.0);
+    }
+  }
+  cairo_surface_mark_dirty(img.surface());
   img.WritePng(dir / "clouds.png");
 }
 
