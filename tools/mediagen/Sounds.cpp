@@ -1,5 +1,6 @@
 // The sound effects, synthesised: button click, pause chime, shot, fireball, burn,
 // bonus and penalty. Mono, 16-bit, 44.1 kHz.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -132,6 +133,9 @@ void WriteSounds(const fs::path& dir) {
       {"penalty.wav", Penalty}};
   for (const auto& [name, make] : effects) {
     Wave w = make();
+    // A short fade at the end, so a cut tail never clicks.
+    const size_t fade = std::min(w.size(), static_cast<size_t>(0.015 * kRate));
+    for (size_t i = 0; i < fade; ++i) w[w.size() - 1 - i] *= static_cast<float>(i) / fade;
     Normalise(w, 0.8f);
     WriteFileAtomic(dir / name, EncodeWav(w));
   }
