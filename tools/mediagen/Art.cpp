@@ -391,6 +391,11 @@ void DrawMossling(cairo_t* cr, double x, double y, double scale, int step, bool 
   }
 
   cairo_translate(cr, 0, bob);
+  // The body sways towards the foot that carries it.
+  const double sway = step == 1 ? 0.05 : (step == 2 ? -0.05 : 0.0);
+  cairo_translate(cr, 32, 88);
+  cairo_rotate(cr, sway);
+  cairo_translate(cr, -32, -88);
   // Leafy ears behind the head.
   for (int side = -1; side <= 1; side += 2) {
     Saved e(cr);
