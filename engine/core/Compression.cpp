@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "Lib.h"
 #include "Numbers.h"
 #include "core/EngineState.h"
+#include "core/FileNames.h"
 #include "core/Log.h"
 #include "platform/Paths.h"
 
@@ -100,6 +102,9 @@ void CompressFile(const std::string& source, const std::string& destination) {
       [&](std::string_view piece) {
         if (!out.Write(piece)) Raise(err::PathFileAccessError, "kwz210", "Cannot write " + destination);
       });
+  // The old file goes only now that the new one is whole (see ReplaceFile for why).
+  std::error_code ec;
+  std::filesystem::remove(platform::ResolvePath(destination), ec);
   if (!out.Commit()) Raise(err::PathFileAccessError, "kwz210", "Cannot write " + destination);
 }
 
@@ -173,7 +178,7 @@ std::string ReadWhole(const std::string& path) {
 }
 
 void WriteWhole(const std::string& path, std::string_view data) {
-  if (!platform::WriteFileAtomic(platform::ResolvePath(path).string(), data)) {
+  if (!ReplaceFile(platform::ResolvePath(path).string(), data)) {
     Raise(err::PathFileAccessError, "kwz210", "Cannot write " + path);
   }
 }

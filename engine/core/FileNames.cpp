@@ -1,6 +1,9 @@
 #include "core/FileNames.h"
 
+#include <filesystem>
+
 #include "core/Globals.h"
+#include "platform/Paths.h"
 
 namespace kwz {
 
@@ -20,6 +23,12 @@ std::string FileNamePart(std::string_view path) {
     if (c == '/') c = '\\';
   }
   return GetFileNamePart(backslashed);
+}
+
+bool ReplaceFile(const std::string& path, std::string_view data) {
+  std::error_code ec;
+  std::filesystem::remove(platform::SlashPath(path), ec);
+  return platform::WriteFileAtomic(path, data);
 }
 
 }  // namespace kwz
