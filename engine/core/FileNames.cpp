@@ -26,8 +26,12 @@ std::string FileNamePart(std::string_view path) {
 }
 
 bool ReplaceFile(const std::string& path, std::string_view data) {
+  const std::filesystem::path target(platform::SlashPath(path));
   std::error_code ec;
-  std::filesystem::remove(platform::SlashPath(path), ec);
+  // A folder of that name is never removed; writing over it fails instead.
+  if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::directory) {
+    std::filesystem::remove(target, ec);
+  }
   return platform::WriteFileAtomic(path, data);
 }
 
