@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -103,8 +102,7 @@ void CompressFile(const std::string& source, const std::string& destination) {
         if (!out.Write(piece)) Raise(err::PathFileAccessError, "kwz210", "Cannot write " + destination);
       });
   // The old file goes only now that the new one is whole (see ReplaceFile for why).
-  std::error_code ec;
-  std::filesystem::remove(platform::ResolvePath(destination), ec);
+  RemoveOldFile(platform::ResolvePath(destination).string());
   if (!out.Commit()) Raise(err::PathFileAccessError, "kwz210", "Cannot write " + destination);
 }
 

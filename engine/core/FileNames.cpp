@@ -25,13 +25,17 @@ std::string FileNamePart(std::string_view path) {
   return GetFileNamePart(backslashed);
 }
 
-bool ReplaceFile(const std::string& path, std::string_view data) {
+void RemoveOldFile(const std::string& path) {
   const std::filesystem::path target(platform::SlashPath(path));
   std::error_code ec;
   // A folder of that name is never removed; writing over it fails instead.
   if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::directory) {
     std::filesystem::remove(target, ec);
   }
+}
+
+bool ReplaceFile(const std::string& path, std::string_view data) {
+  RemoveOldFile(path);
   return platform::WriteFileAtomic(path, data);
 }
 
