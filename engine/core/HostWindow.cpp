@@ -49,6 +49,10 @@ int32_t DesktopHeight() {
   return h;
 }
 
+void DesktopCursorPosition(int32_t& x, int32_t& y) { platform::DesktopMousePosition(x, y); }
+
+void ShowSystemCursor(bool show) { platform::ShowDesktopCursor(show); }
+
 void ShowMessageBox(const std::string& title, const std::string& text, bool critical) {
   platform::MessageBox(title, text, critical);
 }

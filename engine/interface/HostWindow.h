@@ -47,6 +47,10 @@ void WindowTitle(const std::string& title);
 void HideWindow();
 int32_t DesktopWidth();
 int32_t DesktopHeight();
+// The system cursor's position on the desktop, in screen pixels (0, 0 without a display).
+void DesktopCursorPosition(int32_t& x, int32_t& y);
+// Shows or hides the system cursor over the window, without pumping events.
+void ShowSystemCursor(bool show);
 // A modal message box with an OK button (written to standard error when no display).
 void ShowMessageBox(const std::string& title, const std::string& text, bool critical);
 // Opens a web address in the user's browser; False when that is not possible.

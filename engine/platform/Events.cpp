@@ -123,6 +123,21 @@ void DesktopSize(int32_t& width, int32_t& height) {
   }
 }
 
+void DesktopMousePosition(int32_t& x, int32_t& y) {
+  x = 0;
+  y = 0;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  int gx = 0, gy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  x = gx;
+  y = gy;
+}
+
+void ShowDesktopCursor(bool show) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void MessageBox(const std::string& title, const std::string& text, bool critical) {
   const uint32_t flags = critical ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;

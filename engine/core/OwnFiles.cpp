@@ -1,0 +1,9 @@
+#include "OwnFiles.h"
+
+#include "platform/Paths.h"
+
+namespace kwz {
+
+bool ReplaceOwnFile(std::string_view path, std::string_view data) { return platform::WriteFileAtomic(path, data); }
+
+}  // namespace kwz

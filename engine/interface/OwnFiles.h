@@ -1,0 +1,11 @@
+#pragma once
+// Files a program owns (settings, scores), replaced safely.
+#include <string_view>
+
+namespace kwz {
+
+// Writes data to a temporary file beside path and renames it into place, so that a
+// failure never leaves half a file. False on any failure (the old file stays).
+bool ReplaceOwnFile(std::string_view path, std::string_view data);
+
+}  // namespace kwz

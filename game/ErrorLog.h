@@ -1,0 +1,37 @@
+#pragma once
+// The game's error log, game/errors.log under the program's folder: created empty at
+// every start, open from start-up to shutdown, each write followed by two empty lines.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace vantorel {
+
+// The log's line end: the file keeps the CR LF lines its readers expect.
+inline constexpr const char* LogLineEnd = "\r\n";
+
+class ErrorLog {
+ public:
+  // Creates (or empties) the file, making its folder when needed; raises error 75 when
+  // the file cannot be written.
+  void OpenErrorLog(const std::filesystem::path& file);
+  // Text as a line, then one empty line; every write reaches the disk at once so that a
+  // crash keeps what was logged. Without an open log the text goes to standard error.
+  void WriteErrorLog(const std::string& Text);
+  void CloseErrorLog();
+  bool IsOpen() const { return out_.is_open(); }
+
+ private:
+  std::ofstream out_;
+};
+
+// The entry of a handled error: the date and time, the class and procedure, the number
+// and the text, each on a line of its own.
+std::string HandledErrorEntry(const std::string& when, const std::string& ClassName, const std::string& ProcName,
+                              int32_t ErrNumber, const std::string& ErrText);
+
+// The current date and time in the user's regional format.
+std::string CurrentDateTimeText();
+
+}  // namespace vantorel

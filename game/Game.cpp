@@ -1,0 +1,271 @@
+#include "Game.h"
+
+#include "BaseState.h"
+#include "Error.h"
+#include "GameMouse.h"
+#include "KwazelEngine.h"
+#include "Music.h"
+#include "Pak.h"
+#include "Scene.h"
+#include "Settings.h"
+#include "Sound.h"
+#include "SoundCache.h"
+#include "SpriteList.h"
+#include "TextureCache.h"
+#include "Clock.h"
+#include "PlayState.h"
+#include "Texture.h"
+#include "TitleState.h"
+#include "TutorialState.h"
+
+namespace vantorel {
+
+namespace {
+
+}  // namespace
+
+std::unique_ptr<cBaseState> MakeGameState(Game& game, int32_t Code) {
+  switch (Code) {
+    case TitleStateCode: return std::make_unique<cTitleState>(game);
+    case PlayStateCode: return std::make_unique<cPlayState>(game);
+    case TutorialStateCode: return std::make_unique<cTutorialState>(game);
+    default: return nullptr;
+  }
+}
+
+namespace {
+
+// Counts the state operations in progress, so that a state replaced inside one of them
+// is kept until they have all returned.
+class StateCall {
+ public:
+  explicit StateCall(int& depth) : depth_(depth) { ++depth_; }
+  ~StateCall() { --depth_; }
+  StateCall(const StateCall&) = delete;
+  StateCall& operator=(const StateCall&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
+
+Game::Game(std::string commandLine, std::filesystem::path programFolder)
+    : commandLine_(std::move(commandLine)),
+      programFolder_(std::move(programFolder)),
+      media_(programFolder_),
+      stateMaker_(MakeGameState) {}
+
+Game::~Game() = default;
+
+void Game::CreateObjects() {
+  SoundCache = std::make_unique<cSound>(
+      [this](int32_t index, const std::string& file) { return Engine->Sound()->Load(index, file); },
+      [this](int32_t index) { Engine->Sound()->Volume(index, EffectsVolume); },
+      [this](int32_t number, const std::string& text) {
+        HandleError(number, "cSounds", "GetSound", text, true, true, true);
+      });
+  TextureCache = std::make_unique<cTextures>(
+      [this](int32_t index, const std::string& file) { return Engine->Texture()->Load(index, file, -1, false); },
+      [this](int32_t number, const std::string& text) {
+        HandleError(number, "cTextures", "GetTexture", text, true, true, true);
+      });
+  SpriteList = std::make_unique<cSprites>();
+  GameMouse = std::make_unique<cMouse>(*this);
+}
+
+// ---- states ----
+
+cBaseState& Game::State() {
+  if (!CurrentState) kwz::Raise(kwz::err::ObjectNotSet, "Vantorel");
+  return *CurrentState;
+}
+
+void Game::ChangeState(int32_t Code) {
+  // The old state goes first; when one of its operations is still running it is kept
+  // aside until that operation has returned.
+  if (CurrentState) {
+    if (stateCallDepth_ > 0) {
+      retired_.push_back(std::move(CurrentState));
+    } else {
+      CurrentState.reset();
+    }
+  }
+  CurrentState = stateMaker_(*this, Code);
+}
+
+void Game::ReleaseRetiredStates() {
+  if (stateCallDepth_ == 0) retired_.clear();
+}
+
+void Game::RunStateFrame() {
+  {
+    StateCall call(stateCallDepth_);
+    State().HandleInput();
+  }
+  ReleaseRetiredStates();
+  {
+    StateCall call(stateCallDepth_);
+    State().ProcessState();
+  }
+  ReleaseRetiredStates();
+  {
+    StateCall call(stateCallDepth_);
+    State().DrawState();
+  }
+  ReleaseRetiredStates();
+}
+
+void Game::ReleaseCurrentState() {
+  // The state that is current when the program ends saves what it holds (the play state
+  // its scores) while the engine and the error log are still there.
+  auto state = std::move(CurrentState);
+  retired_.clear();
+  if (state) state->Destroy();
+}
+
+// ---- errors ----
+
+void Game::OpenErrorLog() { errorLog_.OpenErrorLog(FilePath("game/errors.log")); }
+
+void Game::HandleError(int32_t ErrNumber, const std::string& ClassName, const std::string& ProcName,
+                       const std::string& ErrText, bool LogIt, bool HandleAnyError, bool EndProgram,
+                       int32_t currentError) {
+  if (currentError != ErrNumber && !HandleAnyError) return;
+  if (LogIt) {
+    errorLog_.WriteErrorLog(HandledErrorEntry(CurrentDateTimeText(), ClassName, ProcName, ErrNumber, ErrText));
+  }
+  if (EndProgram) ShutDown(1);
+}
+
+void Game::ShutDown(int exitCode) { throw ProgramEnd{exitCode}; }
+
+void Game::FatalError(const std::string& Message) {
+  kwz::ShowMessageBox("ERROR", "The following error occurred: \n" + Message, true);
+  ShutDown(1);
+}
+
+// ---- settings and media ----
+
+void Game::LoadGameData() {
+  const SettingsRead read = ReadSettings(FilePath("game/data/game.dat"));
+  if (!read.Problem.empty()) errorLog_.WriteErrorLog(read.Problem);
+  HighestLevel = read.Values.HighestLevel;
+  MusicVolume = read.Values.MusicVolume;
+  EffectsVolume = read.Values.EffectsVolume;
+  settingsLoaded_ = true;
+}
+
+void Game::SaveGameData() {
+  // Before the settings were read there is nothing of this run to keep, and the file on
+  // disk must not be replaced by empty values.
+  if (!settingsLoaded_) return;
+  const GameSettings values{HighestLevel, MusicVolume, EffectsVolume};
+  const auto file = FilePath("game/data/game.dat");
+  if (!WriteSettings(file, values)) {
+    errorLog_.WriteErrorLog("Settings file " + file.string() + " could not be written.");
+  }
+}
+
+void Game::UnpackMedia() {
+  media_.UnpackMedia([this](const std::filesystem::path& folder, const std::string& archive) {
+    Engine->Path(folder.string() + "/");
+    Engine->Pak()->UnPack(archive, MediaPassword, MediaKeyString, false, "");
+  });
+  Engine->Path(programFolder_.string() + "/");
+}
+
+void Game::DeleteUnpackedMedia() { media_.DeleteUnpackedMedia(); }
+
+// ---- window ----
+
+void Game::HookWindow() {
+  windowHook_ = kwz::OnWindowEvent([this](const kwz::WindowEvent& event) { WindowEvent(event); });
+}
+
+void Game::UnhookWindow() { windowHook_.Reset(); }
+
+void Game::WindowEvent(const kwz::WindowEvent& event) {
+  using kwz::WindowEventType;
+  switch (event.Type) {
+    case WindowEventType::CloseRequested: Running = false; break;
+    case WindowEventType::Deactivated:
+      Paused = true;
+      Inactive = true;
+      break;
+    case WindowEventType::Activated:
+      Paused = false;
+      Inactive = false;
+      break;
+    case WindowEventType::MouseDown:
+      if (GameMouse) GameMouse->Button_Down(event.Button);
+      break;
+    case WindowEventType::MouseUp:
+      if (GameMouse) GameMouse->Button_Up(event.Button);
+      break;
+    case WindowEventType::MouseMove:
+      if (GameMouse) {
+        GameMouse->CursorX(event.X);
+        GameMouse->CursorY(event.Y);
+        GameMouse->HideDefaultCursor();
+      }
+      break;
+    case WindowEventType::Minimized:
+    case WindowEventType::Restored: break;  // CheckMinimized asks the window itself
+  }
+}
+
+// ---- frame loop ----
+
+MinimizeEnd AfterMinimize(bool pausedBefore, bool inactiveBefore, bool inactiveNow) {
+  const bool playerPaused = pausedBefore && !inactiveBefore;
+  return {playerPaused || inactiveNow, !playerPaused};
+}
+
+void Game::CheckMinimized() {
+  if (!kwz::WindowMinimized()) return;
+  const bool pausedBefore = Paused;
+  const bool inactiveBefore = Inactive;
+  Engine->Sound()->PauseSound();
+  Engine->Music()->Pause();
+  Paused = true;
+  while (kwz::WindowMinimized()) {
+    kwz::DoEvents();
+    // A short rest between checks keeps a minimised game from spinning a core.
+    kwz::CurrentClock().Sleep(10);
+  }
+  const MinimizeEnd end = AfterMinimize(pausedBefore, inactiveBefore, Inactive);
+  Paused = end.Paused;
+  Engine->Sound()->ResumeSound();
+  if (end.ResumeMusic) Engine->Music()->UnPause();
+}
+
+void Game::CheckDeviceLost() {
+  if (Engine->Scene()->Lost()) FatalError("Engine failed. Device is lost.");
+}
+
+void Game::RunGame() {
+  EnterGame();
+  while (Running) RunFrame();
+}
+
+void Game::EnterGame() {
+  LoadGameData();
+  ChangeState(TitleStateCode);
+  // The window shows its first frame after one pass of the message pump.
+  kwz::DoEvents();
+  GameMouse->Create_Mouse("sprites.png", 0, 333, 24, 24, 0, 0);
+  Running = true;
+}
+
+void Game::RunFrame() {
+  CheckMinimized();
+  CheckDeviceLost();
+  auto scene = Engine->Scene();
+  scene->Begin();
+  RunStateFrame();
+  scene->Render();
+  kwz::DoEvents();
+}
+
+}  // namespace vantorel

@@ -1,0 +1,37 @@
+#pragma once
+// The game's media: three pak archives, each unpacked into its own folder at start-up and
+// its files deleted again at an orderly end. Only the files this run unpacked are
+// deleted, so a player's own files in those folders stay.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+
+// The archives' shared password and key string.
+inline constexpr const char* MediaPassword = "brackle58";
+inline constexpr const char* MediaKeyString = "T0RKF1N47";
+
+class UnpackedMedia {
+ public:
+  // Unpacks archive (a file name) of folder into that folder.
+  using Unpacker = std::function<void(const std::filesystem::path& folder, const std::string& archive)>;
+
+  explicit UnpackedMedia(std::filesystem::path programFolder) : programFolder_(std::move(programFolder)) {}
+
+  // The images, levels and sounds archives in this order; records every file that an
+  // unpack created or rewrote.
+  void UnpackMedia(const Unpacker& unpack);
+  // Deletes the recorded files that the media patterns name (images *.png and *.bmp,
+  // levels *.dat, sounds *.wav and *.mp3). A pattern that matches nothing is no error.
+  void DeleteUnpackedMedia();
+
+  const std::vector<std::filesystem::path>& Files() const { return files_; }
+
+ private:
+  std::filesystem::path programFolder_;
+  std::vector<std::filesystem::path> files_;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,101 @@
+#include "Program.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "ClassFactory.h"
+#include "CommandLine.h"
+#include "Device.h"
+#include "Error.h"
+#include "Game.h"
+#include "HostWindow.h"
+#include "KwazelEngine.h"
+
+namespace vantorel {
+
+namespace {
+
+void SetUpDevice(Game& game) {
+  auto device = game.Engine->Device();
+  device->ColorBitDepth(16);
+  device->DepthStencilFormat(80);
+  device->EnableDepthStencil(false);
+  device->FullScreenMouseModeExclusive(true);
+  device->FullScreenVsync(true);
+  device->MaxTextures(32);
+  device->RefreshRate(60);
+  device->ScreenWidth(640);
+  device->ScreenHeight(480);
+  device->ShowLogo(false);
+  device->TripleBufferedGraphics(false);
+  device->Windowed(game.Windowed);
+  // The engine opens and owns the window: there is no form of the game's own to hand it.
+  device->FormhWnd(0);
+  device->TargethWnd(0);
+}
+
+}  // namespace
+
+void StartUp(Game& game) {
+  game.Windowed = GetCommandArg(game.CommandLine(), "Windowed", ";") != "NO";
+  game.CreateObjects();
+  game.HookWindow();
+  game.OpenErrorLog();
+  game.Engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
+  game.Engine->Path(game.ProgramFolder().string() + "/");
+  game.Engine->Initialize();
+  game.UnpackMedia();
+  if (!game.Engine->Device()->IsDisplayModeAvailable(640, 480, 16)) {
+    game.FatalError("Unable to initialize engine. Display mode is unavailable.");
+  }
+  SetUpDevice(game);
+  if (!game.Engine->InitDevice()) game.FatalError("The DirectX interface could not be initialized.");
+  game.DeviceStarted();
+  kwz::WindowTitle("Vantorel");
+}
+
+namespace {
+
+// An error that no game procedure handled: logged, then fatal.
+[[noreturn]] void UnhandledError(Game& game, int32_t number, const std::string& description) {
+  const std::string text = std::string("Unknow Error Occurred While Initializing. ") + LogLineEnd +
+                           std::to_string(number) + " Error Description: " + description;
+  game.Log().WriteErrorLog(text);
+  game.FatalError(text);
+}
+
+}  // namespace
+
+int Main(const std::string& commandLine, const std::filesystem::path& programFolder) {
+  Game game(commandLine, programFolder);
+  return Main(game);
+}
+
+int Main(Game& game) {
+  int exitCode = 0;
+  try {
+    try {
+      StartUp(game);
+      game.RunGame();
+      game.ShutDown(0);
+    } catch (const kwz::Error& e) {
+      UnhandledError(game, e.Number(), e.Description());
+    } catch (const std::exception& e) {
+      UnhandledError(game, 5, e.what());
+    }
+  } catch (const ProgramEnd& end) {
+    exitCode = end.ExitCode;
+  }
+  try {
+    game.FinishShutDown();
+  } catch (const ProgramEnd&) {
+    // A fatal error while ending: the program ends at that point.
+    exitCode = 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Vantorel: %s\n", e.what());
+    exitCode = 1;
+  }
+  return exitCode;
+}
+
+}  // namespace vantorel

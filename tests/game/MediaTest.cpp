@@ -1,0 +1,84 @@
+#include "Media.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ExitSplash.h"
+#include "support/TestSupport.h"
+
+namespace vantorel {
+namespace {
+
+using kwz::test::TempDir;
+using kwz::test::WriteFile;
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Media, DeletesOnlyWhatThisRunUnpackedAndNamed) {
+  TempDir dir;
+  for (const char* f : {"game/images", "game/levels", "game/sounds"}) std::filesystem::create_directories(dir / f);
+  WriteFile(dir / "game/images/vtgfx.pak", "archive");
+  WriteFile(dir / "game/images/my-own.png", "the player's own picture");
+  WriteFile(dir / "game/levels/vtlvl.pak", "archive");
+  WriteFile(dir / "game/sounds/vtsfx.pak", "archive");
+
+  UnpackedMedia media(dir.path());
+  std::vector<std::string> calls;
+  media.UnpackMedia([&](const std::filesystem::path& folder, const std::string& archive) {
+    calls.push_back(folder.lexically_relative(dir.path()).string() + " " + archive);
+    if (archive == "vtgfx.pak") {
+      WriteFile(folder / "sprites.png", "png");
+      WriteFile(folder / "Title.PNG", "png");
+      WriteFile(folder / "notes.txt", "an unpacked file no pattern names");
+    }
+    if (archive == "vtlvl.pak") WriteFile(folder / "level1.dat", "level");
+    // the sounds archive unpacks nothing: its patterns match no file
+  });
+  EXPECT_EQ(calls, (std::vector<std::string>{"game/images vtgfx.pak", "game/levels vtlvl.pak",
+                                             "game/sounds vtsfx.pak"}));
+  EXPECT_EQ(media.Files().size(), 4u);
+
+  media.DeleteUnpackedMedia();
+  EXPECT_EQ(Names(dir / "game/images"), (std::vector<std::string>{"my-own.png", "notes.txt", "vtgfx.pak"}));
+  EXPECT_EQ(Names(dir / "game/levels"), (std::vector<std::string>{"vtlvl.pak"}));
+  EXPECT_EQ(Names(dir / "game/sounds"), (std::vector<std::string>{"vtsfx.pak"}));
+}
+
+TEST(Media, FileRewrittenByTheUnpackCountsAsUnpacked) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "game/images");
+  WriteFile(dir / "game/images/sprites.png", "left over from a run that crashed");
+  UnpackedMedia media(dir.path());
+  media.UnpackMedia([&](const std::filesystem::path& folder, const std::string& archive) {
+    if (archive == "vtgfx.pak") WriteFile(folder / "sprites.png", "fresh");
+  });
+  media.DeleteUnpackedMedia();
+  EXPECT_FALSE(std::filesystem::exists(dir / "game/images/sprites.png"));
+}
+
+TEST(Media, MissingFoldersAreNoError) {
+  TempDir dir;
+  UnpackedMedia media(dir.path());
+  media.UnpackMedia([](const std::filesystem::path&, const std::string&) {});
+  media.DeleteUnpackedMedia();
+  EXPECT_TRUE(media.Files().empty());
+}
+
+TEST(ExitSplash, LinkAreaIncludesItsEdges) {
+  struct Case {
+    int x, y;
+    bool hit;
+  };
+  const Case cases[] = {{68, 322, true}, {316, 400, true}, {200, 350, true}, {67, 350, false},
+                        {200, 401, false}, {317, 322, false}, {68, 321, false}};
+  for (const auto& c : cases) EXPECT_EQ(SplashLinkHit(c.x, c.y), c.hit) << c.x << "," << c.y;
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,163 @@
+// The whole program, headless: the real engine, the generated archives, a scripted clock.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "BaseState.h"
+#include "Clock.h"
+#include "Game.h"
+#include "Numbers.h"
+#include "Program.h"
+#include "TextureCache.h"
+#include "support/TestSupport.h"
+
+namespace vantorel {
+namespace {
+
+using kwz::test::ReadFile;
+using kwz::test::ReadLines;
+using kwz::test::TempDir;
+
+// A virtual clock on which every presented frame takes 16 ms.
+class FrameClock final : public kwz::Clock {
+ public:
+  uint32_t Now() override { return now_; }
+  void WaitUntil(uint32_t target, const std::function<void()>& poll) override {
+    if (poll) poll();
+    if (kwz::TickDiff(target, now_) > 0) now_ = target;
+  }
+  void Sleep(uint32_t ms) override { now_ += ms; }
+  void FramePresented() override { now_ += 16; }
+
+ private:
+  uint32_t now_ = 0;
+};
+
+void PushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
+void PushClick(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = SDL_PRESSED;
+  event.button.x = x;
+  event.button.y = y;
+  SDL_PushEvent(&event);
+}
+
+// The game's own state with a look at what the frame loop does to it.
+class WatchedState final : public cBaseState {
+ public:
+  WatchedState(std::unique_ptr<cBaseState> inner, std::function<void(WatchedState&, const char*)> watch)
+      : inner_(std::move(inner)), watch_(std::move(watch)) {
+    watch_(*this, "entered");
+  }
+  void InitializeGraphics() override { inner_->InitializeGraphics(); }
+  void HandleInput() override { inner_->HandleInput(); }
+  void ProcessState() override { inner_->ProcessState(); }
+  void DrawState() override {
+    inner_->DrawState();
+    ++draws;
+    watch_(*this, "drawn");
+  }
+  void Destroy() override {
+    inner_->Destroy();
+    watch_(*this, "destroyed");
+  }
+  int draws = 0;
+
+ private:
+  std::unique_ptr<cBaseState> inner_;
+  std::function<void(WatchedState&, const char*)> watch_;
+};
+
+struct ProgramFixture : testing::Test {
+  void SetUp() override {
+    const char* bin = std::getenv("KWZ_PROGRAM_DIR");
+    const std::filesystem::path built = bin ? std::filesystem::path(bin) / "game" : std::filesystem::path();
+    if (built.empty() || !std::filesystem::exists(built / "images/vtgfx.pak")) {
+      GTEST_SKIP() << "the generated archives are not in the build tree";
+    }
+    std::filesystem::copy(built, dir / "game", std::filesystem::copy_options::recursive);
+    // Only the archives and the data files: no media unpacked by an earlier run.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "game")) {
+      const auto ext = e.path().extension();
+      if (e.is_regular_file() && ext != ".pak" && e.path().parent_path().filename() != "data") {
+        std::filesystem::remove(e.path());
+      }
+    }
+    kwz::UseClock(std::make_shared<FrameClock>());
+  }
+  void TearDown() override { kwz::UseVirtualClock(); }
+
+  // Files left in the media folders.
+  std::vector<std::string> MediaFiles() {
+    std::vector<std::string> names;
+    for (const char* folder : {"game/images", "game/levels", "game/sounds"}) {
+      for (const auto& e : std::filesystem::directory_iterator(dir / folder)) {
+        names.push_back(e.path().lexically_relative(dir.path()).string());
+      }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(ProgramFixture, RunsFromStartUpThroughTheTitleToAnOrderlyEnd) {
+  Game game("", dir.path());
+  bool unpackedWhenEntered = false;
+  int draws = 0;
+  game.SetStateMaker([&](Game& g, int32_t code) -> std::unique_ptr<cBaseState> {
+    EXPECT_EQ(code, TitleStateCode);
+    return std::make_unique<WatchedState>(MakeGameState(g, code), [&](WatchedState& s, const char* what) {
+      const std::string event = what;
+      if (event == "entered") unpackedWhenEntered = std::filesystem::exists(dir / "game/images/sprites.png");
+      if (event == "drawn") {
+        draws = s.draws;
+        if (s.draws == 3) PushQuit();  // the close request ends the loop after this frame
+      }
+      if (event == "destroyed") PushClick(20, 20);  // closes the exit picture
+    });
+  });
+
+  EXPECT_EQ(Main(game), 0);
+  EXPECT_TRUE(unpackedWhenEntered);
+  EXPECT_EQ(draws, 3);
+  EXPECT_EQ(ReadFile(dir / "game/errors.log"), "");
+  EXPECT_EQ(ReadFile(dir / "game/data/game.dat"), " 1 \r\n 80 \r\n 80 \r\n");
+  EXPECT_EQ(MediaFiles(), (std::vector<std::string>{"game/images/vtgfx.pak", "game/levels/vtlvl.pak",
+                                                    "game/sounds/vtsfx.pak"}));
+}
+
+TEST_F(ProgramFixture, ImageThatWillNotLoadEndsTheGameInOrder) {
+  std::filesystem::remove(dir / "game/data/game.dat");
+  Game game("Windowed=NO;", dir.path());
+  game.SetStateMaker([&](Game& g, int32_t code) -> std::unique_ptr<cBaseState> {
+    return std::make_unique<WatchedState>(MakeGameState(g, code), [&](WatchedState& s, const char* what) {
+      if (std::string(what) == "drawn" && s.draws == 2) g.TextureCache->Texture("no-such-picture.png");
+    });
+  });
+
+  EXPECT_EQ(Main(game), 1);
+  EXPECT_FALSE(game.Windowed);
+  const auto lines = ReadLines(dir / "game/errors.log");
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_NE(lines[0].find("game.dat is missing"), std::string::npos);
+  EXPECT_EQ(lines[4], "Handled Error Occurred in cTextures.GetTexture");
+  EXPECT_EQ(lines[5], "Error Number: 76");
+  EXPECT_EQ(lines[6], "Error: Texture: no-such-picture.png failed to load.");
+  // The missing settings file comes back with the defaults, never as zeros.
+  EXPECT_EQ(ReadFile(dir / "game/data/game.dat"), " 1 \r\n 80 \r\n 80 \r\n");
+  EXPECT_EQ(MediaFiles().size(), 3u);
+}
+
+}  // namespace
+}  // namespace vantorel
