@@ -5,6 +5,7 @@
 #include "core/EngineRoot.h"
 #include "core/EngineState.h"
 #include "core/Log.h"
+#include "core/TextDraw.h"
 #include "platform/Display.h"
 
 namespace kwz {
@@ -31,6 +32,7 @@ bool init_device() {
     s.ClearFlags = s.EnableDepthStencil ? 3 : 1;
     if (s.Display) {
       // A second InitDevice keeps the window; the frame size may have changed.
+      ReleaseTextFont();
       s.Display.reset();
     }
     s.Display = platform::Display::Create(config);
@@ -52,6 +54,7 @@ void ReleaseDirect3D() {
   EngineState& s = State();
   s.SceneOpen = false;
   s.SpriteOpen = false;
+  ReleaseTextFont();
   s.Display.reset();
 }
 

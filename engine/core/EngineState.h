@@ -69,6 +69,14 @@ struct CursorRecord {
   float ShadowX = 0, ShadowY = 0;
 };
 
+// The font the last system-font text draw asked for.
+struct TextFontRecord {
+  std::string Name;
+  int32_t Size = 0;
+  bool Bold = false;
+  bool Italic = false;
+};
+
 struct TimerEntry {
   int32_t Elapsed = 0;
   int32_t Enabled = 0;
@@ -197,8 +205,12 @@ struct EngineState {
   int32_t PlaylistCurrent = 0, PlaylistFirst = 0, PlaylistLast = 0;
   std::string PlaylistExtension, PlaylistFile;
 
-  // System-font text.
+  // System-font text: the glyph cache (made by the first draw), the font, rectangle and
+  // format of the last draw.
   std::shared_ptr<platform::FontCache> Fonts;
+  TextFontRecord TextFontDesc;
+  SourceRectLong TextRect;
+  int32_t TextFormat = 0;
 
   // Lookup tables.
   std::array<float, 721> RadianTable{};
