@@ -14,6 +14,7 @@
 
 #include "ClassFactory.h"
 #include "Clock.h"
+#include "BaseState.h"
 #include "Game.h"
 #include "GameMouse.h"
 #include "HostWindow.h"
