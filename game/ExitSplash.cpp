@@ -1,5 +1,6 @@
 #include "ExitSplash.h"
 
+#include "Clock.h"
 #include "Device.h"
 #include "Game.h"
 #include "HostWindow.h"
@@ -8,7 +9,6 @@
 #include "Scene.h"
 #include "Text.h"
 #include "Texture.h"
-#include "Clock.h"
 
 namespace vantorel {
 

@@ -1,28 +1,24 @@
 #include "Game.h"
 
 #include "BaseState.h"
+#include "Clock.h"
 #include "Error.h"
 #include "GameMouse.h"
 #include "KwazelEngine.h"
 #include "Music.h"
 #include "Pak.h"
+#include "PlayState.h"
 #include "Scene.h"
 #include "Settings.h"
 #include "Sound.h"
 #include "SoundCache.h"
 #include "SpriteList.h"
-#include "TextureCache.h"
-#include "Clock.h"
-#include "PlayState.h"
 #include "Texture.h"
+#include "TextureCache.h"
 #include "TitleState.h"
 #include "TutorialState.h"
 
 namespace vantorel {
-
-namespace {
-
-}  // namespace
 
 std::unique_ptr<cBaseState> MakeGameState(Game& game, int32_t Code) {
   switch (Code) {
@@ -229,7 +225,8 @@ void Game::CheckMinimized() {
   Engine->Sound()->PauseSound();
   Engine->Music()->Pause();
   Paused = true;
-  while (kwz::WindowMinimized()) {
+  // Closing the window from the task bar ends the wait too.
+  while (kwz::WindowMinimized() && Running) {
     kwz::DoEvents();
     // A short rest between checks keeps a minimised game from spinning a core.
     kwz::CurrentClock().Sleep(10);

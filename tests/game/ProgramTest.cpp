@@ -1,8 +1,9 @@
-// The whole program, headless: the real engine, the generated archives, a scripted clock.
+// The whole program, headless: the real engine, the generated archives, the virtual clock.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 
 #include "BaseState.h"
@@ -19,21 +20,6 @@ namespace {
 using kwz::test::ReadFile;
 using kwz::test::ReadLines;
 using kwz::test::TempDir;
-
-// A virtual clock on which every presented frame takes 16 ms.
-class FrameClock final : public kwz::Clock {
- public:
-  uint32_t Now() override { return now_; }
-  void WaitUntil(uint32_t target, const std::function<void()>& poll) override {
-    if (poll) poll();
-    if (kwz::TickDiff(target, now_) > 0) now_ = target;
-  }
-  void Sleep(uint32_t ms) override { now_ += ms; }
-  void FramePresented() override { now_ += 16; }
-
- private:
-  uint32_t now_ = 0;
-};
 
 void PushQuit() {
   SDL_Event event{};
@@ -92,9 +78,9 @@ struct ProgramFixture : testing::Test {
         std::filesystem::remove(e.path());
       }
     }
-    kwz::UseClock(std::make_shared<FrameClock>());
+    // Every presented frame takes 16 ms of virtual time.
+    kwz::UseVirtualClock()->SetFrameStep(16);
   }
-  void TearDown() override { kwz::UseVirtualClock(); }
 
   // Files left in the media folders.
   std::vector<std::string> MediaFiles() {

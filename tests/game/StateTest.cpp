@@ -56,10 +56,11 @@ struct StateFixture : testing::Test {
       return state;
     });
   }
-  Game game;
+  // The journal outlives the game, whose states write to it when they are released.
   std::vector<std::string> journal;
   JournalState* last = nullptr;
   int made = 0;
+  Game game;
 };
 
 TEST_F(StateFixture, SwitchOutsideAStateReleasesTheOldOneFirst) {
