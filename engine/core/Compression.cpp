@@ -13,6 +13,7 @@
 #include "Lib.h"
 #include "Numbers.h"
 #include "core/EngineState.h"
+#include "core/FileNames.h"
 #include "core/Log.h"
 #include "platform/Paths.h"
 
@@ -100,6 +101,8 @@ void CompressFile(const std::string& source, const std::string& destination) {
       [&](std::string_view piece) {
         if (!out.Write(piece)) Raise(err::PathFileAccessError, "kwz210", "Cannot write " + destination);
       });
+  // The old file goes only now that the new one is whole (see ReplaceFile for why).
+  RemoveOldFile(platform::ResolvePath(destination).string());
   if (!out.Commit()) Raise(err::PathFileAccessError, "kwz210", "Cannot write " + destination);
 }
 
@@ -173,7 +176,7 @@ std::string ReadWhole(const std::string& path) {
 }
 
 void WriteWhole(const std::string& path, std::string_view data) {
-  if (!platform::WriteFileAtomic(platform::ResolvePath(path).string(), data)) {
+  if (!ReplaceFile(platform::ResolvePath(path).string(), data)) {
     Raise(err::PathFileAccessError, "kwz210", "Cannot write " + path);
   }
 }

@@ -1,6 +1,9 @@
 #include "core/FileNames.h"
 
+#include <filesystem>
+
 #include "core/Globals.h"
+#include "platform/Paths.h"
 
 namespace kwz {
 
@@ -20,6 +23,20 @@ std::string FileNamePart(std::string_view path) {
     if (c == '/') c = '\\';
   }
   return GetFileNamePart(backslashed);
+}
+
+void RemoveOldFile(const std::string& path) {
+  const std::filesystem::path target(platform::SlashPath(path));
+  std::error_code ec;
+  // A folder of that name is never removed; writing over it fails instead.
+  if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::directory) {
+    std::filesystem::remove(target, ec);
+  }
+}
+
+bool ReplaceFile(const std::string& path, std::string_view data) {
+  RemoveOldFile(path);
+  return platform::WriteFileAtomic(path, data);
 }
 
 }  // namespace kwz

@@ -83,6 +83,10 @@ TEST_F(PackedFileTest, HostileIndexesFailAndWriteNothing) {
     EXPECT_EQ(mediaNames(), (std::vector<std::string>{"x.pk", "x.pl"}));
     EXPECT_EQ(outerNames(), std::vector<std::string>{"media"});
   }
+  std::filesystem::remove(mediaFile("x.pl"));
+  WriteFile(mediaFile("x.pk"), head + " 1 \r\na.txt\r\n 2 \r\n");
+  EXPECT_FALSE(lib->FileUnPack("x.pk"));  // the data file is missing
+  EXPECT_EQ(mediaNames(), std::vector<std::string>{"x.pk"});
   EXPECT_TRUE(State().TempFileList.empty());
 }
 

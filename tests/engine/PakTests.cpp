@@ -251,6 +251,13 @@ TEST_F(PakTest, HostileArchivesFailCleanly) {
   EXPECT_TRUE(State().TempFileList.empty());
 }
 
+TEST_F(PakTest, AnEntryNamedLikeAFolderLeavesTheFolder) {
+  ASSERT_TRUE(pak->Pack({source("sub", "data")}, media() + "f.pak", "", "k"));
+  std::filesystem::create_directories(dir / "media" / "sub");
+  EXPECT_FALSE(pak->UnPack("f.pak", "", "k"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "media" / "sub"));
+}
+
 TEST_F(PakTest, SecureArchiveNamedLikeTheCopySurvives) {
   const std::vector<std::string> files{source("a.txt", "abc")};
   ASSERT_TRUE(pak->Pack(files, media() + "kwztemp.pak", "pw", "k", true));
