@@ -30,8 +30,7 @@ constexpr std::array<DigitCell, 10> Digits{{{'1', 30, 32, 57, 228},
                                             {'9', 364, 42, 57, 228},
                                             {'0', 408, 42, 57, 228}}};
 
-}  // namespace
-
+// Whether text reads as a number whose nearest whole value fits a Long.
 bool IsLongNumber(const std::string& text) {
   size_t i = 0;
   const size_t n = text.size();
@@ -51,6 +50,8 @@ bool IsLongNumber(const std::string& text) {
   const double value = std::nearbyint(std::strtod(text.substr(start, end - start).c_str(), nullptr));
   return value >= -2147483648.0 && value <= 2147483647.0;
 }
+
+}  // namespace
 
 cMessage::cMessage(Game& game) : game_(game) {
   panelBob_ = kwz::CreateObject<kwz::Bob>("Bob");

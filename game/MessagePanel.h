@@ -31,7 +31,4 @@ class cMessage {
   kwz::Ref<kwz::Bob> panelBob_;
 };
 
-// Whether text reads as a number whose nearest whole value fits a Long.
-bool IsLongNumber(const std::string& text);
-
 }  // namespace vantorel

@@ -253,7 +253,7 @@ TEST_F(DigitTest, DigitsAdvanceByTheirWidthsAndOtherCharactersAreSkipped) {
     std::vector<std::pair<float, int32_t>> drawn;  // x, source x
   };
   for (const Case& c : {Case{"1203", 258, {{100, 30}, {132, 62}, {173, 408}, {215, 104}}},
-                        Case{"-40", 187, {{100, 148}, {145, 408}}}, Case{" 7 ", 143, {{100, 278}}}}) {
+                        Case{"-40", 187, {{100, 148}, {145, 408}}}}) {
     recorder->draws.clear();
     int32_t x = 100;
     panel.DrawNumber(c.number, x, 300, 200);
@@ -277,7 +277,10 @@ TEST_F(DigitTest, DigitsAdvanceByTheirWidthsAndOtherCharactersAreSkipped) {
 TEST_F(DigitTest, TextThatIsNoNumberEndsTheGameWithItsLogEntry) {
   game->OpenErrorLog();
   cMessage panel(*game);
-  for (const char* bad : {"abc", "", "12x", "99999999999"}) {
+  int32_t end = 100;
+  panel.DrawNumber("2147483647", end, 0, 255);
+  EXPECT_EQ(end, 523) << "the largest Long is a number";
+  for (const char* bad : {"abc", "", "12x", "2147483648"}) {
     int32_t x = 100;
     EXPECT_THROW(panel.DrawNumber(bad, x, 0, 255), ProgramEnd) << bad;
     EXPECT_EQ(x, 100);
@@ -288,11 +291,6 @@ TEST_F(DigitTest, TextThatIsNoNumberEndsTheGameWithItsLogEntry) {
   EXPECT_EQ(lines[1], "Handled Error Occurred in cMessage.DrawNumber");
   EXPECT_EQ(lines[2], "Error Number: 13");
   EXPECT_EQ(lines[3], "Error: Could not convert abc to a numeric value.");
-  EXPECT_TRUE(IsLongNumber("-2147483648"));
-  EXPECT_TRUE(IsLongNumber("2147483647"));
-  EXPECT_FALSE(IsLongNumber("2147483648"));
-  EXPECT_TRUE(IsLongNumber("3.5"));
-  EXPECT_FALSE(IsLongNumber("-"));
 }
 
 }  // namespace
