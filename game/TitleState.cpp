@@ -166,6 +166,9 @@ void cTitleState::HandleTitleMouse() {
   }
   const float x = mouse.CursorX();
   const float y = mouse.CursorY();
+  cursorActive_ = x != lastCursorX_ || y != lastCursorY_ || mouse.IsButtonPressed(1);
+  lastCursorX_ = x;
+  lastCursorY_ = y;
   ForEachButton([&](cButton& b) { b.CheckMouseMove(x, y); });
   ForEachButton([&](cButton& b) { b.CheckMouseDown(1, x, y); });
   // A click may start the fade; the buttons after it still finish their press.
@@ -217,7 +220,9 @@ void cTitleState::ProcessState() {
 }
 
 void cTitleState::UpdateMenuHover() {
-  if (IsFading()) return;
+  // Only a cursor that moves or presses chooses: one resting on a button would otherwise
+  // undo every move of the keys and the pad in the next frame.
+  if (IsFading() || !cursorActive_) return;
   if (levelPanelOpen_) {
     if (m_Back->IsMouseOver()) menuSelection_ = ActionBack;
     if (m_OK->IsMouseOver()) menuSelection_ = ActionOK;

@@ -68,6 +68,11 @@ class cTitleState final : public cBaseState {
   uint32_t lastPadMove_ = 0;
   bool levelPanelOpen_ = false;
   int32_t selectedLevel_ = 1;
+  // Where the buttons last looked for the cursor, and whether it moved since the frame
+  // before or holds the left button: a cursor at rest does not take the selection back
+  // from the keys or the pad.
+  float lastCursorX_ = -1e9f, lastCursorY_ = -1e9f;
+  bool cursorActive_ = false;
 };
 
 }  // namespace vantorel

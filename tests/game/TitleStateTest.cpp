@@ -341,6 +341,24 @@ TEST_F(TitleTest, TheSelectionFollowsTheCursorAndAPressTakenOffTheButtonDoesNoth
   EXPECT_FALSE(TakeSound("buttonclick.wav"));
 }
 
+TEST_F(TitleTest, ACursorAtRestLeavesTheKeysTheirChoiceAndStillClicksWhereItIs) {
+  MouseTo(MenuButtons[1].MidX(), MenuButtons[1].MidY());
+  Frame();
+  ASSERT_EQ(title->MenuSelection(), ActionTutorial);
+  Tap(SDL_SCANCODE_DOWN);
+  Tap(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(title->MenuSelection(), ActionExit);
+  EXPECT_EQ(Highlighted(Frame()), ActionExit) << "the resting cursor does not take the selection back";
+  // A press where the cursor rests is the player's choice again.
+  MouseButton(true);
+  Frame();
+  MouseButton(false);
+  Frame();
+  EXPECT_TRUE(TakeSound("buttonclick.wav"));
+  RunOutFade();
+  EXPECT_EQ(madeCodes, std::vector<int32_t>{TutorialStateCode});
+}
+
 TEST_F(TitleTest, FullScreenTheEngineMouseDrivesTheMenu) {
   game->Windowed = false;
   // The engine's cursor moves by the mouse's motion from the top-left corner.
