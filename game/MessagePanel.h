@@ -14,6 +14,8 @@ class Game;
 class cMessage {
  public:
   explicit cMessage(Game& game);
+  cMessage(const cMessage&) = delete;
+  cMessage& operator=(const cMessage&) = delete;
 
   void DrawMessageBox(const std::string& Text, int32_t X, int32_t Y, int32_t Width, int32_t Height, int32_t FontSize,
                       bool FontBold, bool ShowPrompt);
