@@ -192,7 +192,9 @@ TEST_P(BonusItemTest, HitWhiteOrbReleasesAnItemThatRisesAndIsCaught) {
   ASSERT_TRUE(RunUntil([&] { return play.BonusItemCount() == 0; }, 500));
   EXPECT_EQ(play.NoticeText(), c.notice);
   EXPECT_EQ(play.Scores().CurrentScore(), 2000 + c.score);
-  if (c.letter == 'Z') EXPECT_EQ(play.CurrentOrb()->OrbType(), FireballOrb);
+  if (c.letter == 'Z') {
+    EXPECT_EQ(play.CurrentOrb()->OrbType(), FireballOrb);
+  }
   // The blue landed on the white orb; once the white orb's break ends it falls onto the black.
   ASSERT_TRUE(RunUntil([&] { return play.Board().Exists("orbX9Y1") && !play.Board().Exists("orbX9Y2"); }, 200));
   EXPECT_EQ(play.Board().Find("orbX9Y1")->OrbType(), BlueOrb);
