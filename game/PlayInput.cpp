@@ -12,7 +12,7 @@
 #include "Mouse.h"
 #include "Music.h"
 #include "Numbers.h"
-#include "PlayButton.h"
+#include "Button.h"
 #include "PlayState.h"
 #include "Scores.h"
 #include "SpriteList.h"

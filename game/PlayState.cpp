@@ -9,7 +9,7 @@
 #include "KwazelEngine.h"
 #include "MessagePanel.h"
 #include "Numbers.h"
-#include "PlayButton.h"
+#include "Button.h"
 #include "Scores.h"
 #include "Sound.h"
 #include "SoundCache.h"
@@ -43,16 +43,16 @@ void cPlayState::InitializeGraphics() {
   game_.SpriteList->Add_Sprite(SheetBob(game_, 888, 512, 132, 480, 0, 0), "panel");
   game_.SpriteList->Add_Sprite(SheetBob(game_, 0, 0, 64, 96, 356, 0), "mossling");
 
-  m_ExitButton = std::make_unique<PlayButton>(game_);
-  m_ExitButton->Create(SheetBob(game_, 0, 790, 100, 40, 15, 322));
+  m_ExitButton = std::make_unique<cButton>(game_);
+  m_ExitButton->Create(SheetBob(game_, 0, 790, 100, 40, 15, 322), "");
   m_ExitButton->AddDownAnimation(0, 830);
   m_ExitButton->AddDownAnimation(0, 870);
-  m_ExitButton->OnClick([this] { m_ExitButton_ButtonClick(); });
-  m_RestartButton = std::make_unique<PlayButton>(game_);
-  m_RestartButton->Create(SheetBob(game_, 0, 670, 100, 40, 15, 372));
+  m_ExitButton->OnButtonClick([this](int32_t) { m_ExitButton_ButtonClick(); });
+  m_RestartButton = std::make_unique<cButton>(game_);
+  m_RestartButton->Create(SheetBob(game_, 0, 670, 100, 40, 15, 372), "");
   m_RestartButton->AddDownAnimation(0, 710);
   m_RestartButton->AddDownAnimation(0, 750);
-  m_RestartButton->OnClick([this] { m_RestartButton_ButtonClick(); });
+  m_RestartButton->OnButtonClick([this](int32_t) { m_RestartButton_ButtonClick(); });
 
   m_Scores = std::make_unique<cScores>(game_);
   m_Message = std::make_unique<cMessage>(game_);
@@ -167,8 +167,9 @@ void cPlayState::DrawState() {
   DrawPanelTexts();
   if (m_CurrentOrb) m_CurrentOrb->Render();
   if (m_NextOrb) m_NextOrb->Render();
-  m_ExitButton->Render();
-  m_RestartButton->Render();
+  // -1 keeps each button where it stands.
+  m_ExitButton->Render(-1, -1);
+  m_RestartButton->Render(-1, -1);
   game_.GameMouse->Render();
 }
 

@@ -22,7 +22,7 @@ class cBonus;
 class cCloud;
 class cMessage;
 class cScores;
-class PlayButton;
+class cButton;
 
 class cPlayState final : public cBaseState {
  public:
@@ -183,8 +183,8 @@ class cPlayState final : public cBaseState {
   bool m_Left = false;
   // The notice has been shown at least once (before that nothing is drawn).
   bool m_NoticeShown = false;
-  std::unique_ptr<PlayButton> m_ExitButton;
-  std::unique_ptr<PlayButton> m_RestartButton;
+  std::unique_ptr<cButton> m_ExitButton;
+  std::unique_ptr<cButton> m_RestartButton;
 };
 
 }  // namespace vantorel

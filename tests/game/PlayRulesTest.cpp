@@ -296,3 +296,39 @@ TEST_F(PlayRulesTest, WaitingOrbsFadeInAndSlideIntoPlace) {
 
 }  // namespace
 }  // namespace vantorel::test
+
+namespace vantorel::test {
+namespace {
+
+TEST_F(PlayRulesTest, ExitAndRestartButtonsLeaveThroughTheStateSwitchAndSaveTheScores) {
+  struct Case {
+    float x, y;
+    int32_t code;
+  };
+  for (const Case& c : {Case{20, 330, TitleStateCode}, Case{114, 411, PlayStateCode}}) {
+    std::vector<int32_t> made;
+    game->SetStateMaker([&](Game&, int32_t code) -> std::unique_ptr<cBaseState> {
+      made.push_back(code);
+      return nullptr;
+    });
+    std::filesystem::remove(dir / "game/data/scores.dat");
+    cPlayState& play = Start({Row({{0, 'R'}})});
+    play.Scores().AddToScore(40);
+    game->GameMouse->CursorX(c.x);
+    game->GameMouse->CursorY(c.y);
+    game->GameMouse->Button_Down(1);
+    Frame();
+    Frame();
+    EXPECT_TRUE(made.empty());
+    game->GameMouse->Button_Up(1);
+    play.HandleInput();
+    EXPECT_EQ(made, std::vector<int32_t>{c.code});
+    EXPECT_EQ(game->SpriteList->Count(), 0);
+    EXPECT_EQ(ReadLines(dir / "game/data/scores.dat")[0], "\"AAA\",40");
+    EXPECT_TRUE(game->SoundCache->SoundExists("buttonclick.wav"));
+    state.reset();
+  }
+}
+
+}  // namespace
+}  // namespace vantorel::test
