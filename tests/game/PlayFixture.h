@@ -20,6 +20,7 @@
 #include "GameMouse.h"
 #include "KwazelEngine.h"
 #include "Lib.h"
+#include "Music.h"
 #include "Orb.h"
 #include "PlayState.h"
 #include "Scores.h"
@@ -113,6 +114,7 @@ class PlayFixture : public testing::Test {
     kwz::EngineState& s = kwz::State();
     s.KeyboardState.fill(0);
     s.MouseButtons = 0;
+    s.MusicPlaying = false;
     game->Log().CloseErrorLog();
     game.reset();
     s.TextureSlots.clear();

@@ -332,3 +332,54 @@ TEST_F(PlayRulesTest, ExitAndRestartButtonsLeaveThroughTheStateSwitchAndSaveTheS
 
 }  // namespace
 }  // namespace vantorel::test
+
+namespace vantorel::test {
+namespace {
+
+TEST_F(PlayRulesTest, MusicRisesFromSilenceToTheSettingOneStepAFrameOnceTheLevelRuns) {
+  cPlayState& play = Start({Row({{0, 'R'}})});
+  auto music = game->Engine->Music();
+  kwz::State().MusicPlaying = true;  // as if the track were playing
+  EXPECT_EQ(music->Volume(), 0);
+  Frames(10);
+  EXPECT_EQ(music->Volume(), 0);  // silent while the level-start message shows
+  PassLevelStart();
+  game->MusicVolume = 80;
+  for (int i = 0; i < 79; ++i) Frame();
+  EXPECT_EQ(music->Volume(), 79);
+  Frame();
+  Frames(5);
+  EXPECT_EQ(music->Volume(), 80);
+  game->MusicVolume = 30;
+  Frame();
+  EXPECT_EQ(music->Volume(), 30);
+  game->MusicVolume = 500;  // a setting beyond the range still leaves the music within it
+  Frames(200);
+  EXPECT_EQ(music->Volume(), 100);
+  (void)play;
+}
+
+TEST_F(PlayRulesTest, InitialsBeingEditedShowTheSelectedLetterInBlue) {
+  WriteFile(dir / "game/data/scores.dat", ScoreLines(100, 10));
+  cPlayState& play = Start({Row({{0, 'R'}}), Row({{0, 'B'}})}, 1);
+  play.Scores().AddToScore(95);
+  ASSERT_EQ(play.Scores().CurrentPosition(), 2);
+  const uint32_t blue = 0xFF0000C8u;
+  const auto blueDraws = [&] {
+    recorder->draws.clear();
+    play.DrawState();
+    int n = 0;
+    for (const auto& d : recorder->draws) n += d.Quad.Color == blue ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(blueDraws(), 0);
+  PassLevelStart();
+  ASSERT_TRUE(RunUntil([&] { return play.GameOver(); }, 2000, 2));
+  Tap(Right);
+  Tap(Right);
+  EXPECT_EQ(play.InitialIndex(), 3);
+  EXPECT_GT(blueDraws(), 0);
+}
+
+}  // namespace
+}  // namespace vantorel::test
