@@ -8,6 +8,7 @@
 #include "GameMouse.h"
 #include "GamePad.h"
 #include "Key.h"
+#include "KeyCodes.h"
 #include "KwazelEngine.h"
 #include "Mouse.h"
 #include "Music.h"
@@ -21,19 +22,7 @@ namespace vantorel {
 
 namespace {
 
-// Key codes.
-constexpr int32_t KeyEscape = 1;
-constexpr int32_t KeyReturn = 28;
-constexpr int32_t KeyRight = 205;
-constexpr int32_t KeyLeft = 203;
-constexpr int32_t KeyUp = 200;
-constexpr int32_t KeyDown = 208;
-constexpr int32_t KeySpace = 57;
-constexpr int32_t KeyF7 = 65;
-constexpr int32_t KeyF8 = 66;
-constexpr int32_t KeyP = 25;
-
-// The Mossling's place over column c.
+// The Mossling's x over column 0 and over column 18.
 constexpr float MosslingLeft = 140;
 constexpr float MosslingRight = 572;
 
@@ -42,21 +31,21 @@ constexpr float MosslingRight = 572;
 void cPlayState::HandleKeys() {
   auto key = game_.Engine->Key();
   if (!game_.Paused) {
-    if (key->PressedOnce(KeyEscape)) game_.Running = false;
-    if (!IsBusy() && key->Pressed(KeyRight)) StartMosslingMove(1);
-    if (!IsBusy() && key->Pressed(KeyLeft)) StartMosslingMove(-1);
-    if (!IsBusy() && key->Pressed(KeySpace)) FireOrb();
-    if (!IsBusy() && key->Pressed(KeyF7)) ChangeVolume(-1);
-    if (!IsBusy() && key->Pressed(KeyF8)) ChangeVolume(1);
+    if (key->PressedOnce(keys::Escape)) game_.Running = false;
+    if (!IsBusy() && key->Pressed(keys::Right)) StartMosslingMove(1);
+    if (!IsBusy() && key->Pressed(keys::Left)) StartMosslingMove(-1);
+    if (!IsBusy() && key->Pressed(keys::Space)) FireOrb();
+    if (!IsBusy() && key->Pressed(keys::F7)) ChangeVolume(-1);
+    if (!IsBusy() && key->Pressed(keys::F8)) ChangeVolume(1);
   }
-  if (key->PressedOnce(KeyP) && !game_.Inactive && !IsBusy()) TogglePause();
+  if (key->PressedOnce(keys::P) && !game_.Inactive && !IsBusy()) TogglePause();
   if (m_GameOver) {
-    if (key->PressedOnce(KeyRight)) m_InitialIndex = std::min(m_InitialIndex + 1, 3);
-    if (key->PressedOnce(KeyLeft)) m_InitialIndex = std::max(m_InitialIndex - 1, 1);
-    if (key->PressedOnce(KeyUp)) m_Scores->AddInitialLetter(m_Scores->CurrentPosition(), m_InitialIndex, 1);
-    if (key->PressedOnce(KeyDown)) m_Scores->AddInitialLetter(m_Scores->CurrentPosition(), m_InitialIndex, -1);
+    if (key->PressedOnce(keys::Right)) m_InitialIndex = std::min(m_InitialIndex + 1, 3);
+    if (key->PressedOnce(keys::Left)) m_InitialIndex = std::max(m_InitialIndex - 1, 1);
+    if (key->PressedOnce(keys::Up)) m_Scores->AddInitialLetter(m_Scores->CurrentPosition(), m_InitialIndex, 1);
+    if (key->PressedOnce(keys::Down)) m_Scores->AddInitialLetter(m_Scores->CurrentPosition(), m_InitialIndex, -1);
     // After the last level the game ends here: Return goes back to the title.
-    if (m_GameFinished && !m_Left && key->PressedOnce(KeyReturn)) LeaveFor(TitleStateCode);
+    if (m_GameFinished && !m_Left && key->PressedOnce(keys::Return)) LeaveFor(TitleStateCode);
   }
 }
 

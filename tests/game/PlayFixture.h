@@ -18,6 +18,7 @@
 #include "Clock.h"
 #include "Game.h"
 #include "GameMouse.h"
+#include "KeyCodes.h"
 #include "KwazelEngine.h"
 #include "Lib.h"
 #include "Music.h"
@@ -39,18 +40,7 @@ using kwz::test::TempDir;
 using kwz::test::WriteFile;
 
 // Key codes the play state reads.
-enum PlayKey : int32_t {
-  Escape = 1,
-  Return = 28,
-  P = 25,
-  Space = 57,
-  F7 = 65,
-  F8 = 66,
-  Up = 200,
-  Left = 203,
-  Right = 205,
-  Down = 208,
-};
+using namespace vantorel::keys;
 
 // A level file's text from its lines, CR LF after each.
 inline std::string LevelText(const std::vector<std::string>& lines) {
