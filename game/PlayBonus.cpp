@@ -63,7 +63,7 @@ void cPlayState::ProcessBonusItems(const BonusItem& entry) {
     const int32_t value = kwz::CLng(item->Data(2));
     switch (kwz::CLng(item->Data(1))) {
       case TreasureChest:
-        m_NoticeText = "+" + std::to_string(value);
+        m_NoticeText = std::to_string(value).insert(0, 1, '+');
         m_Scores->AddToScore(value);
         PlaySound("bonus.wav");
         break;
@@ -73,7 +73,7 @@ void cPlayState::ProcessBonusItems(const BonusItem& entry) {
         PlaySound("bonus.wav");
         break;
       case Tornado:
-        m_NoticeText = "-" + std::to_string(value);
+        m_NoticeText = std::to_string(value).insert(0, 1, '-');
         m_Scores->AddToScore(-value);
         PlaySound("penalty.wav");
         break;
