@@ -7,6 +7,7 @@
 #include "Clouds.h"
 #include "Error.h"
 #include "Game.h"
+#include "MatchSearch.h"
 #include "Numbers.h"
 #include "PlayState.h"
 #include "Scores.h"
@@ -24,10 +25,6 @@ constexpr int32_t TopSearchRow = 19;
 bool cPlayState::OrbExists(int32_t column, int32_t row) const { return m_Board.Exists(CellKey(column, row)); }
 
 bool cPlayState::FiredOrbExists(const std::string& key) const { return m_MovingOrbs.Exists(key); }
-
-bool cPlayState::MatchExists(const std::string& key) const {
-  return m_MatchSet.count(key) != 0;
-}
 
 void cPlayState::OrbError(const char* procedure, const cOrb& orb) {
   game_.HandleError(5, "cPlayState", procedure,
@@ -140,55 +137,26 @@ void cPlayState::CheckForFall(const OrbRef& orb) {
 
 void cPlayState::CheckMatches(cOrb& orb, bool chain) {
   m_Matches.clear();
-  m_MatchSet.clear();
-  m_Matches.push_back(orb.Key());
-  m_MatchSet.insert(orb.Key());
-  RemoveMatches(orb);
-  const int32_t n = static_cast<int32_t>(m_Matches.size());
-  if (n < 3) return;
-  PlaySound("burn.wav");
-  int32_t total = 0;
-  for (int32_t i = 1; i <= n; ++i) {
-    if (cOrb* match = m_Board.Find(m_Matches[static_cast<size_t>(i - 1)])) match->Destroy();
-    total += 2 * i;
+  for (const BoardCell& cell : MatchGroup({orb.PositionX(), orb.PositionY()}, [this](BoardCell from, BoardCell to) {
+         const cOrb* a = m_Board.Find(CellKey(from.Column, from.Row));
+         const cOrb* b = m_Board.Find(CellKey(to.Column, to.Row));
+         return a && b && a->MatchingTypes(b) && !b->IsDestroyed();
+       })) {
+    m_Matches.push_back(CellKey(cell.Column, cell.Row));
   }
-  m_Scores->AddToScore(total);
+  const int32_t n = static_cast<int32_t>(m_Matches.size());
+  if (n < MinimumGroup) return;
+  PlaySound("burn.wav");
+  for (const std::string& key : m_Matches) {
+    if (cOrb* match = m_Board.Find(key)) match->Destroy();
+  }
+  m_Scores->AddToScore(GroupPoints(n));
   if (!chain) return;
   m_BonusCount += 1;
   auto bonus = std::make_shared<cBonus>(game_);
-  bonus->Create(n * 20, orb.PixelX() - 24, orb.PixelY(), std::to_string(m_BonusCount));
+  bonus->Create(ChainBonus(n), orb.PixelX() - 24, orb.PixelY(), std::to_string(m_BonusCount));
   m_BonusTexts.push_back(bonus);
-  m_Scores->AddToScore(n * 20);
-}
-
-void cPlayState::RemoveMatches(cOrb& orb) {
-  // Depth first over the four neighbours, right, left, up, down: each orb that joins is
-  // searched from at once, before the next neighbour of the orb that found it. An explicit
-  // stack keeps a large group from exhausting the call stack.
-  struct Visit {
-    cOrb* Orb;
-    int32_t Next;
-  };
-  std::vector<Visit> stack{{&orb, 0}};
-  while (!stack.empty()) {
-    Visit& top = stack.back();
-    if (top.Next == 4) {
-      stack.pop_back();
-      continue;
-    }
-    const int32_t x = top.Orb->PositionX();
-    const int32_t y = top.Orb->PositionY();
-    static constexpr int32_t dx[4] = {1, -1, 0, 0};
-    static constexpr int32_t dy[4] = {0, 0, 1, -1};
-    const int32_t i = top.Next++;
-    cOrb* neighbour = m_Board.Find(CellKey(x + dx[i], y + dy[i]));
-    if (!neighbour) continue;
-    if (top.Orb->MatchingTypes(neighbour) && !MatchExists(neighbour->Key()) && !neighbour->IsDestroyed()) {
-      m_Matches.push_back(neighbour->Key());
-      m_MatchSet.insert(neighbour->Key());
-      stack.push_back({neighbour, 0});
-    }
-  }
+  m_Scores->AddToScore(ChainBonus(n));
 }
 
 void cPlayState::ScrollBoard() {

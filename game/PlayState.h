@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -96,8 +95,6 @@ class cPlayState final : public cBaseState {
   void LandOnBoard(const OrbRef& orb);
   void ChainTest(cOrb& orb);
   void CheckMatches(cOrb& orb, bool chain);
-  void RemoveMatches(cOrb& orb);
-  bool MatchExists(const std::string& key) const;
   void OrbError(const char* procedure, const cOrb& orb);
   void ScrollBoard();
   void MoveClouds();
@@ -135,8 +132,7 @@ class cPlayState final : public cBaseState {
   std::unique_ptr<cCloud> m_Clouds;
   OrbList m_Board;
   OrbList m_MovingOrbs;
-  std::vector<std::string> m_Matches;  // in the order found
-  std::unordered_set<std::string> m_MatchSet;
+  std::vector<std::string> m_Matches;  // the keys of the last match search, in the order found
   std::vector<BonusItem> m_BonusItems;
   std::vector<std::shared_ptr<cBonus>> m_BonusTexts;
   OrbRef m_CurrentOrb;
