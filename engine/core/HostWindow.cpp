@@ -1,6 +1,7 @@
 #include "HostWindow.h"
 
 #include "core/EngineState.h"
+#include "platform/Cursor.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
 
@@ -51,7 +52,7 @@ int32_t DesktopHeight() {
 
 void DesktopCursorPosition(int32_t& x, int32_t& y) { platform::DesktopMousePosition(x, y); }
 
-void ShowSystemCursor(bool show) { platform::ShowDesktopCursor(show); }
+void ShowSystemCursor(bool show) { platform::ShowSystemCursor(show); }
 
 void ShowMessageBox(const std::string& title, const std::string& text, bool critical) {
   platform::MessageBox(title, text, critical);

@@ -133,11 +133,6 @@ void DesktopMousePosition(int32_t& x, int32_t& y) {
   y = gy;
 }
 
-void ShowDesktopCursor(bool show) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-}
-
 void MessageBox(const std::string& title, const std::string& text, bool critical) {
   const uint32_t flags = critical ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
   const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
