@@ -11,11 +11,6 @@
 
 namespace kwz {
 
-void init_ds() { WriteLog("Initializing Direct Sound"); }
-void init_dm() { WriteLog("Initializing Direct Music"); }
-void SoundRelease() {}
-void MusicStreamRelease() {}
-void MusicEndCheck() {}
 void DrawOverlayText(float, float, float, float, const std::string&, int32_t, int32_t, const std::string&, float,
                      bool, bool, float, float, int32_t) {}
 bool ModSaveScreenShot(std::string_view) { return false; }
