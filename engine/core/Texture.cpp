@@ -135,16 +135,26 @@ bool Texture::Save(int32_t Index, const std::string& FileNameOnly, bool UseFullP
     const TextureSlot& slot = draw::Slot(Index, "Texture.Save");
     if (!slot.pixels) Raise(err::ObjectNotSet, "Texture.Save");
     std::string bytes;
+    // The image file formats by their numbers: BMP 0, JPG 1, TGA 2, PNG 3, DDS 4, PPM 5, DIB 6.
     switch (static_cast<int32_t>(Format)) {
-      case 0:  // BMP
-      case 6:  // DIB
+      case 0:
+      case 6:
         bytes = platform::EncodeBmp(*slot.pixels);
         break;
-      case 3:  // PNG
+      case 1:
+        bytes = platform::EncodeJpeg(*slot.pixels);
+        break;
+      case 2:
+        bytes = platform::EncodeTga(*slot.pixels);
+        break;
+      case 3:
         bytes = platform::EncodePng(*slot.pixels);
         break;
-      case 4:  // DDS
+      case 4:
         bytes = platform::EncodeDds(*slot.pixels);
+        break;
+      case 5:
+        bytes = platform::EncodePpm(*slot.pixels);
         break;
       default:
         Raise(err::InvalidProcedureCall, "Texture.Save", "Unsupported image file format " + std::to_string(Format));

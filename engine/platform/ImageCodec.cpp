@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -36,13 +37,15 @@ bool SideOk(int64_t w, int64_t h) { return w >= 1 && h >= 1 && w <= MaxImageSide
 
 bool StartsWith(std::string_view b, std::string_view magic) { return b.substr(0, magic.size()) == magic; }
 
-enum class Kind { Png, Jpeg, Bmp, Tga, Dds, Unknown };
+enum class Kind { Png, Jpeg, Bmp, Tga, Pnm, Dds, Unknown };
 
 Kind Sniff(std::string_view b) {
   if (StartsWith(b, "DDS ")) return Kind::Dds;
   if (StartsWith(b, "\x89PNG\r\n\x1a\n")) return Kind::Png;
   if (StartsWith(b, "\xFF\xD8\xFF")) return Kind::Jpeg;
   if (StartsWith(b, "BM")) return Kind::Bmp;
+  if (b.size() >= 3 && b[0] == 'P' && b[1] >= '1' && b[1] <= '6' && std::isspace(static_cast<unsigned char>(b[2])))
+    return Kind::Pnm;
   // TGA has no magic: a header whose image type is one TGA defines.
   if (b.size() >= 18) {
     const auto type = static_cast<uint8_t>(b[2]);
@@ -82,6 +85,28 @@ bool JpegSize(std::string_view b, int64_t& w, int64_t& h) {
   return false;
 }
 
+// The size in the text header of a PNM file ("P6 <width> <height> ...", # comments).
+bool PnmSize(std::string_view b, int64_t& w, int64_t& h) {
+  size_t pos = 2;
+  int64_t values[2] = {0, 0};
+  for (int64_t& v : values) {
+    while (pos < b.size() && (std::isspace(static_cast<unsigned char>(b[pos])) || b[pos] == '#')) {
+      if (b[pos] == '#') {
+        while (pos < b.size() && b[pos] != '\n') ++pos;
+      } else {
+        ++pos;
+      }
+    }
+    const size_t start = pos;
+    while (pos < b.size() && pos - start < 9 && std::isdigit(static_cast<unsigned char>(b[pos])))
+      v = v * 10 + (b[pos++] - '0');
+    if (pos == start) return false;
+  }
+  w = values[0];
+  h = values[1];
+  return true;
+}
+
 // Checks the size a file declares before the decoder allocates for it.
 bool DeclaredSizeOk(Kind kind, std::string_view b, std::string& error) {
   int64_t w = 0, h = 0;
@@ -119,6 +144,12 @@ bool DeclaredSizeOk(Kind kind, std::string_view b, std::string& error) {
       w = Le16(b, 12);
       h = Le16(b, 14);
       break;
+    case Kind::Pnm:
+      if (!PnmSize(b, w, h)) {
+        error = "truncated PNM header";
+        return false;
+      }
+      break;
     default:
       error = "unknown image format";
       return false;
@@ -148,7 +179,11 @@ bool DecodeWithSdl(Kind kind, std::string_view bytes, Image& out, std::string& e
     error = SDL_GetError();
     return false;
   }
-  const char* type = kind == Kind::Tga ? "TGA" : kind == Kind::Png ? "PNG" : kind == Kind::Jpeg ? "JPG" : "BMP";
+  const char* type = kind == Kind::Tga    ? "TGA"
+                     : kind == Kind::Png  ? "PNG"
+                     : kind == Kind::Jpeg ? "JPG"
+                     : kind == Kind::Pnm  ? "PNM"
+                                          : "BMP";
   SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, type));
   if (!loaded) {
     error = IMG_GetError();
@@ -420,7 +455,10 @@ std::string EncodeBmp(const Image& image) {
   return out;
 }
 
-std::string EncodePng(const Image& image) {
+namespace {
+// Runs an SDL_image writer over the pixels into memory.
+template <class Save>
+std::string SaveWithSdl(const Image& image, Save&& save) {
   if (image.Empty()) return {};
   // SDL only reads the pixels; the surface does not own them.
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.Pixels().data()), image.Width(),
@@ -428,13 +466,13 @@ std::string EncodePng(const Image& image) {
                                                         SDL_PIXELFORMAT_ARGB8888));
   if (!surface) return {};
   // SDL_RWFromMem writes into a fixed block: take one that holds even an incompressible
-  // PNG of these pixels (stored deflate blocks, a filter byte per row, chunk headers).
+  // file of these pixels (stored blocks, a filter byte per row, chunk headers).
   const size_t raw = image.Pixels().size() * 4;
   const size_t bound = raw + raw / 512 + static_cast<size_t>(image.Height()) + 65536;
   std::string buffer(bound, '\0');
   SDL_RWops* mem = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
   if (!mem) return {};
-  if (IMG_SavePNG_RW(surface.get(), mem, 0) != 0) {
+  if (save(surface.get(), mem) != 0) {
     SDL_RWclose(mem);
     return {};
   }
@@ -443,6 +481,40 @@ std::string EncodePng(const Image& image) {
   if (used <= 0) return {};
   buffer.resize(static_cast<size_t>(used));
   return buffer;
+}
+}  // namespace
+
+std::string EncodePng(const Image& image) {
+  return SaveWithSdl(image, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); });
+}
+
+std::string EncodeJpeg(const Image& image, int quality) {
+  return SaveWithSdl(image, [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, quality); });
+}
+
+std::string EncodeTga(const Image& image) {
+  std::string out(18, '\0');
+  out[2] = 2;  // uncompressed true colour
+  out[12] = static_cast<char>(image.Width() & 0xFF);
+  out[13] = static_cast<char>((image.Width() >> 8) & 0xFF);
+  out[14] = static_cast<char>(image.Height() & 0xFF);
+  out[15] = static_cast<char>((image.Height() >> 8) & 0xFF);
+  out[16] = 32;
+  out[17] = 0x28;  // 8 alpha bits, first row at the top
+  out.reserve(out.size() + image.Pixels().size() * 4);
+  for (const uint32_t p : image.Pixels()) PutLe32(out, p);
+  return out;
+}
+
+std::string EncodePpm(const Image& image) {
+  std::string out = "P6\n" + std::to_string(image.Width()) + " " + std::to_string(image.Height()) + "\n255\n";
+  out.reserve(out.size() + image.Pixels().size() * 3);
+  for (const uint32_t p : image.Pixels()) {
+    out.push_back(static_cast<char>((p >> 16) & 0xFF));
+    out.push_back(static_cast<char>((p >> 8) & 0xFF));
+    out.push_back(static_cast<char>(p & 0xFF));
+  }
+  return out;
 }
 
 }  // namespace kwz::platform

@@ -1,5 +1,5 @@
 #pragma once
-// Image files in and out of memory. PNG, JPEG, BMP and TGA are decoded by SDL_image;
+// Image files in and out of memory. PNG, JPEG, BMP, TGA and PPM are decoded by SDL_image;
 // DDS (uncompressed formats and DXT1/3/5) is read and written here, and BMP is written
 // here. Every reader checks the sizes a file claims against the bytes it holds and
 // against MaxImageSide before it allocates anything.
@@ -29,5 +29,14 @@ std::string EncodeBmp(const Image& image);
 
 // A PNG file through SDL_image; empty on failure.
 std::string EncodePng(const Image& image);
+
+// A JPEG file (no alpha) through SDL_image; empty on failure.
+std::string EncodeJpeg(const Image& image, int quality = 90);
+
+// An uncompressed 32-bit TGA file with its alpha, rows top to bottom.
+std::string EncodeTga(const Image& image);
+
+// A binary PPM file (P6, no alpha).
+std::string EncodePpm(const Image& image);
 
 }  // namespace kwz::platform

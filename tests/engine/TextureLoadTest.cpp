@@ -196,7 +196,9 @@ TEST_F(TextureLoad, SavedFilesLoadBackWithTheSamePixels) {
   for (int32_t i = 0; i < 20; ++i) img.Pixels()[static_cast<size_t>(i)] = 0x01000000u * static_cast<uint32_t>(i * 12) + 0x00123456u * static_cast<uint32_t>(i);
   WritePng("src.png", img);
   ASSERT_TRUE(tex->Load(2, "src.png", 0));
-  for (auto [format, name] : {std::pair{BMP, "out.bmp"}, std::pair{DDS, "out.dds"}}) {
+  for (auto [format, name] : {std::pair{BMP, "out.bmp"}, std::pair{DDS, "out.dds"},
+                              std::pair{static_cast<KWZTextureSaveFormat>(2), "out.tga"},
+                              std::pair{static_cast<KWZTextureSaveFormat>(3), "out.png"}}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(tex->Save(2, name, false, format));
     ASSERT_TRUE(tex->Load(6, name, 0));
@@ -225,7 +227,7 @@ TEST_F(TextureLoad, SaveFailuresLeaveNoFile) {
   WritePng("a.png");
   ASSERT_TRUE(tex->Load(2, "a.png"));
   EXPECT_FALSE(tex->Save(2, "nofolder/x.bmp"));
-  EXPECT_FALSE(tex->Save(2, "x.tga", false, static_cast<KWZTextureSaveFormat>(2)));
+  EXPECT_FALSE(tex->Save(2, "x.xyz", false, static_cast<KWZTextureSaveFormat>(7)));
   EXPECT_FALSE(SaveTexture(2, (dir / "nofolder" / "x.dds").string()));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // a.png, data.log
 }

@@ -135,6 +135,30 @@ TEST_F(TexturePixels, MirroredBobCoversTheSameRectangle) {
   EXPECT_EQ(f.At(10, 10), kBack);  // 3 rows at scale 2
 }
 
+TEST_F(TexturePixels, WholeDegreesTurnClockwise) {
+  platform::Image img(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) img.At(x, y) = x < 4 ? kRed : kGreen;
+  detail::FillSlot(1, img);
+  State().TextureSlots[1].loaded = true;
+  Bob bob;
+  bob.Texture(1);
+  bob.TextureRect(0, 0, 8, 8);
+  bob.X(12);
+  bob.Y(12);
+  bob.RotateAsDegree(true);
+  bob.Rotate(90);
+  bob.Render();
+  platform::Image f = Frame();
+  EXPECT_EQ(f.At(14, 13), kRed);  // the left half now on top
+  EXPECT_EQ(f.At(14, 18), kGreen);
+  D().Clear(kBack);
+  tex->RenderFaster(1, 0, 0, 8, 8, 12, 12, 255, 270);
+  f = Frame();
+  EXPECT_EQ(f.At(14, 13), kGreen);
+  EXPECT_EQ(f.At(14, 18), kRed);
+}
+
 TEST_F(TexturePixels, TexturesDrawTheSameAfterADeviceRebuild) {
   WriteFile(dir / "q.png", platform::EncodePng(Quad4()));
   ASSERT_TRUE(tex->Load(1, "q.png"));

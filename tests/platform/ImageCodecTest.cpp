@@ -42,6 +42,7 @@ TEST(ImageCodec, WrittenFilesReadBackWithTheSamePixels) {
   const Image img = Sample(13, 7);
   for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"DDS", EncodeDds(img)},
                                     {"BMP", EncodeBmp(img)},
+                                    {"TGA", EncodeTga(img)},
                                     {"PNG", EncodePng(img)}}) {
     SCOPED_TRACE(name);
     Image back;
@@ -51,6 +52,30 @@ TEST(ImageCodec, WrittenFilesReadBackWithTheSamePixels) {
     ASSERT_EQ(back.Height(), 7);
     EXPECT_EQ(back.Pixels(), img.Pixels());
   }
+}
+
+TEST(ImageCodec, OpaqueFormatsReadBackOpaque) {
+  Image img = Sample(16, 8);
+  for (uint32_t& p : img.Pixels()) p |= 0xFF000000u;
+  Image back;
+  std::string error;
+  ASSERT_TRUE(DecodeImage(EncodePpm(img), back, error)) << error;
+  EXPECT_EQ(back.Pixels(), img.Pixels());
+
+  // JPEG loses a little: every channel stays close.
+  Image flat(16, 8, 0xFF4080C0);
+  ASSERT_TRUE(DecodeImage(EncodeJpeg(flat), back, error)) << error;
+  ASSERT_EQ(back.Width(), 16);
+  for (const uint32_t p : back.Pixels()) {
+    EXPECT_EQ(p >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 0x40, 3);
+    EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 0x80, 3);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 0xC0, 3);
+  }
+  // A PNM header that lies about its size, or ends early.
+  EXPECT_FALSE(DecodeImage("P6\n# comment\n99999 2\n255\n", back, error));
+  EXPECT_FALSE(DecodeImage("P6\n4", back, error));
+  EXPECT_FALSE(DecodeImage("P6\n4 4\n255\nabc", back, error));
 }
 
 TEST(ImageCodec, FullyTransparentBmpStaysTransparent) {
@@ -185,7 +210,7 @@ TEST(ImageCodec, SurvivesCorruptedBytes) {
     seed = seed * 1664525u + 1013904223u;
     return seed >> 8;
   };
-  for (const std::string& whole : {EncodeDds(img), EncodeBmp(img), EncodePng(img), tga}) {
+  for (const std::string& whole : {EncodeDds(img), EncodeBmp(img), EncodePng(img), EncodeJpeg(img), EncodePpm(img), tga}) {
     for (int round = 0; round < 300; ++round) {
       std::string bytes = whole;
       const int flips = 1 + static_cast<int>(next() % 6);
