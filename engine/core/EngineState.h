@@ -20,6 +20,7 @@ class GpuTexture;
 class Image;
 class Input;
 class Mixer;
+class SoundVoice;
 class FontCache;
 class MusicStream;
 class VideoStream;
@@ -78,6 +79,25 @@ struct TimerEntry {
   int32_t Enabled = 0;
   int32_t Interval = 0;
 };
+
+// A sound slot: its buffer and what a pause saved of it.
+struct SoundSlot {
+  std::shared_ptr<platform::SoundVoice> Buffer;
+  int32_t Position = 0;  // bytes, saved by a pause
+  bool Looping = false;  // the last play looped
+  bool Loaded = false;
+  int32_t Volume = 0;  // 0..100 as last set
+  int32_t Pan = 0;     // 0..100 as last set
+};
+
+// A copy of the duplicate ring.
+struct SoundCopy {
+  std::shared_ptr<platform::SoundVoice> Buffer;
+  int32_t Position = 0;  // bytes, saved by a pause
+  bool InUse = false;    // started at least once
+};
+
+inline constexpr int32_t SoundSlotCount = 64;
 
 struct EngineState {
   EngineState();
@@ -168,12 +188,15 @@ struct EngineState {
   std::shared_ptr<platform::Mixer> Mixer;
   bool SoundOn = false;
   bool SoundMute = false;
+  std::array<SoundSlot, SoundSlotCount + 1> SoundSlots;  // 1..64
+  std::vector<SoundCopy> SoundCopies;                    // 1..CopyCount
+  int32_t CopyCount = 0, CopyCursor = 0;
   std::shared_ptr<platform::MusicStream> Music;
   float MusicLength = 0;
   float MusicStartPosition = 0;
   bool MusicPlaying = false, MusicLooping = false, MusicMute = false;
-  int32_t MusicVolumeSetting = 0;
-  int32_t MusicBalanceSetting = 0;
+  float MusicVolumeSetting = 0;
+  float MusicBalanceSetting = 0;
   float MusicRate = 0;
   bool AutoPlayOn = false;
   int32_t PlaylistCurrent = 0, PlaylistFirst = 0, PlaylistLast = 0;

@@ -11,12 +11,7 @@
 
 namespace kwz {
 
-void init_ds() { WriteLog("Initializing Direct Sound"); }
-void init_dm() { WriteLog("Initializing Direct Music"); }
-void SoundRelease() {}
-void MusicStreamRelease() {}
 void ReleaseTextures() {}
-void MusicEndCheck() {}
 bool ModSaveScreenShot(std::string_view) { return false; }
 bool KwazelEngine::LoadMedia(const std::string&) { return false; }
 void KwazelEngine::KWZShowLogo() {}

@@ -1,5 +1,170 @@
 #include "Video.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "Clock.h"
+#include "Error.h"
+#include "Numbers.h"
+#include "core/EngineState.h"
+#include "core/InputSetup.h"
+#include "core/VideoPlacement.h"
+#include "platform/Display.h"
+#include "platform/MusicStream.h"
+#include "platform/Paths.h"
+#include "platform/VideoStream.h"
+
 namespace kwz {
+
+namespace {
+
+constexpr std::array<size_t, 3> SkipKeys = {1, 57, 28};  // Escape, Space, Return
+constexpr uint32_t PollMs = 125;
+constexpr uint32_t FrameCheckMs = 10;
+
+bool IsKeyDown(size_t code) {
+  ReadKeyboardState();
+  return State().KeyboardState[code] > 127;
+}
+
+bool AnySkipKeyDown() {
+  return std::any_of(SkipKeys.begin(), SkipKeys.end(), [](size_t k) { return IsKeyDown(k); });
+}
+
+// One playback: the pictures on a streaming texture, the sound through the mixer.
+class Playback {
+ public:
+  Playback(platform::Display& display, platform::VideoStream& video, platform::MusicStream* sound, VideoRect rect)
+      : display_(display), video_(video), sound_(sound), rect_(rect),
+        texture_(display.CreateStreamingTexture(video.Width(), video.Height())) {}
+
+  void Start() {
+    start_ = TickCount();
+    if (sound_ != nullptr) sound_->Run();
+  }
+
+  double Position() const { return TickDiff(TickCount(), start_) / 1000.0; }
+
+  bool AtEnd() const { return video_.Duration() > 0 ? Position() >= video_.Duration() : video_.Ended(); }
+
+  void Restart() {
+    video_.Rewind();
+    if (sound_ != nullptr) sound_->Seek(0);
+    start_ = TickCount();
+  }
+
+  // Shows the pictures that fall due during the next ms milliseconds.
+  void ShowFor(uint32_t ms) {
+    const uint32_t until = TickCount() + ms;
+    while (true) {
+      if (video_.Advance(Position())) Show();
+      const uint32_t now = TickCount();
+      if (TickReached(now, until)) break;
+      CurrentClock().Sleep(std::min<uint32_t>(static_cast<uint32_t>(TickDiff(until, now)), FrameCheckMs));
+    }
+  }
+
+  void Stop() {
+    if (sound_ != nullptr) sound_->Stop();
+  }
+
+ private:
+  void Show() {
+    const EngineState& s = State();
+    display_.UpdateTexture(*texture_, video_.Picture());
+    // In full screen the screen behind the video is the clear colour; in a window the
+    // video lies over the engine's last frame.
+    if (!s.Windowed) display_.Clear(static_cast<uint32_t>(s.ClearColor));
+    platform::QuadDraw quad;
+    quad.Texture = texture_.get();
+    quad.Source = {0, 0, video_.Width(), video_.Height()};
+    quad.ScaleX = static_cast<float>(rect_.Width) / static_cast<float>(video_.Width());
+    quad.ScaleY = static_cast<float>(rect_.Height) / static_cast<float>(video_.Height());
+    quad.X = static_cast<float>(rect_.Left);
+    quad.Y = static_cast<float>(rect_.Top);
+    display_.Draw(quad);
+    display_.Present(s.GammaFactor);
+  }
+
+  platform::Display& display_;
+  platform::VideoStream& video_;
+  platform::MusicStream* sound_;
+  VideoRect rect_;
+  std::unique_ptr<platform::GpuTexture> texture_;
+  uint32_t start_ = 0;
+};
+
+}  // namespace
+
+VideoRect FitVideo(int32_t videoWidth, int32_t videoHeight, int32_t screenScale, int32_t screenWidth,
+                   int32_t screenHeight) {
+  if (videoWidth == 0 || videoHeight == 0) Raise(err::DivisionByZero, "kwz210");
+  const double a = static_cast<double>(videoWidth) / videoHeight;
+  const double scale = screenScale / 100.0;
+  double w = 0, h = 0;
+  if (videoWidth >= videoHeight) {
+    w = screenWidth * scale;
+    h = w / a;
+    if (screenHeight * scale < h) {
+      h = screenHeight * scale;
+      w = a * h;
+    }
+  } else {
+    h = screenHeight * scale;
+    w = a * h;
+  }
+  const double left = std::max(0.0, (screenWidth - w) / 2);
+  const double top = std::max(0.0, (screenHeight - h) / 2);
+  return {IntL(left), IntL(top), IntL(w), IntL(h)};
+}
+
+bool Video::Play(const std::string& FileNameOnly, bool Repeat, bool CanSkip, int32_t VideoWidth, int32_t VideoHeight,
+                 int32_t ScreenScale) {
+  EngineState& s = State();
+  try {
+    const std::string path = s.MediaPath + FileNameOnly;
+    if (!s.Display) return false;
+    platform::Display& display = *s.Display;
+    if (!s.Windowed) {
+      for (int i = 0; i < (s.TripleBuffered ? 2 : 1); ++i) {
+        display.Clear(static_cast<uint32_t>(s.ClearColor));
+        display.Present(s.GammaFactor);
+      }
+    }
+    if (!platform::FileHasData(path)) return false;
+    std::string error;
+    auto video = platform::VideoStream::Open(path, error);
+    if (!video) return false;
+    // A video without sound plays silent.
+    std::shared_ptr<platform::MusicStream> sound;
+    if (s.Mixer) sound = platform::MusicStream::Open(path, *s.Mixer, error);
+    const VideoRect rect = FitVideo(VideoWidth, VideoHeight, ScreenScale, s.ScreenWidth, s.ScreenHeight);
+
+    Playback playback(display, *video, sound.get(), rect);
+    playback.Start();
+    bool playing = true;
+    while (playing) {
+      if (CanSkip && AnySkipKeyDown()) playing = false;
+      if (playback.AtEnd()) {
+        if (Repeat) {
+          playback.Restart();
+        } else {
+          playing = false;
+        }
+      }
+      playback.ShowFor(PollMs);
+    }
+    playback.Stop();
+    DoEvents();
+  } catch (const std::exception&) {
+    return false;
+  }
+  // The key that skipped the video must not reach the game.
+  while (AnySkipKeyDown()) {
+  }
+  return true;
+}
 
 }  // namespace kwz

@@ -1,0 +1,61 @@
+#pragma once
+// Inside the platform layer only: one stream of a media file opened with FFmpeg and its
+// decoder, shared by the music and the video streams. Frames come out one at a time;
+// damaged packets are skipped, and the end of the file drains the decoder.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kwz::platform {
+
+struct FormatCloser {
+  void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecCloser {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct PacketCloser {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameCloser {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+
+class MediaInput {
+ public:
+  // Opens the file's best stream of the type with its decoder. False with a reason.
+  bool Open(std::string_view path, AVMediaType type, std::string& error);
+
+  // Decodes the next frame into Frame() (the caller unreferences it). False at the end.
+  bool NextFrame();
+  // Moves to a time in the stream's time base (at or before it) and clears the decoder.
+  bool Seek(int64_t streamTime);
+  bool Finished() const { return decoderDone_; }
+
+  AVCodecContext* Codec() const { return codec_.get(); }
+  AVFrame* Frame() const { return frame_.get(); }
+  AVRational TimeBase() const { return timeBase_; }
+  // The stream's first time stamp: positions count from it.
+  int64_t StartTime() const { return startTime_; }
+  // Seconds; 0 when the file does not say.
+  double Duration() const { return duration_; }
+
+ private:
+  std::unique_ptr<AVFormatContext, FormatCloser> format_;
+  std::unique_ptr<AVCodecContext, CodecCloser> codec_;
+  std::unique_ptr<AVPacket, PacketCloser> packet_;
+  std::unique_ptr<AVFrame, FrameCloser> frame_;
+  int streamIndex_ = -1;
+  AVRational timeBase_{1, 1};
+  int64_t startTime_ = 0;
+  double duration_ = 0;
+  bool inputDone_ = false;
+  bool decoderDone_ = false;
+};
+
+}  // namespace kwz::platform

@@ -1,0 +1,252 @@
+#include "platform/MusicStream.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "platform/MediaInput.h"
+#include "platform/MixKernel.h"
+
+namespace kwz::platform {
+
+namespace {
+
+struct SwrCloser {
+  void operator()(SwrContext* s) const { swr_free(&s); }
+};
+
+// Decoded frames kept before the play position are dropped in blocks of this many.
+constexpr int64_t CompactFrames = 8192;
+
+}  // namespace
+
+struct MusicDecoder {
+  std::mutex mutex;
+  MediaInput input;
+  std::unique_ptr<SwrContext, SwrCloser> swr;
+  int channels = 2;  // of the decoded output: 1 or 2
+  int sampleRate = 0;
+
+  // Decoded frames from the absolute frame bufferStart on; pos is relative to it.
+  std::vector<float> buffer;
+  int64_t bufferStart = 0;
+  uint64_t pos = 0;
+  bool anchorPending = false;  // after a seek: place the next decoded frame by its time
+  int64_t seekTarget = 0;
+  bool ended = false;
+
+  bool running = false;
+  double rate = 1.0;
+  int32_t volume = 0;
+  int32_t balance = 0;
+  StereoGain gain;
+
+  int64_t Buffered() const { return static_cast<int64_t>(buffer.size()) / channels; }
+
+  void UpdateGains() { gain = GainsFor(volume, balance); }
+
+  // Converts the current frame and appends it; frames of another shape are skipped.
+  void AppendFrame() {
+    AVFrame* f = input.Frame();
+    const AVCodecContext* codec = input.Codec();
+    if (f->sample_rate != sampleRate || f->format != codec->sample_fmt || f->nb_samples <= 0 ||
+        f->ch_layout.nb_channels != codec->ch_layout.nb_channels) {
+      return;
+    }
+    const int room = swr_get_out_samples(swr.get(), f->nb_samples);
+    if (room <= 0) return;
+    const size_t old = buffer.size();
+    buffer.resize(old + static_cast<size_t>(room) * channels);
+    uint8_t* dst = reinterpret_cast<uint8_t*>(buffer.data() + old);
+    const int got = swr_convert(swr.get(), &dst, room, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+    buffer.resize(old + static_cast<size_t>(std::max(got, 0)) * channels);
+    if (!anchorPending) return;
+    // After a seek the demuxer lands at or before the target: trim up to it exactly.
+    int64_t start = seekTarget;
+    if (f->best_effort_timestamp != AV_NOPTS_VALUE) {
+      start = av_rescale_q(f->best_effort_timestamp - input.StartTime(), input.TimeBase(), AVRational{1, sampleRate});
+    }
+    const int64_t drop = std::clamp<int64_t>(seekTarget - start, 0, Buffered());
+    buffer.erase(buffer.begin(), buffer.begin() + drop * channels);
+    bufferStart = start + drop;
+    // A frame wholly before the target leaves the buffer empty: the next one anchors.
+    if (Buffered() > 0) anchorPending = false;
+  }
+
+  // Decodes until at least one more frame is buffered; false at the end of the stream.
+  bool DecodeMore() {
+    const int64_t before = Buffered();
+    while (input.NextFrame()) {
+      AppendFrame();
+      av_frame_unref(input.Frame());
+      if (Buffered() > before) return true;
+    }
+    return false;
+  }
+
+  bool SeekLocked(double seconds) {
+    if (input.Duration() > 0) seconds = std::min(seconds, input.Duration());
+    seconds = std::max(seconds, 0.0);
+    const int64_t target = std::llround(seconds * sampleRate);
+    if (!input.Seek(av_rescale_q(target, AVRational{1, sampleRate}, input.TimeBase()) + input.StartTime())) {
+      return false;
+    }
+    buffer.clear();
+    pos = 0;
+    bufferStart = target;
+    seekTarget = target;
+    anchorPending = true;
+    ended = false;
+    return true;
+  }
+
+  void Mix(float* out, int32_t frames, int32_t outputRate) {
+    if (!running || ended) return;
+    const uint64_t step = FixedStep(sampleRate * rate, outputRate);
+    int32_t done = 0;
+    while (done < frames) {
+      const int64_t available = Buffered();
+      const int32_t n = FramesBeforeEdge(pos, step, available, frames - done);
+      if (n > 0) {
+        float* o = out + 2 * done;
+        pos = channels == 1 ? MixLinear<1>(buffer.data(), pos, step, o, n, gain.left, gain.right)
+                            : MixLinear<2>(buffer.data(), pos, step, o, n, gain.left, gain.right);
+        done += n;
+        continue;
+      }
+      if (!DecodeMore()) {
+        // Nothing more to decode: the last frame is held for its own length, then the end.
+        const float* last = buffer.data() + (available - 1) * channels;
+        for (; done < frames && available > 0 && static_cast<int64_t>(pos >> FixedShift) < available; ++done) {
+          out[2 * done] += last[0] * gain.left;
+          out[2 * done + 1] += last[channels - 1] * gain.right;
+          pos += step;
+        }
+        pos = static_cast<uint64_t>(available) << FixedShift;
+        ended = true;
+        break;
+      }
+    }
+    const int64_t played = static_cast<int64_t>(pos >> FixedShift);
+    if (played > CompactFrames && played <= Buffered()) {
+      buffer.erase(buffer.begin(), buffer.begin() + played * channels);
+      bufferStart += played;
+      pos -= static_cast<uint64_t>(played) << FixedShift;
+    }
+  }
+};
+
+std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mixer, std::string& error) {
+  auto d = std::make_unique<MusicDecoder>();
+  if (!d->input.Open(path, AVMEDIA_TYPE_AUDIO, error)) return nullptr;
+  const AVCodecContext* c = d->input.Codec();
+  const int inChannels = c->ch_layout.nb_channels;
+  if (c->sample_rate < 1 || c->sample_rate > 768000 || inChannels < 1 || inChannels > 64) {
+    error = "unsupported audio format";
+    return nullptr;
+  }
+  d->sampleRate = c->sample_rate;
+  d->channels = inChannels == 1 ? 1 : 2;
+  AVChannelLayout inLayout{};
+  if (c->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+    av_channel_layout_default(&inLayout, inChannels);
+  } else {
+    av_channel_layout_copy(&inLayout, &c->ch_layout);
+  }
+  AVChannelLayout outLayout{};
+  av_channel_layout_default(&outLayout, d->channels);
+  SwrContext* swr = nullptr;
+  const int r = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_FLT, d->sampleRate, &inLayout, c->sample_fmt,
+                                    d->sampleRate, 0, nullptr);
+  av_channel_layout_uninit(&inLayout);
+  av_channel_layout_uninit(&outLayout);
+  d->swr.reset(swr);
+  if (r < 0 || swr_init(swr) < 0) {
+    error = "cannot convert the audio format";
+    return nullptr;
+  }
+  auto music = std::make_shared<MusicStream>(std::move(d));
+  music->source_ = mixer.AddSource(music.get());
+  return music;
+}
+
+MusicStream::MusicStream(std::unique_ptr<MusicDecoder> decoder) : decoder_(std::move(decoder)) {}
+
+// The source handle is released first, so the mixer stops pulling before the decoder goes.
+MusicStream::~MusicStream() { source_.Reset(); }
+
+void MusicStream::Run() {
+  std::lock_guard lock(decoder_->mutex);
+  decoder_->running = true;
+}
+
+void MusicStream::Pause() {
+  std::lock_guard lock(decoder_->mutex);
+  decoder_->running = false;
+}
+
+void MusicStream::Stop() {
+  std::lock_guard lock(decoder_->mutex);
+  decoder_->running = false;
+  decoder_->SeekLocked(0);
+}
+
+bool MusicStream::Running() const {
+  std::lock_guard lock(decoder_->mutex);
+  return decoder_->running;
+}
+
+double MusicStream::Duration() const { return decoder_->input.Duration(); }
+
+double MusicStream::Position() const {
+  std::lock_guard lock(decoder_->mutex);
+  const MusicDecoder& d = *decoder_;
+  const double frames = static_cast<double>(d.bufferStart) + static_cast<double>(d.pos) / static_cast<double>(FixedOne);
+  return frames / d.sampleRate;
+}
+
+bool MusicStream::Seek(double seconds) {
+  std::lock_guard lock(decoder_->mutex);
+  return decoder_->SeekLocked(seconds);
+}
+
+bool MusicStream::Ended() const {
+  std::lock_guard lock(decoder_->mutex);
+  return decoder_->ended;
+}
+
+void MusicStream::SetRate(double rate) {
+  if (!(rate > 0)) return;
+  std::lock_guard lock(decoder_->mutex);
+  decoder_->rate = std::clamp(rate, 1.0 / 16, 16.0);
+}
+
+double MusicStream::Rate() const {
+  std::lock_guard lock(decoder_->mutex);
+  return decoder_->rate;
+}
+
+void MusicStream::SetVolume(int32_t level) {
+  std::lock_guard lock(decoder_->mutex);
+  decoder_->volume = std::clamp(level, -10000, 0);
+  decoder_->UpdateGains();
+}
+
+void MusicStream::SetBalance(int32_t balance) {
+  std::lock_guard lock(decoder_->mutex);
+  decoder_->balance = std::clamp(balance, -10000, 10000);
+  decoder_->UpdateGains();
+}
+
+void MusicStream::MixInto(float* out, int32_t frames, int32_t outputRate) {
+  std::lock_guard lock(decoder_->mutex);
+  decoder_->Mix(out, frames, outputRate);
+}
+
+}  // namespace kwz::platform

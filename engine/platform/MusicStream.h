@@ -1,0 +1,64 @@
+#pragma once
+// One streamed music file decoded by FFmpeg (MP3, Ogg Vorbis, WAV, FLAC, anything it
+// reads) and fed into the mixer as a source.
+//
+// Decoding happens inside the mixer's pull, a period at a time: the audio thread asks for
+// frames and the stream decodes just enough packets to give them. This keeps the
+// position exactly what has been heard, makes seek, pause and stop take effect at the
+// next period with no buffered audio to drain, and lets tests pull the music frame by
+// frame with no thread of its own. A period is about 23 ms of audio, which costs well
+// under a millisecond to decode, so the audio thread never starves.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Mixer.h"
+
+namespace kwz::platform {
+
+struct MusicDecoder;
+
+class MusicStream final : public MixSource {
+ public:
+  // Opens a file and registers the stream with the mixer, stopped at 0. Null with a
+  // reason when the file cannot be read or holds no decodable audio.
+  static std::shared_ptr<MusicStream> Open(std::string_view path, Mixer& mixer, std::string& error);
+
+  explicit MusicStream(std::unique_ptr<MusicDecoder> decoder);
+  ~MusicStream() override;
+  MusicStream(const MusicStream&) = delete;
+  MusicStream& operator=(const MusicStream&) = delete;
+
+  void Run();
+  // Stands still where it is.
+  void Pause();
+  // Stands still and rewinds to 0.
+  void Stop();
+  bool Running() const;
+
+  // Seconds; the duration is 0 when the file does not say.
+  double Duration() const;
+  double Position() const;
+  // Moves to a position in seconds (clamped to 0..Duration). False when the file cannot
+  // be positioned.
+  bool Seek(double seconds);
+  // True once the decoder has given its last frame and it has been played.
+  bool Ended() const;
+
+  // Playback speed (1.0 normal; pitch follows, like a faster tape). Non-positive values
+  // are refused and the rate stays; others are held to 1/16..16.
+  void SetRate(double rate);
+  double Rate() const;
+  // Hundredths of a decibel (-10000..0) and balance (-10000 left .. 10000 right).
+  void SetVolume(int32_t level);
+  void SetBalance(int32_t balance);
+
+  void MixInto(float* out, int32_t frames, int32_t outputRate) override;
+
+ private:
+  std::unique_ptr<MusicDecoder> decoder_;
+  SourceHandle source_;
+};
+
+}  // namespace kwz::platform

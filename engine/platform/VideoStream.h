@@ -1,0 +1,47 @@
+#pragma once
+// The pictures of one video file decoded by FFmpeg and scaled to ARGB images, handed
+// out by time: the caller asks for the picture that shows at a moment, and the stream
+// decodes up to it. The video's sound, if any, is played separately as a MusicStream.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Image.h"
+
+namespace kwz::platform {
+
+struct VideoDecoder;
+
+class VideoStream {
+ public:
+  // Largest picture side accepted; a file that claims more is refused.
+  static constexpr int32_t MaxSide = 8192;
+
+  // Null with a reason when the file cannot be read or holds no decodable video.
+  static std::unique_ptr<VideoStream> Open(std::string_view path, std::string& error);
+
+  explicit VideoStream(std::unique_ptr<VideoDecoder> decoder);
+  ~VideoStream();
+  VideoStream(const VideoStream&) = delete;
+  VideoStream& operator=(const VideoStream&) = delete;
+
+  int32_t Width() const;
+  int32_t Height() const;
+  // Seconds; 0 when the file does not say.
+  double Duration() const;
+
+  // Moves to the picture that shows `seconds` after the start. True when the picture
+  // changed (the first call gives the first picture).
+  bool Advance(double seconds);
+  const Image& Picture() const;
+  // True once the last picture is showing and nothing more can be decoded.
+  bool Ended() const;
+  // Back to the first picture. False when the file cannot be positioned.
+  bool Rewind();
+
+ private:
+  std::unique_ptr<VideoDecoder> decoder_;
+};
+
+}  // namespace kwz::platform

@@ -1,0 +1,246 @@
+// Video playback on a recording stand-in for the display and a scripted virtual clock:
+// placement, playing to the end, skipping, repeating and refusing what cannot play.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "Clock.h"
+#include "Video.h"
+#include "core/EngineState.h"
+#include "core/Services.h"
+#include "core/VideoPlacement.h"
+#include "platform/Display.h"
+#include "platform/Mixer.h"
+#include "platform/VideoStream.h"
+#include "support/AudioFixtures.h"
+#include "support/EncodeMedia.h"
+#include "support/TestSupport.h"
+
+namespace kwz {
+namespace {
+
+struct FakeTexture final : platform::GpuTexture {
+  FakeTexture(int32_t w, int32_t h) : w_(w), h_(h) {}
+  int32_t Width() const override { return w_; }
+  int32_t Height() const override { return h_; }
+  int32_t w_, h_;
+};
+
+// Keeps what the video does to the display: pictures, clears, draws and presents.
+class FakeDisplay final : public platform::Display {
+ public:
+  int32_t Width() const override { return 640; }
+  int32_t Height() const override { return 480; }
+  bool Windowed() const override { return true; }
+  std::unique_ptr<platform::GpuTexture> CreateTexture(const platform::Image& i) override {
+    return std::make_unique<FakeTexture>(i.Width(), i.Height());
+  }
+  std::unique_ptr<platform::GpuTexture> CreateStreamingTexture(int32_t w, int32_t h) override {
+    ++streamingTextures;
+    return std::make_unique<FakeTexture>(w, h);
+  }
+  std::unique_ptr<platform::GpuTexture> CreateTargetTexture(int32_t w, int32_t h) override {
+    return std::make_unique<FakeTexture>(w, h);
+  }
+  void UpdateTexture(platform::GpuTexture&, const platform::Image& image) override { pictures.push_back(image.At(0, 0)); }
+  platform::Image ReadPixels(const platform::GpuTexture*) override { return {}; }
+  void SetRenderTarget(platform::GpuTexture*) override {}
+  void SetClip(const std::optional<platform::IntRect>&) override {}
+  void Clear(uint32_t argb) override { clears.push_back(argb); }
+  void Draw(const platform::QuadDraw& draw) override { quads.push_back(draw); }
+  void Draw(const platform::AffineDraw&) override {}
+  void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*, platform::BlendMode) override {}
+  void DrawLines(std::span<const platform::ScreenVertex>, platform::BlendMode) override {}
+  void Present(float) override {
+    ++presents;
+    if (onPresent) onPresent();
+  }
+  platform::DeviceStatus Status() override { return platform::DeviceStatus::Ok; }
+  void ForceStatus(std::optional<platform::DeviceStatus>) override {}
+  bool Reset() override { return true; }
+  void SetTitle(const std::string&) override {}
+  bool Minimized() const override { return false; }
+  void WindowToFrame(int32_t x, int32_t y, float& fx, float& fy) const override {
+    fx = static_cast<float>(x);
+    fy = static_cast<float>(y);
+  }
+  void SetRecorder(std::vector<platform::RecordedDraw>*) override {}
+
+  std::vector<uint32_t> pictures;  // the top-left pixel of every picture shown
+  std::vector<uint32_t> clears;
+  std::vector<platform::QuadDraw> quads;
+  int presents = 0;
+  int streamingTextures = 0;
+  std::function<void()> onPresent;
+};
+
+// A virtual clock that runs a script on every sleep (to press and release keys).
+class ScriptedClock final : public Clock {
+ public:
+  explicit ScriptedClock(std::function<void(uint32_t)> script) : script_(std::move(script)) {}
+  uint32_t Now() override { return now_; }
+  void WaitUntil(uint32_t target, const std::function<void()>& poll) override {
+    if (poll) poll();
+    now_ = target;
+  }
+  void Sleep(uint32_t ms) override {
+    now_ += ms;
+    script_(now_);
+  }
+
+ private:
+  uint32_t now_ = 0;
+  std::function<void(uint32_t)> script_;
+};
+
+constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
+
+class VideoTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    EngineState& s = State();
+    s.MediaPath = dir_.str();
+    s.ScreenWidth = 640;
+    s.ScreenHeight = 480;
+    s.Windowed = true;
+    s.ClearColor = static_cast<int32_t>(0xFF102030u);
+    s.KeyboardState.fill(0);
+    display_ = std::make_shared<FakeDisplay>();
+    s.Display = display_;
+    // One second at 10 pictures a second: five red, then five blue.
+    ASSERT_TRUE(test::EncodeVideo((dir_ / "clip.avi").string(), 32, 24, 10, 10,
+                                  [](int i) { return i < 5 ? Red : Blue; }));
+  }
+  void TearDown() override {
+    EngineState& s = State();
+    s.Display.reset();
+    s.KeyboardState.fill(0);
+    s.MediaPath.clear();
+    UseClock(std::make_shared<SystemClock>());
+  }
+  // Installs a clock that presses key at pressMs and lets it go at releaseMs. Keys are
+  // polled every 125 ms and the player waits for them to be let go without the clock
+  // moving, so a press of exactly 125 ms is both seen and let go in time.
+  void KeyScript(size_t key, uint32_t pressMs, uint32_t releaseMs) {
+    UseClock(std::make_shared<ScriptedClock>([=](uint32_t now) {
+      State().KeyboardState[key] = (now >= pressMs && now < releaseMs) ? 128 : 0;
+    }));
+  }
+  static bool Reddish(uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && (argb & 0xFF) < 60; }
+  static bool Bluish(uint32_t argb) { return (argb & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60; }
+
+  test::TempDir dir_;
+  std::shared_ptr<FakeDisplay> display_;
+  std::shared_ptr<Video> video_ = detail::MakeService<Video>();
+};
+
+TEST(VideoPlacement, KeepsTheAspectAndCentres) {
+  struct Case {
+    int32_t w, h, scale;
+    VideoRect expected;
+  };
+  for (const Case c : {Case{320, 240, 100, {0, 0, 640, 480}}, Case{320, 240, 50, {160, 120, 320, 240}},
+                       Case{1280, 480, 100, {0, 120, 640, 240}}, Case{240, 320, 100, {140, 0, 360, 480}},
+                       Case{320, 240, 200, {0, 0, 1280, 960}}, Case{100, 100, 100, {80, 0, 480, 480}}}) {
+    const VideoRect r = FitVideo(c.w, c.h, c.scale, 640, 480);
+    EXPECT_EQ(r.Left, c.expected.Left) << c.w << "x" << c.h << "@" << c.scale;
+    EXPECT_EQ(r.Top, c.expected.Top) << c.w << "x" << c.h << "@" << c.scale;
+    EXPECT_EQ(r.Width, c.expected.Width) << c.w << "x" << c.h << "@" << c.scale;
+    EXPECT_EQ(r.Height, c.expected.Height) << c.w << "x" << c.h << "@" << c.scale;
+  }
+  EXPECT_THROW(FitVideo(320, 0, 100, 640, 480), Error);
+  EXPECT_THROW(FitVideo(0, 240, 100, 640, 480), Error);
+}
+
+TEST_F(VideoTest, PlaysEveryPictureToTheEnd) {
+  KeyScript(1, 100000, 100000);
+  EXPECT_TRUE(video_->Play("clip.avi", false, true, 320, 240, 50));
+  const uint32_t took = TickCount();
+  EXPECT_GE(took, 1000u);
+  EXPECT_LE(took, 1000u + 2 * 125u);
+  ASSERT_EQ(display_->pictures.size(), 10u);
+  EXPECT_TRUE(Reddish(display_->pictures.front()));
+  EXPECT_TRUE(Bluish(display_->pictures.back()));
+  EXPECT_EQ(display_->presents, 10);
+  ASSERT_FALSE(display_->quads.empty());
+  const platform::QuadDraw& q = display_->quads.back();
+  EXPECT_FLOAT_EQ(q.X, 160);
+  EXPECT_FLOAT_EQ(q.Y, 120);
+  EXPECT_FLOAT_EQ(q.ScaleX * 32, 320);
+  EXPECT_FLOAT_EQ(q.ScaleY * 24, 240);
+  EXPECT_EQ(q.Source.Right, 32);
+  EXPECT_TRUE(display_->clears.empty()) << "in a window the video lies over the last frame";
+}
+
+TEST_F(VideoTest, FullScreenClearsBehindTheVideo) {
+  State().Windowed = false;
+  State().TripleBuffered = true;
+  KeyScript(1, 100000, 100000);
+  EXPECT_TRUE(video_->Play("clip.avi"));
+  ASSERT_GE(display_->clears.size(), 12u) << "twice before, then with every picture";
+  for (uint32_t c : display_->clears) EXPECT_EQ(c, 0xFF102030u);
+  EXPECT_EQ(display_->presents, 12);
+  State().TripleBuffered = false;
+}
+
+TEST_F(VideoTest, SkipKeyEndsItEarly) {
+  KeyScript(57, 300, 425);  // Space
+  EXPECT_TRUE(video_->Play("clip.avi"));
+  EXPECT_LT(TickCount(), 700u);
+  EXPECT_GE(display_->pictures.size(), 3u);
+  EXPECT_LT(display_->pictures.size(), 7u);
+}
+
+TEST_F(VideoTest, KeysAreIgnoredWithoutCanSkip) {
+  KeyScript(1, 200, 900);  // Escape, let go before the end
+  EXPECT_TRUE(video_->Play("clip.avi", false, false));
+  EXPECT_GE(TickCount(), 1000u);
+  EXPECT_EQ(display_->pictures.size(), 10u);
+}
+
+TEST_F(VideoTest, RepeatPlaysAgainUntilSkipped) {
+  KeyScript(28, 2500, 2625);  // Return
+  EXPECT_TRUE(video_->Play("clip.avi", true, true));
+  EXPECT_GE(TickCount(), 2500u);
+  EXPECT_GE(display_->pictures.size(), 24u);
+  EXPECT_TRUE(Reddish(display_->pictures[10])) << "the second pass starts at the first picture";
+}
+
+TEST_F(VideoTest, TheVideosSoundGoesThroughTheMixer) {
+  ASSERT_TRUE(test::EncodeVideo((dir_ / "talk.avi").string(), 32, 24, 10, 10, [](int) { return Red; }, 440.0));
+  auto mixer = std::make_shared<platform::Mixer>(22050);
+  State().Mixer = mixer;
+  int sounding = 0;
+  display_->onPresent = [&] { sounding += test::SoundingFrames(test::Pull(*mixer, 2205)); };
+  KeyScript(1, 100000, 100000);
+  EXPECT_TRUE(video_->Play("talk.avi"));
+  EXPECT_GT(sounding, 5 * 2205 / 2) << "the tone is heard while the pictures show";
+  EXPECT_EQ(test::SoundingFrames(test::Pull(*mixer, 2205)), 0) << "and leaves the mixer with the video";
+  State().Mixer.reset();
+}
+
+TEST_F(VideoTest, RefusesWhatCannotPlay) {
+  KeyScript(1, 100000, 100000);
+  test::WriteFile(dir_ / "junk.avi", std::string(5000, '\x42'));
+  EXPECT_FALSE(video_->Play("missing.avi"));
+  EXPECT_FALSE(video_->Play("junk.avi"));
+  EXPECT_FALSE(video_->Play("clip.avi", false, true, 320, 0)) << "no aspect to keep";
+  State().Display.reset();
+  EXPECT_FALSE(video_->Play("clip.avi"));
+  EXPECT_TRUE(display_->pictures.empty());
+}
+
+TEST(VideoStream, RefusesHostileFiles) {
+  test::TempDir dir;
+  const std::string cases[] = {"", std::string(64, '\0'), "RIFF\xff\xff\xff\xff" "AVI LIST"};
+  for (const std::string& bytes : cases) {
+    test::WriteFile(dir / "bad.avi", bytes);
+    std::string error;
+    EXPECT_FALSE(platform::VideoStream::Open((dir / "bad.avi").string(), error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace kwz

@@ -1,0 +1,209 @@
+// The generated pictures: their sizes, the cells the game cuts out of them, the clear
+// gaps between cells, and the pictures that must join seamlessly when tiled.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Media.h"
+#include "media/MediaFiles.h"
+#include "support/TestSupport.h"
+
+namespace kwz::test {
+namespace {
+
+struct Rect {
+  int x, y, w, h;
+};
+
+struct Expected {
+  std::string file;
+  int width, height;  // 0: any size that holds the cells
+  std::vector<Rect> cells;
+};
+
+// The cells as the game's code cuts them, written out here on their own so that a
+// slip in the generator's table shows.
+std::vector<Expected> ExpectedImages() {
+  std::vector<Rect> sprites;
+  for (int row = 0; row < 2; ++row) {
+    for (int x : {0, 65, 130}) sprites.push_back({x, row * 97, 64, 96});
+  }
+  for (int x = 0; x <= 175; x += 25) sprites.push_back({x, 194, 24, 24});   // orbs, white rest cell
+  for (int x = 225; x <= 425; x += 25) sprites.push_back({x, 194, 24, 24}); // white orb breaking
+  for (int x = 0; x <= 300; x += 25) sprites.push_back({x, 219, 24, 24});   // burning
+  sprites.push_back({325, 219, 24, 24});                                     // chest
+  sprites.push_back({375, 219, 24, 24});                                     // tornado
+  for (int x : {0, 25, 50}) sprites.push_back({x, 244, 24, 24});             // fireball
+  sprites.push_back({0, 333, 24, 24});                                       // cursor
+  for (int y = 670; y <= 870; y += 40) sprites.push_back({0, y, 100, 40});  // Restart, Exit
+  sprites.push_back({888, 512, 132, 480});                                   // panel
+  const std::vector<Rect> menu = {{252, 72, 162, 62}, {268, 145, 132, 54}, {236, 216, 200, 64}, {242, 282, 182, 64}};
+  const std::vector<Rect> text = {{170, 0, 140, 70},  {170, 72, 140, 70},  {138, 144, 206, 76}, {120, 296, 261, 66},
+                                  {30, 228, 32, 57},  {62, 230, 41, 55},   {104, 228, 43, 55},  {148, 228, 45, 53},
+                                  {192, 228, 43, 54}, {234, 228, 43, 54},  {278, 228, 43, 55},  {321, 228, 43, 55},
+                                  {364, 228, 42, 57}, {408, 228, 42, 57}};
+  return {{"sprites.png", 0, 0, sprites},
+          {"buttons1b.png", 0, 0, menu},
+          {"buttons2b.png", 0, 0, menu},
+          {"backok1.png", 0, 0, {{272, 228, 132, 64}, {294, 336, 90, 58}}},
+          {"text.png", 0, 0, text},
+          {"titlescreen.png", 640, 480, {{0, 0, 640, 480}}},
+          {"fade.png", 640, 480, {{0, 0, 640, 480}}},
+          {"clouds.png", 300, 300, {}}};
+}
+
+class MediaImages : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir();
+    media::WriteSpriteSheet(dir_->path());
+    media::WriteScreens(dir_->path());
+    media::WriteTextSheet(dir_->path());
+    media::WriteBoards(dir_->path());
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static Picture Read(const std::string& file) { return ReadPng(dir_->path() / file); }
+  static std::vector<std::string> Boards() {
+    std::vector<std::string> boards;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_->path())) {
+      const std::string name = entry.path().filename().string();
+      const Picture p = ReadPng(entry.path());
+      if (p.width == 510 && p.height == 960) boards.push_back(name);
+    }
+    std::sort(boards.begin(), boards.end());
+    return boards;
+  }
+  static TempDir* dir_;
+};
+
+TempDir* MediaImages::dir_ = nullptr;
+
+bool Inside(const std::vector<Rect>& cells, int x, int y) {
+  for (const Rect& r : cells) {
+    if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return true;
+  }
+  return false;
+}
+
+// Mean difference of colour between two rows (or columns) of a picture.
+double LineDifference(const Picture& p, bool rows, int a, int b) {
+  double sum = 0;
+  const int n = rows ? p.width : p.height;
+  for (int i = 0; i < n; ++i) {
+    for (int c = 0; c < 4; ++c) {
+      sum += rows ? std::abs(p.Channel(i, a, c) - p.Channel(i, b, c)) : std::abs(p.Channel(a, i, c) - p.Channel(b, i, c));
+    }
+  }
+  return sum / (n * 4.0);
+}
+
+// How far the wrap-around seam stands out from the picture's ordinary line-to-line change.
+void ExpectSeamless(const Picture& p, bool rows, const std::string& what) {
+  const int n = rows ? p.height : p.width;
+  double typical = 0;
+  for (int i = 0; i + 1 < n; ++i) typical += LineDifference(p, rows, i, i + 1);
+  typical /= (n - 1);
+  const double seam = LineDifference(p, rows, n - 1, 0);
+  EXPECT_LE(seam, 3 * typical + 1.5) << what << (rows ? " top/bottom" : " left/right") << " seam " << seam
+                                     << " against typical " << typical;
+}
+
+TEST_F(MediaImages, EveryCellHoldsAPictureAndEveryGapStaysClear) {
+  for (const Expected& e : ExpectedImages()) {
+    SCOPED_TRACE(e.file);
+    const Picture p = Read(e.file);
+    ASSERT_GT(p.width, 0) << "missing or unreadable";
+    if (e.width) {
+      EXPECT_EQ(p.width, e.width);
+      EXPECT_EQ(p.height, e.height);
+    }
+    for (const Rect& r : e.cells) {
+      ASSERT_LE(r.x + r.w, p.width);
+      ASSERT_LE(r.y + r.h, p.height);
+      int visible = 0;
+      for (int y = r.y; y < r.y + r.h; ++y) {
+        for (int x = r.x; x < r.x + r.w; ++x) visible += p.Alpha(x, y) >= 24;
+      }
+      EXPECT_GE(visible, std::min(12, r.w * r.h / 20)) << "cell at " << r.x << "," << r.y << " is empty";
+    }
+    if (e.cells.size() > 1) {
+      int stray = 0;
+      for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) stray += !Inside(e.cells, x, y) && p.Alpha(x, y) != 0;
+      }
+      EXPECT_EQ(stray, 0) << "pixels drawn outside every cell";
+    }
+  }
+}
+
+TEST_F(MediaImages, DigitsLeaveTheColumnsTheyShareEmpty) {
+  const Picture p = Read("text.png");
+  ASSERT_GT(p.width, 0);
+  // "4" ends and "5" starts on column 192; "5" ends and "6" starts on column 234.
+  for (int x : {192, 234}) {
+    for (int y = 228; y < 285; ++y) EXPECT_EQ(p.Alpha(x, y), 0) << "column " << x << " row " << y;
+  }
+}
+
+TEST_F(MediaImages, FullScreenPicturesAndBoardsAreOpaque) {
+  std::vector<std::string> files = {"titlescreen.png", "fade.png"};
+  for (const std::string& b : Boards()) files.push_back(b);
+  for (const std::string& file : files) {
+    const Picture p = Read(file);
+    int clear = 0;
+    for (int y = 0; y < p.height; ++y) {
+      for (int x = 0; x < p.width; ++x) clear += p.Alpha(x, y) != 255;
+    }
+    EXPECT_EQ(clear, 0) << file;
+  }
+}
+
+TEST_F(MediaImages, BoardsJoinTopToBottomAndCloudsJoinEveryWay) {
+  const std::vector<std::string> boards = Boards();
+  EXPECT_GE(boards.size(), 6u) << "at least six board pictures of 510 x 960";
+  for (const std::string& b : boards) ExpectSeamless(Read(b), true, b);
+  const Picture clouds = Read("clouds.png");
+  ASSERT_EQ(clouds.width, 300);
+  ASSERT_EQ(clouds.height, 300);
+  ExpectSeamless(clouds, true, "clouds");
+  ExpectSeamless(clouds, false, "clouds");
+  int soft = 0, solid = 0;
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      soft += clouds.Alpha(x, y) > 0 && clouds.Alpha(x, y) < 255;
+      solid += clouds.Alpha(x, y) == 255;
+    }
+  }
+  EXPECT_GT(soft, 300 * 300 / 4) << "clouds should be soft, see-through shapes";
+  EXPECT_EQ(solid, 0);
+}
+
+TEST_F(MediaImages, HighlightedMenuButtonsDifferFromTheRestingOnes) {
+  const Picture rest = Read("buttons1b.png"), lit = Read("buttons2b.png");
+  ASSERT_EQ(rest.argb.size(), lit.argb.size());
+  const Expected menu = ExpectedImages()[1];
+  for (const Rect& r : menu.cells) {
+    int differ = 0;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      for (int x = r.x; x < r.x + r.w; ++x) differ += rest.argb[size_t(y) * rest.width + x] != lit.argb[size_t(y) * lit.width + x];
+    }
+    EXPECT_GT(differ, r.w * r.h / 4) << "button at " << r.x << "," << r.y;
+  }
+}
+
+TEST_F(MediaImages, ContactSheetShowsEveryImage) {
+  const auto preview = dir_->path() / "preview" / "media-preview.png";
+  media::WritePreview(dir_->path(), preview);
+  const Picture p = ReadPng(preview);
+  EXPECT_GE(p.width, 1024 + 640);
+  EXPECT_GE(p.height, 1024 + 480);
+}
+
+}  // namespace
+}  // namespace kwz::test

@@ -1,0 +1,196 @@
+#pragma once
+// Encodes short media with FFmpeg's encoders (a mono tone, a silent video of coloured
+// pictures), so the music and video tests need no checked-in files.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kwz::test {
+
+// A media file written stream by stream: add the streams, Begin, then send frames.
+class MediaWriter {
+ public:
+  MediaWriter(const std::string& path, const char* container) : path_(path) {
+    ok_ = avformat_alloc_output_context2(&oc_, nullptr, container, path.c_str()) >= 0;
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+  }
+  ~MediaWriter() {
+    av_packet_free(&packet_);
+    av_frame_free(&frame_);
+    for (Stream& s : streams_) avcodec_free_context(&s.codec);
+    if (oc_ != nullptr) {
+      avio_closep(&oc_->pb);
+      avformat_free_context(oc_);
+    }
+  }
+  MediaWriter(const MediaWriter&) = delete;
+  MediaWriter& operator=(const MediaWriter&) = delete;
+
+  // Adds a stream and returns its number.
+  int AddStream(const AVCodec* encoder, const std::function<void(AVCodecContext&)>& configure) {
+    if (!ok_ || encoder == nullptr) {
+      ok_ = false;
+      return 0;
+    }
+    Stream s{avformat_new_stream(oc_, nullptr), avcodec_alloc_context3(encoder)};
+    configure(*s.codec);
+    if ((oc_->oformat->flags & AVFMT_GLOBALHEADER) != 0) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    ok_ = avcodec_open2(s.codec, encoder, nullptr) >= 0 && avcodec_parameters_from_context(s.stream->codecpar, s.codec) >= 0;
+    s.stream->time_base = s.codec->time_base;
+    streams_.push_back(s);
+    return static_cast<int>(streams_.size()) - 1;
+  }
+  bool Begin() {
+    return ok_ = ok_ && avio_open(&oc_->pb, path_.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(oc_, nullptr) >= 0;
+  }
+
+  bool Ok() const { return ok_; }
+  AVCodecContext& Codec(int stream) { return *streams_[static_cast<size_t>(stream)].codec; }
+  // A fresh frame to fill: set its shape, then GetBuffer, fill, Send.
+  AVFrame& Frame() { return *frame_; }
+  bool GetBuffer() { return ok_ = ok_ && av_frame_get_buffer(frame_, 0) >= 0; }
+  void Send(int stream, int64_t pts) {
+    frame_->pts = pts;
+    ok_ = ok_ && avcodec_send_frame(streams_[static_cast<size_t>(stream)].codec, frame_) >= 0;
+    av_frame_unref(frame_);
+    Drain(streams_[static_cast<size_t>(stream)]);
+  }
+  bool Finish() {
+    if (!ok_) return false;
+    for (Stream& s : streams_) {
+      avcodec_send_frame(s.codec, nullptr);
+      Drain(s);
+    }
+    return ok_ && av_write_trailer(oc_) >= 0;
+  }
+
+ private:
+  struct Stream {
+    AVStream* stream;
+    AVCodecContext* codec;
+  };
+  void Drain(Stream& s) {
+    while (avcodec_receive_packet(s.codec, packet_) == 0) {
+      av_packet_rescale_ts(packet_, s.codec->time_base, s.stream->time_base);
+      packet_->stream_index = s.stream->index;
+      av_interleaved_write_frame(oc_, packet_);
+    }
+  }
+
+  std::string path_;
+  AVFormatContext* oc_ = nullptr;
+  std::vector<Stream> streams_;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  bool ok_ = false;
+};
+
+// Adds a mono tone stream with the encoder (float samples where it takes them).
+inline int AddToneStream(MediaWriter& writer, const AVCodec* encoder, int rate) {
+  return writer.AddStream(encoder, [&](AVCodecContext& c) {
+    c.sample_fmt = AV_SAMPLE_FMT_S16;
+    for (const AVSampleFormat* f = encoder->sample_fmts; f != nullptr && *f != AV_SAMPLE_FMT_NONE; ++f) {
+      if (*f == AV_SAMPLE_FMT_FLTP || *f == AV_SAMPLE_FMT_FLT) c.sample_fmt = *f;
+    }
+    c.sample_rate = rate;
+    av_channel_layout_default(&c.ch_layout, 1);
+    c.bit_rate = 96000;
+    c.time_base = AVRational{1, rate};
+  });
+}
+
+// Sends `seconds` of a sine tone of amplitude 0.5 to a tone stream.
+inline void SendTone(MediaWriter& writer, int stream, double seconds, double hz) {
+  AVCodecContext& c = writer.Codec(stream);
+  const int rate = c.sample_rate;
+  const int total = static_cast<int>(std::lround(rate * seconds));
+  const int frameSize = c.frame_size > 0 ? c.frame_size : 1024;
+  for (int done = 0; writer.Ok() && done < total; done += frameSize) {
+    AVFrame& frame = writer.Frame();
+    frame.nb_samples = std::min(frameSize, total - done);
+    frame.format = c.sample_fmt;
+    frame.sample_rate = rate;
+    av_channel_layout_copy(&frame.ch_layout, &c.ch_layout);
+    if (!writer.GetBuffer()) break;
+    for (int i = 0; i < frame.nb_samples; ++i) {
+      const double v = 0.5 * std::sin(2.0 * M_PI * hz * (done + i) / rate);
+      if (c.sample_fmt == AV_SAMPLE_FMT_S16) {
+        reinterpret_cast<int16_t*>(frame.data[0])[i] = static_cast<int16_t>(v * 32767);
+      } else {
+        reinterpret_cast<float*>(frame.data[0])[i] = static_cast<float>(v);
+      }
+    }
+    writer.Send(stream, done);
+  }
+}
+
+// Sends `frames` pictures to a video stream; picture i is filled with colourOf(i) (0xRRGGBB).
+inline void SendPictures(MediaWriter& writer, int stream, int frames, const std::function<uint32_t(int)>& colourOf) {
+  AVCodecContext& c = writer.Codec(stream);
+  for (int i = 0; writer.Ok() && i < frames; ++i) {
+    AVFrame& frame = writer.Frame();
+    frame.format = c.pix_fmt;
+    frame.width = c.width;
+    frame.height = c.height;
+    if (!writer.GetBuffer()) break;
+    const uint32_t rgb = colourOf(i);
+    const double r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    const auto y = static_cast<uint8_t>(std::lround(0.257 * r + 0.504 * g + 0.098 * b + 16));
+    const auto u = static_cast<uint8_t>(std::lround(-0.148 * r - 0.291 * g + 0.439 * b + 128));
+    const auto v = static_cast<uint8_t>(std::lround(0.439 * r - 0.368 * g - 0.071 * b + 128));
+    for (int row = 0; row < c.height; ++row) {
+      std::fill_n(frame.data[0] + row * frame.linesize[0], c.width, y);
+      if (row % 2 == 0) {
+        std::fill_n(frame.data[1] + row / 2 * frame.linesize[1], (c.width + 1) / 2, u);
+        std::fill_n(frame.data[2] + row / 2 * frame.linesize[2], (c.width + 1) / 2, v);
+      }
+    }
+    writer.Send(stream, i);
+  }
+}
+
+// Writes `seconds` of a sine tone at `rate` with the named encoder ("libmp3lame",
+// "libvorbis") into the named container ("mp3", "ogg"). False when the encoder is missing.
+inline bool EncodeTune(const std::string& path, const char* encoderName, const char* container, int rate,
+                       double seconds, double hz) {
+  const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName);
+  if (encoder == nullptr) return false;
+  MediaWriter writer(path, container);
+  const int tone = AddToneStream(writer, encoder, rate);
+  if (!writer.Begin()) return false;
+  SendTone(writer, tone, seconds, hz);
+  return writer.Finish();
+}
+
+// Writes `frames` pictures of width x height at `fps` with MPEG-4 Part 2 into an AVI
+// file; picture i is filled with colourOf(i) (0xRRGGBB). With toneHz above 0 the file
+// also holds as long a tone in MP2 at 22050 Hz.
+inline bool EncodeVideo(const std::string& path, int width, int height, int fps, int frames,
+                        const std::function<uint32_t(int)>& colourOf, double toneHz = 0) {
+  MediaWriter writer(path, "avi");
+  const int pictures = writer.AddStream(avcodec_find_encoder(AV_CODEC_ID_MPEG4), [&](AVCodecContext& c) {
+    c.width = width;
+    c.height = height;
+    c.pix_fmt = AV_PIX_FMT_YUV420P;
+    c.time_base = AVRational{1, fps};
+    c.framerate = AVRational{fps, 1};
+    c.bit_rate = 400000;
+    c.gop_size = 5;
+  });
+  const int tone = toneHz > 0 ? AddToneStream(writer, avcodec_find_encoder(AV_CODEC_ID_MP2), 22050) : -1;
+  if (!writer.Begin()) return false;
+  SendPictures(writer, pictures, frames, colourOf);
+  if (tone >= 0) SendTone(writer, tone, static_cast<double>(frames) / fps, toneHz);
+  return writer.Finish();
+}
+
+}  // namespace kwz::test

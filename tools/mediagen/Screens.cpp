@@ -1,0 +1,175 @@
+// The title screen, the menu buttons in their two looks, Back and OK, and the cover
+// that the fades draw.
+#include <cmath>
+
+#include "Art.h"
+#include "Layout.h"
+#include "Media.h"
+#include "Scenery.h"
+
+namespace media {
+
+namespace {
+
+void TitleBackground(cairo_t* cr) {
+  // Evening glade: deep green below, a warm light through the canopy above.
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 480);
+  cairo_pattern_add_color_stop_rgb(sky, 0, 0.16, 0.27, 0.2);
+  cairo_pattern_add_color_stop_rgb(sky, 0.35, 0.12, 0.24, 0.13);
+  cairo_pattern_add_color_stop_rgb(sky, 1, 0.04, 0.09, 0.04);
+  cairo_rectangle(cr, 0, 0, 640, 480);
+  cairo_set_source(cr, sky);
+  cairo_fill(cr);
+  cairo_pattern_destroy(sky);
+  Glow(cr, 320, 40, 360, {0.95, 0.88, 0.55}, 0.35);
+
+  Rng rng(2024);
+  // Far trunks, then near trunks.
+  for (int layer = 0; layer < 2; ++layer) {
+    const int count = layer == 0 ? 9 : 4;
+    for (int i = 0; i < count; ++i) {
+      double x = (i + rng.Range(0.1, 0.9)) * 640.0 / count;
+      if (layer == 1 && x > 180 && x < 460) x = x < 320 ? 150 - i * 10 : 490 + i * 10;
+      const double w = layer == 0 ? rng.Range(14, 26) : rng.Range(40, 60);
+      DrawTrunk(cr, x, 0, 480, w, layer == 0 ? Hex(0x27402a) : Hex(0x3a2a1a), layer == 0 ? 0.7 : 1.0, rng);
+    }
+    if (layer == 0) {  // light shafts between the layers
+      for (int k = 0; k < 5; ++k) {
+        const double x0 = 140 + k * 90;
+        cairo_move_to(cr, x0, 0);
+        cairo_line_to(cr, x0 + 40, 0);
+        cairo_line_to(cr, x0 - 60, 480);
+        cairo_line_to(cr, x0 - 130, 480);
+        cairo_close_path(cr);
+        cairo_pattern_t* ray = cairo_pattern_create_linear(0, 0, 0, 480);
+        cairo_pattern_add_color_stop_rgba(ray, 0, 1, 0.95, 0.7, 0.16);
+        cairo_pattern_add_color_stop_rgba(ray, 1, 1, 0.95, 0.7, 0);
+        cairo_set_source(cr, ray);
+        cairo_fill(cr);
+        cairo_pattern_destroy(ray);
+      }
+    }
+  }
+  // Mossy ground with ferns and toadstools.
+  cairo_move_to(cr, 0, 430);
+  cairo_curve_to(cr, 160, 405, 420, 450, 640, 418);
+  cairo_line_to(cr, 640, 480);
+  cairo_line_to(cr, 0, 480);
+  cairo_close_path(cr);
+  cairo_pattern_t* ground = cairo_pattern_create_linear(0, 410, 0, 480);
+  cairo_pattern_add_color_stop_rgb(ground, 0, 0.22, 0.42, 0.16);
+  cairo_pattern_add_color_stop_rgb(ground, 1, 0.08, 0.18, 0.06);
+  cairo_set_source(cr, ground);
+  cairo_fill(cr);
+  cairo_pattern_destroy(ground);
+  for (int i = 0; i < 16; ++i) {
+    DrawFern(cr, rng.Range(0, 640), rng.Range(440, 485), rng.Range(40, 80), rng.Range(-0.7, 0.7),
+             Hex(0x3f8a2c), 0.9);
+  }
+  DrawMushroom(cr, 186, 452, 16, Hex(0xc0402a), 0);
+  DrawMushroom(cr, 205, 458, 10, Hex(0xc0402a), 0);
+  DrawMushroom(cr, 452, 446, 14, Hex(0x52c8d8), 1);
+  for (int i = 0; i < 40; ++i) {  // fireflies
+    const double fx = rng.Range(10, 630), fy = rng.Range(120, 440);
+    Glow(cr, fx, fy, rng.Range(3, 7), {0.95, 1, 0.5}, rng.Range(0.5, 0.9));
+  }
+}
+
+void TitleLettering(cairo_t* cr) {
+  // A vine under the name.
+  cairo_move_to(cr, 150, 120);
+  cairo_curve_to(cr, 240, 100, 400, 140, 490, 116);
+  cairo_set_line_width(cr, 4);
+  SetRgb(cr, Hex(0x2e5c1c));
+  cairo_stroke(cr);
+  Rng rng(77);
+  for (int i = 0; i < 14; ++i) {
+    const double t = i / 13.0;
+    const double x = 150 + 340 * t, y = 120 - 8 * std::sin(t * M_PI * 2) + (t > 0.5 ? -3 : 0);
+    DrawLeaf(cr, x, y + (i % 2 ? 6 : -6), 8, (i % 2 ? 2.6 : 0.5) + rng.Range(-0.3, 0.3), Hex(0x6cbc3c), 1);
+  }
+  Lettering title;
+  title.text = "Vantorel";
+  title.font = "DejaVu Serif Bold 62";
+  title.slant = 0.2;
+  title.top = Hex(0xf6f0a0);
+  title.bottom = Hex(0x6fc03c);
+  title.outline = Hex(0x10240a);
+  title.outlineWidth = 3.5;
+  title.shadow = 4;
+  title.shadowAlpha = 0.6;
+  DrawLettering(cr, title, 0, 14, 640, 100);
+  Lettering sub;
+  sub.text = "a Mossling's puzzle";
+  sub.font = "DejaVu Serif 15";
+  sub.slant = 0.2;
+  sub.top = Hex(0xe8f0c8);
+  sub.bottom = Hex(0xb8d090);
+  sub.outline = Hex(0x10240a);
+  sub.outlineWidth = 1.5;
+  sub.shadow = 1.5;
+  DrawLettering(cr, sub, 0, 126, 640, 26);
+}
+
+void WriteTitle(const fs::path& dir) {
+  Surface img(640, 480);
+  cairo_t* cr = img.cr();
+  TitleBackground(cr);
+  TitleLettering(cr);
+  // A dark glassy tablet behind the menu.
+  RoundRect(cr, 205, 168, 232, 244, 18);
+  cairo_set_source_rgba(cr, 0.02, 0.07, 0.03, 0.55);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 2);
+  SetRgb(cr, Hex(0xc9a45a), 0.6);
+  cairo_stroke(cr);
+  DrawMossling(cr, 34, 292, 1.75, 0, false);
+  // A small pile of orbs on the right.
+  const OrbKind pile[] = {OrbKind::Red,   OrbKind::Blue,   OrbKind::Green, OrbKind::Yellow,
+                          OrbKind::Purple, OrbKind::White, OrbKind::Blue,  OrbKind::Red,
+                          OrbKind::Green};
+  const double spots[][2] = {{486, 430}, {522, 432}, {558, 428}, {594, 430}, {504, 400},
+                             {540, 398}, {576, 400}, {522, 370}, {558, 368}};
+  for (int i = 0; i < 9; ++i) DrawOrb(cr, spots[i][0], spots[i][1], 34, pile[i]);
+  img.WritePng(dir / "titlescreen.png");
+}
+
+void WriteMenuButtons(const fs::path& dir, const std::string& file, int look) {
+  const Sheet& sheet = SheetNamed(file);
+  Surface img(sheet.width, sheet.height);
+  const char* labels[] = {"New Game", "Tutorial", "Level Select", "Exit"};
+  const double sizes[] = {19, 16, 18, 20};
+  for (size_t i = 0; i < sheet.cells.size(); ++i) {
+    const Cell& c = sheet.cells[i];
+    DrawPlaque(img.cr(), c.x, c.y, c.w, c.h, labels[i], sizes[i], look);
+  }
+  img.WritePng(dir / file);
+}
+
+void WriteBackOk(const fs::path& dir) {
+  const Sheet& sheet = SheetNamed("backok1.png");
+  Surface img(sheet.width, sheet.height);
+  DrawPlaque(img.cr(), sheet.cells[0].x, sheet.cells[0].y, sheet.cells[0].w, sheet.cells[0].h, "Back", 19, 0);
+  DrawPlaque(img.cr(), sheet.cells[1].x, sheet.cells[1].y, sheet.cells[1].w, sheet.cells[1].h, "OK", 19, 0);
+  img.WritePng(dir / sheet.file);
+}
+
+void WriteFade(const fs::path& dir) {
+  Surface img(640, 480);
+  cairo_rectangle(img.cr(), 0, 0, 640, 480);
+  SetRgb(img.cr(), Hex(0x030703));
+  cairo_fill(img.cr());
+  img.WritePng(dir / "fade.png");
+}
+
+}  // namespace
+
+void WriteScreens(const fs::path& dir) {
+  WriteTitle(dir);
+  WriteMenuButtons(dir, "buttons1b.png", 0);
+  WriteMenuButtons(dir, "buttons2b.png", 3);
+  WriteBackOk(dir);
+  WriteFade(dir);
+}
+
+}  // namespace media
