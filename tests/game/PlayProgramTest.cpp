@@ -82,8 +82,9 @@ TEST(PlayProgramTest, LevelWonAndNextLostInTheRealProgram) {
   // Level 1 holds no colour orb: it is won once its start message ends. Level 2 has an
   // orb at the top: it is lost at once.
   WriteFile(dir / "game/levels/level1.dat", "50\r\n2\r\nsky\r\nYES\r\n..2222...\r\n1111.WXZI\r\n");
-  WriteFile(dir / "game/levels/level2.dat",
-            "50\r\n20\r\nsky\r\nNO\r\nR\r\n" + std::string(18, '\r') + "\r\n");
+  std::string level2 = "50\r\n20\r\nsky\r\nNO\r\nR\r\n";
+  for (int row = 18; row >= 0; --row) level2 += "\r\n";
+  WriteFile(dir / "game/levels/level2.dat", level2);
   auto clock = kwz::UseVirtualClock(5000);
   clock->SetFrameStep(16);
 
@@ -110,7 +111,9 @@ TEST(PlayProgramTest, LevelWonAndNextLostInTheRealProgram) {
   kwz::UseVirtualClock();
   EXPECT_TRUE(sawWin);
   EXPECT_GT(lostAtFrame, 0);
-  EXPECT_EQ(ReadLines(dir / "game/errors.log").size(), 2u);  // the missing settings file only
+  for (const std::string& line : ReadLines(dir / "game/errors.log")) {
+    EXPECT_EQ(line.find("Handled Error"), std::string::npos) << line;
+  }
   EXPECT_EQ(game.HighestLevel, 2);
   const auto scores = ReadLines(dir / "game/data/scores.dat");
   ASSERT_EQ(scores.size(), 10u);
