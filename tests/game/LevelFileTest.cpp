@@ -146,7 +146,7 @@ TEST_F(LevelCreationTest, BoardImageOutsideTheImagesFolderIsACorruptLevel) {
   WriteLevel(1, {"10", "1", "../../secret", "NO", "R"});
   EXPECT_THROW(cPlayState{*game}, ProgramEnd);
   EXPECT_EQ(ErrorLog()[2], "Error Number: 13");
-  for (const std::string& t : textures) EXPECT_EQ(t.find(".."), std::string::npos) << t;
+  EXPECT_FALSE(game->TextureCache->TextureExists("../../secret.png"));
 }
 
 TEST_F(LevelCreationTest, LevelZeroIsLevelOneAndReachingALevelUnlocksIt) {

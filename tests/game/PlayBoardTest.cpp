@@ -22,7 +22,7 @@ TEST_F(PlayBoardTest, LevelBuildsTheBoardImagesAndSpritesInDrawOrder) {
   EXPECT_EQ(sprites.Item(3), sprites.Item("panel"));
   EXPECT_EQ(sprites.Item(4), sprites.Item("mossling"));
   EXPECT_EQ(sprites.Item("board2")->Y(), 960);
-  EXPECT_NE(std::find(textures.begin(), textures.end(), "game\\images\\sky.png"), textures.end());
+  EXPECT_TRUE(game->TextureCache->TextureExists("sky.png"));
   // Both waiting orbs are colours, never fireballs.
   EXPECT_TRUE(IsColourOrb(play.CurrentOrb()->OrbType()));
   EXPECT_TRUE(IsColourOrb(play.NextOrb()->OrbType()));
@@ -65,6 +65,7 @@ TEST_F(PlayBoardTest, FiredOrbFliesDownAndLandsOnTopOfTheColumn) {
   play.LoadWaitingOrb(GreenOrb);
   const std::string key = play.CurrentOrb()->Key();
   Tap(Space);
+  EXPECT_TRUE(TakeSound("shoot.wav"));
   ASSERT_TRUE(play.MovingOrbs().Exists(key));
   const cOrb* shot = play.MovingOrbs().Find(key);
   EXPECT_TRUE(shot->IsFired());
@@ -109,6 +110,7 @@ TEST_F(PlayBoardTest, ThreeTouchingOrbsBurnAfterTheirStepsAndScore) {
   Tap(Space);
   ASSERT_TRUE(RunUntil([&] { return play.MovingOrbs().Count() == 0; }));
   EXPECT_EQ(play.Scores().CurrentScore(), 12);
+  EXPECT_TRUE(TakeSound("burn.wav"));
   for (const char* key : {"orbX8Y1", "orbX9Y1", "orbX10Y1"}) {
     ASSERT_TRUE(play.Board().Exists(key)) << key;
     EXPECT_TRUE(play.Board().Find(key)->IsDestroyed()) << key;
@@ -249,6 +251,7 @@ TEST_F(PlayBoardTest, PauseFreezesPlayAndEscapeIsIgnoredWhilePaused) {
   PassLevelStart();
   Tap(P);
   EXPECT_TRUE(game->Paused);
+  EXPECT_TRUE(TakeSound("pause.wav"));
   auto board = game->SpriteList->Item("board");
   const float y = board->Y();
   Hold(Right);

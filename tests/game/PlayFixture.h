@@ -1,8 +1,8 @@
 #pragma once
-// A play state on the virtual clock, without a window: the real engine services, a
-// display that records every draw, texture and sound caches that hand out slots without
-// files, level files written by the test, and keys and mouse buttons set directly in
-// the engine's input state.
+// A play state on the running engine of the game fixture (recording display, mixer
+// without a device, virtual clock), with its pictures and sounds, level files written by
+// the test, and keys and mouse buttons set directly in the engine's input state. Frames
+// call the state's three steps themselves, so nothing else moves the input.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -29,6 +29,7 @@
 #include "SpriteList.h"
 #include "TextureCache.h"
 #include "core/EngineState.h"
+#include "EngineGameFixture.h"
 #include "engine/TextureFixture.h"
 #include "support/TestSupport.h"
 
@@ -56,40 +57,16 @@ inline std::string Row(std::initializer_list<std::pair<int, char>> cells) {
   return line;
 }
 
-class PlayFixture : public testing::Test {
+class PlayFixture : public EngineGameFixture {
  protected:
   void SetUp() override {
-    clock = kwz::UseVirtualClock(100000);
+    EngineGameFixture::SetUp();
+    WritePlayMedia();
     std::filesystem::create_directories(dir / "game/levels");
     std::filesystem::create_directories(dir / "game/data");
-    game = std::make_unique<Game>("", dir.path());
-    game->Engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
-    game->Engine->Path(dir.str());
-    game->Engine->Initialize();
     kwz::EngineState& s = kwz::State();
-    s.MediaPath = dir.str();
-    s.TextureSlots.assign(33, kwz::TextureSlot{});
-    auto display = std::make_shared<kwz::test::RecordingDisplay>();
-    recorder = display.get();
-    s.Display = display;
     s.KeyboardState.fill(0);
     s.MouseButtons = 0;
-    game->TextureCache = std::make_unique<cTextures>(
-        [this](int32_t index, const std::string& file) {
-          textures.push_back(file);
-          kwz::test::PutSlot(index, kwz::platform::Image(16, 16));
-          return true;
-        },
-        [this](int32_t number, const std::string& text) {
-          game->HandleError(number, "cTextures", "GetTexture", text, true, true, true);
-        });
-    game->SoundCache = std::make_unique<cSound>([](int32_t, const std::string&) { return true; }, [](int32_t) {},
-                                                [](int32_t, const std::string&) {});
-    game->SpriteList = std::make_unique<cSprites>();
-    cMouse::Desktop desktop{[](int32_t& x, int32_t& y) { x = y = 0; }, [] { return 640; }, [] { return 480; },
-                            [](bool) {}};
-    game->GameMouse = std::make_unique<cMouse>(*game, desktop);
-    game->Windowed = true;
     game->CurrentLevel = 1;
     game->HighestLevel = 1;
     game->MusicVolume = 80;
@@ -100,18 +77,24 @@ class PlayFixture : public testing::Test {
 
   void TearDown() override {
     state.reset();
-    game->CurrentState.reset();
     kwz::EngineState& s = kwz::State();
     s.KeyboardState.fill(0);
     s.MouseButtons = 0;
     s.MusicPlaying = false;
     game->Log().CloseErrorLog();
-    game.reset();
-    s.TextureSlots.clear();
-    s.Display.reset();
-    s.LogState = false;
-    s.MediaPath.clear();
-    kwz::UseVirtualClock();
+    EngineGameFixture::TearDown();
+  }
+
+  // The board pictures and the sounds of play, besides what the title's media hold.
+  void WritePlayMedia() {
+    static const std::string board = kwz::platform::EncodePng(kwz::platform::Image(510, 960, 0xFF102030u));
+    static const std::string clouds = kwz::platform::EncodePng(kwz::platform::Image(300, 300, 0x80FFFFFFu));
+    for (const char* name : {"sky.png", "night.png"}) WriteFile(dir / "game/images" / name, board);
+    WriteFile(dir / "game/images/clouds.png", clouds);
+    static const std::string tone = kwz::test::MakeWav(1, 16, 22050, kwz::test::Sine(22050, 1.0, 660, 0.5f));
+    for (const char* name : {"shoot.wav", "fireball.wav", "burn.wav", "pause.wav", "bonus.wav", "penalty.wav"}) {
+      WriteFile(dir / "game/sounds" / name, tone);
+    }
   }
 
   void WriteLevel(int32_t level, const std::vector<std::string>& lines) {
@@ -165,12 +148,7 @@ class PlayFixture : public testing::Test {
   kwz::Ref<kwz::Bob> Mossling() { return game->SpriteList->Item("mossling"); }
   std::vector<std::string> ErrorLog() { return ReadLines(dir / "game/errors.log"); }
 
-  TempDir dir;
-  std::shared_ptr<kwz::VirtualClock> clock;
-  std::unique_ptr<Game> game;
   std::unique_ptr<cPlayState> state;
-  kwz::test::RecordingDisplay* recorder = nullptr;
-  std::vector<std::string> textures;
 };
 
 }  // namespace vantorel::test

@@ -8,16 +8,16 @@ namespace {
 
 class PlayPadTest : public PlayFixture {
  protected:
+  // The pad is plugged in before the input devices start again, as start-up finds it.
   void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     PlayFixture::SetUp();
     pad = std::make_unique<kwz::test::VirtualPad>(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 12, 1);
     ASSERT_TRUE(kwz::init_di());
   }
   void TearDown() override {
+    state.reset();
     kwz::ReleaseDirectInput();
     pad.reset();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     PlayFixture::TearDown();
   }
   std::unique_ptr<kwz::test::VirtualPad> pad;

@@ -177,6 +177,7 @@ struct ItemCase {
   char letter;
   int32_t score;
   const char* notice;
+  const char* sound;
 };
 
 class BonusItemTest : public PlayRulesTest, public testing::WithParamInterface<ItemCase> {};
@@ -191,6 +192,7 @@ TEST_P(BonusItemTest, HitWhiteOrbReleasesAnItemThatRisesAndIsCaught) {
   ASSERT_TRUE(RunUntil([&] { return play.BonusItemCount() == 1; }, 200));
   ASSERT_TRUE(RunUntil([&] { return play.BonusItemCount() == 0; }, 500));
   EXPECT_EQ(play.NoticeText(), c.notice);
+  EXPECT_TRUE(TakeSound(c.sound));
   EXPECT_EQ(play.Scores().CurrentScore(), 2000 + c.score);
   if (c.letter == 'Z') {
     EXPECT_EQ(play.CurrentOrb()->OrbType(), FireballOrb);
@@ -201,8 +203,9 @@ TEST_P(BonusItemTest, HitWhiteOrbReleasesAnItemThatRisesAndIsCaught) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, BonusItemTest,
-                         testing::Values(ItemCase{'W', 1000, "+1000"}, ItemCase{'X', -1000, "-1000"},
-                                         ItemCase{'Z', 0, "FIREBALL"}));
+                         testing::Values(ItemCase{'W', 1000, "+1000", "bonus.wav"},
+                                         ItemCase{'X', -1000, "-1000", "penalty.wav"},
+                                         ItemCase{'Z', 0, "FIREBALL", "bonus.wav"}));
 
 TEST_F(PlayRulesTest, AnItemAwayFromTheMosslingPassesTheTopAndIsLost) {
   cPlayState& play = Start({Row({{9, 'W'}, {0, 'R'}, {1, '2'}}), Row({{0, '2'}, {9, '2'}})});
@@ -226,8 +229,8 @@ TEST_F(PlayRulesTest, FireballBurnsTheOrbItHitsAndDoesNotLand) {
   ASSERT_TRUE(RunUntil([&] { return play.MovingOrbs().Count() == 0; }, 200));
   EXPECT_TRUE(play.Board().Find("orbX9Y1")->IsDestroyed());
   EXPECT_FALSE(play.Board().Exists("orbX9Y2"));
-  EXPECT_TRUE(game->SoundCache->SoundExists("burn.wav"));
-  EXPECT_TRUE(game->SoundCache->SoundExists("fireball.wav"));
+  EXPECT_TRUE(TakeSound("burn.wav"));
+  EXPECT_TRUE(TakeSound("fireball.wav"));
 }
 
 // ---- the next orb and the waiting orbs ----
