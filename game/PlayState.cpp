@@ -199,12 +199,4 @@ void cPlayState::PlaySound(const char* name) {
 
 cPlayState::OrbRef cPlayState::MakeOrb() { return std::make_shared<cOrb>(game_); }
 
-void cPlayState::PlaceOrb(int32_t column, int32_t row, int32_t type, int32_t content) {
-  auto orb = MakeOrb();
-  orb->Create_Orb(column, row, CellKey(column, row), type, content, 1000);
-  // In step with the board already there, so the new orb rises with it.
-  if (const cOrb* first = m_Board.First()) orb->LastMoved(first->LastMoved());
-  m_Board.Add(orb, orb->Key());
-}
-
 }  // namespace vantorel

@@ -57,8 +57,6 @@ class cPlayState final : public cBaseState {
   const std::string& NoticeText() const { return m_NoticeText; }
   bool IsBusy() const { return m_GameOver || m_LevelComplete || m_LevelStarting; }
   bool Firing() const { return m_Firing; }
-  // Puts an orb on the board (tests build their own boards with it).
-  void PlaceOrb(int32_t column, int32_t row, int32_t type, int32_t content = 1);
   // The next-orb choice (for tests of its spread).
   int32_t ChooseNextOrbType();
   // Replaces the orb that the next shot fires by a new waiting orb of type, as a caught
