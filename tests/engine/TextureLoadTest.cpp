@@ -146,6 +146,12 @@ TEST_F(TextureLoad, BatchLoadsNumberedFilesAndGoesOnPastMissingOnes) {
   WritePng("t2.png");
   EXPECT_TRUE(tex->LoadBatch(3, 0));
   EXPECT_EQ(Pixels(2).At(1, 1), kMagenta);
+
+  // A fractional total rounds halves to even: 2.5 loads two files.
+  State().TextureSlots.assign(33, TextureSlot{});
+  EXPECT_TRUE(tex->LoadBatch(2.5));
+  EXPECT_TRUE(tex->IsLoaded(2));
+  EXPECT_FALSE(tex->IsLoaded(3));
 }
 
 TEST_F(TextureLoad, BatchStopsAtACorruptFileAndRefusesBadTotals) {
