@@ -183,6 +183,16 @@ TEST_F(PlayBoardTest, FallingOrbReachingTheBottomRestsAtTheBottomRowsPlace) {
   EXPECT_EQ(play.Board().Find("orbX5Y0")->PixelY(), play.Board().Find("orbX0Y0")->PixelY());
 }
 
+TEST_F(PlayBoardTest, OrbFallingOntoAnEmptyBoardLandsAtTheBottom) {
+  cPlayState& play = Start({Row({{7, 'G'}}), Row({}), Row({})});
+  PassLevelStart();
+  ASSERT_TRUE(RunUntil([&] { return play.Board().Exists("orbX7Y0"); }, 100));
+  EXPECT_EQ(play.Board().Count(), 1);
+  EXPECT_EQ(play.MovingOrbs().Count(), 0);
+  EXPECT_EQ(play.Board().Find("orbX7Y0")->PixelY(), 450);
+  EXPECT_TRUE(ErrorLog().empty());
+}
+
 TEST_F(PlayBoardTest, ShotIntoAnEmptyColumnIsLostAndCostsTenPoints) {
   cPlayState& play = Start({Row({{0, 'R'}})});
   PassLevelStart();
