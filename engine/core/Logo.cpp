@@ -2,6 +2,7 @@
 // the centre of the screen through real frames.
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -95,11 +96,20 @@ void KwazelEngine::KWZShowLogo() {
     {
       // The file lives in a folder of its own only while the logo loads: the library's
       // folder may be read-only, and a file of that name there is not the engine's.
-      const platform::ScratchFolder scratch;
+      // Without a folder to write in, the frames run with nothing to see.
+      std::optional<platform::ScratchFolder> scratch;
+      try {
+        scratch.emplace();
+      } catch (const std::exception& e) {
+        WriteErrorBlock("KWZShowLogo", {}, e);
+      }
       const LogoSlotLoan loan;
-      const std::string file = (scratch.Path() / "kwz.jpg").string();
-      WriteResourceToFile(file);
-      const bool loaded = mTexture_->Load(kLogoSlot, file, -1, true);
+      bool loaded = false;
+      if (scratch) {
+        const std::string file = (scratch->Path() / "kwz.jpg").string();
+        WriteResourceToFile(file);
+        loaded = mTexture_->Load(kLogoSlot, file, -1, true);
+      }
 
       const EngineState& s = State();
       const float x = static_cast<float>(s.ScreenWidth / 2.0 - kLogoSide / 2);

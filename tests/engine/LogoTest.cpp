@@ -188,23 +188,32 @@ TEST_F(LogoTest, FadesInHoldsAndFadesOutOnTheEngineClock) {
 TEST_F(LogoTest, LeavesTheClientsSlotCursorAndOverlayAsTheyWere) {
   for (const bool cursor : {true, false}) {
     SCOPED_TRACE(cursor ? "cursor on" : "cursor off");
+    // The client's texture in the logo's slot, and a software cursor from another slot.
     PutSlot(1, Gradient(4, 4));
+    PutSlot(2, Gradient(8, 8));
     const platform::GpuTexture* clientTexture = SlotTexture(1);
+    const platform::GpuTexture* cursorTexture = SlotTexture(2);
+    State().Cursor.Texture = 2;
+    State().Cursor.Width = State().Cursor.Height = 8;
     engine.Mouse()->Enabled(cursor);
     bool info = true;
     engine.Scene()->SceneInfo(info);
 
-    size_t cursorFrames = 0;
-    const std::vector<Frame> frames = ShowLogo();
+    EXPECT_GT(ShowLogo().size(), 25u);
     for (const platform::RecordedDraw& d : recorder->draws) {
-      if (d.Texture == clientTexture) ++cursorFrames;
+      EXPECT_NE(d.Texture, clientTexture);
+      EXPECT_NE(d.Texture, cursorTexture) << "no cursor during the logo";
     }
-    EXPECT_EQ(cursorFrames, 0u) << "nothing of the client's slot is drawn during the logo";
-    EXPECT_GT(frames.size(), 25u);
     EXPECT_EQ(SlotTexture(1), clientTexture);
     EXPECT_TRUE(State().TextureSlots[1].loaded);
     EXPECT_EQ(engine.Mouse()->Enabled(), cursor);
     EXPECT_TRUE(engine.Scene()->SceneInfo());
+
+    // The next frame draws the cursor again when it was on.
+    recorder->draws.clear();
+    engine.Scene()->Begin();
+    engine.Scene()->Render();
+    EXPECT_EQ(!recorder->draws.empty() && recorder->draws.back().Texture == cursorTexture, cursor);
     recorder->draws.clear();
   }
 }
@@ -213,6 +222,7 @@ TEST_F(LogoTest, ALogoThatCannotBeWrittenStillRunsItsFramesWithNothingDrawn) {
   // No temporary folder to write in: the sequence runs unseen and leaves nothing.
   setenv("TMPDIR", (scratch / "absent").c_str(), 1);
   const std::vector<Frame> frames = ShowLogo();
+  EXPECT_GT(frames.size(), 300u);
   EXPECT_TRUE(recorder->draws.empty());
   EXPECT_FALSE(std::filesystem::exists(scratch / "absent"));
   EXPECT_TRUE(State().TextureSlots[1].texture == nullptr);
