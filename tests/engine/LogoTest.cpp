@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Clock.h"
@@ -257,15 +258,33 @@ class LogoStartUpTest : public testing::TestWithParam<bool> {
 
 TEST_P(LogoStartUpTest, WarmUpFramesRunWithOrWithoutTheLogo) {
   const bool showLogo = GetParam();
-  if (!engine.Init(0, 640, 480, 32, true, 0, false, false, 80, false, false, 64, showLogo)) {
-    GTEST_SKIP() << "no display can be opened in this build";
-  }
-  // The logo's frames at 20 ms each: about 6750 ms of fading and holding.
-  const int logoFrames = showLogo ? clock->frames - 50 : 0;
-  if (showLogo) {
-    EXPECT_NEAR(logoFrames, 6750 / static_cast<int>(kFrameMs), 4);
+  // Which frames drew a picture, from the display's own record of its draws.
+  std::vector<platform::RecordedDraw> draws;
+  std::vector<std::pair<uint32_t, bool>> frames;  // time, drew a picture
+  clock->onFrame = [&] {
+    if (frames.empty() && State().Display) State().Display->SetRecorder(&draws);
+    bool drew = false;
+    for (const platform::RecordedDraw& d : draws) drew = drew || d.Type == platform::RecordedDraw::Kind::Quad;
+    draws.clear();
+    frames.emplace_back(clock->Now(), drew);
+  };
+  const bool started = engine.Init(0, 640, 480, 32, true, 0, false, false, 80, false, false, 64, showLogo);
+  clock->onFrame = nullptr;
+  if (State().Display) State().Display->SetRecorder(nullptr);
+  if (!started) GTEST_SKIP() << "no display can be opened in this build";
+
+  ASSERT_GE(frames.size(), 25u);
+  // The first frame only starts the record.
+  for (size_t i = 1; i < 25; ++i) EXPECT_FALSE(frames[i].second) << "warm-up frame " << i;
+  if (!showLogo) {
+    EXPECT_EQ(frames.size(), 25u);
   } else {
-    EXPECT_EQ(clock->frames, 25);
+    ASSERT_GT(frames.size(), 50u);
+    const size_t logoEnd = frames.size() - 25;
+    for (size_t i = 25; i < logoEnd; ++i) EXPECT_TRUE(frames[i].second) << "logo frame " << i;
+    for (size_t i = logoEnd; i < frames.size(); ++i) EXPECT_FALSE(frames[i].second) << "warm-up frame " << i;
+    // About 2125 ms in, 2500 ms held and 2125 ms out, whatever the frames take.
+    EXPECT_NEAR(static_cast<int>(frames[logoEnd - 1].first - frames[25].first), 6750, 150);
   }
   EXPECT_TRUE(std::filesystem::is_empty(scratch));
   EXPECT_FALSE(engine.Texture()->IsLoaded(1));
