@@ -229,6 +229,17 @@ TEST_F(LogoTest, ALogoThatCannotBeWrittenStillRunsItsFramesWithNothingDrawn) {
   EXPECT_TRUE(State().TextureSlots[1].texture == nullptr);
 }
 
+TEST_F(LogoTest, BeforeStartUpTheSequenceRunsWithoutSlotsOrDisplay) {
+  // A root whose services are made on the spot, with no texture table and no display.
+  State().TextureSlots.clear();
+  State().Display.reset();
+  KwazelEngine fresh;
+  EXPECT_NO_THROW(fresh.KWZShowLogo());
+  EXPECT_GT(clock->frames, 300);
+  EXPECT_TRUE(std::filesystem::is_empty(scratch));
+  EXPECT_TRUE(State().TextureSlots.empty());
+}
+
 }  // namespace
 }  // namespace kwz::test
 
