@@ -13,8 +13,6 @@ namespace kwz {
 
 bool ModSaveScreenShot(std::string_view) { return false; }
 bool KwazelEngine::LoadMedia(const std::string&) { return false; }
-void KwazelEngine::KWZShowLogo() {}
-void KwazelEngine::KWZSaveLogo(const std::string&) {}
 bool Scene::Lost() { return false; }
 
 }  // namespace kwz
