@@ -2,6 +2,7 @@
 // What every textured drawer shares (texture drawing, Bob, bitmap fonts, texture effects):
 // checked access to the slots and the display, the rotation table lookup, colour packing,
 // and the one sprite draw that fills the drawing scratch of the engine state.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,11 @@ inline void Place(SpriteArgs& a, bool originTopLeft, double x, double y, double 
 
 // One sprite draw of a slot's texture with the blend in force.
 void DrawSprite(int32_t slot, const SpriteArgs& args, const char* source);
+
+// The source rectangle (x, y, w, h) of a slot's texture through the 2D part of a 4 x 4
+// transform (entries 0, 1, 4, 5 and the translation 12, 13), with the blend in force.
+void DrawTransform(int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h, const std::array<float, 16>& m,
+                   uint32_t color, const char* source);
 
 // Runs draws into slot dst over its present pixels (on a draw target of the renderer),
 // then keeps the result as the slot's pixels and texture. The draws go back to the frame

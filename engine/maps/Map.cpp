@@ -6,6 +6,7 @@
 
 #include "Numbers.h"
 #include "core/EngineState.h"
+#include "maps/MapCells.h"
 #include "maps/MapState.h"
 
 namespace kwz {
@@ -14,26 +15,12 @@ namespace {
 
 constexpr int64_t kLongMax = std::numeric_limits<int32_t>::max();
 
-MapState& M() { return State().Maps; }
+using maps::Cell;
+using maps::ForEachMapCell;
+using maps::M;
+using maps::TileAt;
 
 [[noreturn]] void RaiseBadInit(const std::string& what) { Raise(err::InvalidProcedureCall, "Map.Init", what); }
-
-// A tile position rounded to its column or row; one that cannot be a grid index is out of range.
-int32_t Cell(float position) {
-  const double r = RoundHalfEven(position);
-  if (!(r >= 0.0 && r <= static_cast<double>(kLongMax))) detail::RaiseIndexOutOfRange();
-  return static_cast<int32_t>(r);
-}
-
-MapTile& TileAt(float xpos, float ypos, int32_t layer) { return M().Tiles(layer, Cell(xpos), Cell(ypos)); }
-
-// Visits the map's own cells (not the spare column and row), row by row.
-template <class F>
-void ForEachMapCell(const MapState& m, F&& visit) {
-  for (int32_t row = 0; row < m.MapHeight; ++row) {
-    for (int32_t column = 0; column < m.MapWidth; ++column) visit(column, row);
-  }
-}
 
 bool ValidPlane(int32_t index) { return M().MapInitialized && index >= 1 && index <= M().HowManyBufferIndexes; }
 
@@ -162,8 +149,7 @@ int32_t Map::ScreenY() const { return M().ScreenY; }
 void Map::ScreenY(int32_t value) { M().ScreenY = value; }
 
 float Map::Value(float Xpos, float Ypos, int32_t Layer) const {
-  const MapTile& tile = TileAt(Xpos, Ypos, Layer);
-  return tile.RemovePending ? 0.0f : static_cast<float>(tile.Value);
+  return maps::ReadTile(TileAt(Xpos, Ypos, Layer));
 }
 void Map::Value(float Xpos, float Ypos, int32_t Layer, float value) {
   MapTile& tile = TileAt(Xpos, Ypos, Layer);
