@@ -48,6 +48,20 @@ inline uint32_t PackColor(double a, double r, double g, double b) {
   return static_cast<uint32_t>(ARGB(ColorPart(a), ColorPart(r), ColorPart(g), ColorPart(b)));
 }
 
+// One colour part given as 0..255 and packed as a fraction of full: held to 0..1, then
+// to the nearest byte (full and zero give 255 and 0).
+inline int32_t UnitColorPart(double v) {
+  const double unit = v / 255.0;
+  if (!(unit > 0.0)) return 0;
+  if (unit >= 1.0) return 255;
+  return static_cast<int32_t>(unit * 255.0 + 0.5);
+}
+
+// The colour of drawn vertices: each part divided by 255 and packed as a fraction.
+inline uint32_t PackUnitColor(double a, double r, double g, double b) {
+  return static_cast<uint32_t>(ARGB(UnitColorPart(a), UnitColorPart(r), UnitColorPart(g), UnitColorPart(b)));
+}
+
 // Int(pos - CLng(extent) \ 2): the top-left of a quad centred on pos.
 inline float CentredPos(double pos, double extent) {
   return static_cast<float>(std::floor(pos - static_cast<double>(CLng(extent) / 2)));

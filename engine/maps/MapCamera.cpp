@@ -85,8 +85,8 @@ void FollowCameraSprite(Map& map) {
     map.SetXY(static_cast<float>(s.X - hw), static_cast<float>(s.Y - hh));
     return;
   }
-  const double cx = std::floor(double{s.X}) + std::floor(s.Width * double{s.XScaled} * s.Scaled / 2) - hw;
-  const double cy = std::floor(double{s.Y}) + std::floor(s.Height * double{s.YScaled} * s.Scaled / 2) - hh;
+  const double cx = std::floor(static_cast<double>(s.X)) + std::floor(s.Width * static_cast<double>(s.XScaled) * s.Scaled / 2) - hw;
+  const double cy = std::floor(static_cast<double>(s.Y)) + std::floor(s.Height * static_cast<double>(s.YScaled) * s.Scaled / 2) - hh;
   map.SetXY(static_cast<float>(cx), static_cast<float>(cy));
 }
 

@@ -31,8 +31,8 @@ bool ScreenToMapPixel(double sx, double sy, double& px, double& py) {
   const double right = m.ScreenX + static_cast<double>(m.TilesAcrossToDraw) * m.TileWidth - 1;
   const double bottom = m.ScreenY + static_cast<double>(m.TilesDownToDraw) * m.TileHeight - 1;
   if (!(sx >= m.ScreenX && sx <= right && sy >= m.ScreenY && sy <= bottom)) return false;
-  px = std::floor(double{m.X}) + (sx - m.ScreenX);
-  py = std::floor(double{m.Y}) + (sy - m.ScreenY);
+  px = std::floor(static_cast<double>(m.X)) + (sx - m.ScreenX);
+  py = std::floor(static_cast<double>(m.Y)) + (sy - m.ScreenY);
   return true;
 }
 
@@ -92,10 +92,10 @@ bool BoxFits(double x, double y, double w, double h, int32_t minValue, int32_t m
 // The move area of a sprite after a coming move (XDir, YDir), scaled as the sprite is.
 void SpriteBox(int32_t sprite, float xDir, float yDir, double& x, double& y, double& w, double& h) {
   const SpriteRecord& s = SpriteAt(sprite);
-  x = double{xDir} + s.X + s.MoveAreaXOffset;
-  y = double{yDir} + s.Y + s.MoveAreaYOffset;
-  w = double{s.MoveAreaWidth} * s.XScaled * s.Scaled;
-  h = double{s.MoveAreaHeight} * s.YScaled * s.Scaled;
+  x = static_cast<double>(xDir) + s.X + s.MoveAreaXOffset;
+  y = static_cast<double>(yDir) + s.Y + s.MoveAreaYOffset;
+  w = static_cast<double>(s.MoveAreaWidth) * s.XScaled * s.Scaled;
+  h = static_cast<double>(s.MoveAreaHeight) * s.YScaled * s.Scaled;
 }
 
 }  // namespace
@@ -107,8 +107,8 @@ float Map::GetAtPixelXY(float Xpos, float Ypos, int32_t Layer) {
   if (!tile) return -1.0f;
   const MapState& m = M();
   EngineState& s = State();
-  s.DirectionX = static_cast<float>(std::floor(std::floor(double{Xpos}) / m.TileWidth));
-  s.DirectionY = static_cast<float>(std::floor(std::floor(double{Ypos}) / m.TileHeight));
+  s.DirectionX = static_cast<float>(std::floor(std::floor(static_cast<double>(Xpos)) / m.TileWidth));
+  s.DirectionY = static_cast<float>(std::floor(std::floor(static_cast<double>(Ypos)) / m.TileHeight));
   return ReadTile(*tile);
 }
 
