@@ -28,6 +28,7 @@ MapTile* TileUnderPixel(double px, double py, int32_t layer) {
 // The map pixel shown at a screen pixel of the draw area, or false outside the area.
 bool ScreenToMapPixel(double sx, double sy, double& px, double& py) {
   const MapState& m = M();
+  if (!m.MapInitialized) return false;
   const double right = m.ScreenX + static_cast<double>(m.TilesAcrossToDraw) * m.TileWidth - 1;
   const double bottom = m.ScreenY + static_cast<double>(m.TilesDownToDraw) * m.TileHeight - 1;
   if (!(sx >= m.ScreenX && sx <= right && sy >= m.ScreenY && sy <= bottom)) return false;
@@ -43,7 +44,7 @@ MapTile* TileUnderScreen(double sx, double sy, int32_t layer) {
   if (!ScreenToMapPixel(sx, sy, px, py)) return nullptr;
   const MapState& m = M();
   const double column = std::floor(px / m.TileWidth), row = std::floor(py / m.TileHeight);
-  if (!m.MapInitialized || column < 0 || row < 0 || column > m.MapWidth - 1 || row > m.MapHeight - 1) return nullptr;
+  if (column < 0 || row < 0 || column > m.MapWidth - 1 || row > m.MapHeight - 1) return nullptr;
   return &M().Tiles(layer, static_cast<int32_t>(column), static_cast<int32_t>(row));
 }
 

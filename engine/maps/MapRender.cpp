@@ -34,8 +34,9 @@ int64_t WholePixel(double v) {
 
 Window WindowAt(double x, double y) {
   const MapState& m = M();
-  const int64_t cx = WholePixel(x), cy = WholePixel(y);
   Window w;
+  if (!m.MapInitialized) return w;  // no tile size yet; nothing is drawn
+  const int64_t cx = WholePixel(x), cy = WholePixel(y);
   w.FirstColumn = static_cast<int64_t>(cx / m.TileWidth);
   w.FirstRow = static_cast<int64_t>(cy / m.TileHeight);
   w.StartX = m.ScreenX - cx % m.TileWidth;
