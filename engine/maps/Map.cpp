@@ -8,6 +8,7 @@
 #include "core/EngineState.h"
 #include "maps/MapCells.h"
 #include "maps/MapState.h"
+#include "maps/TileEffects.h"
 
 namespace kwz {
 
@@ -122,11 +123,7 @@ bool Map::BufferToMap(int32_t Index, int32_t Layer) {
     MapTile& tile = m.Tiles(Layer, column, row);
     tile.Value = m.Buffer(Index, column, row);
     // A fresh tile: neutral look, no effect running; effect parameters stay inert.
-    tile.Alpha = 255.0f;
-    tile.Rotate = 0;
-    tile.Scaled = 1.0f;
-    tile.IsScaling = tile.IsAlphaFading = tile.IsRotating = false;
-    tile.IsShaking = tile.IsAnimating = tile.RemovePending = false;
+    tiles::ClearEffects(tile);
     tile.ID1 = tile.ID2 = 0;
   });
   return true;

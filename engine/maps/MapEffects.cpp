@@ -171,43 +171,55 @@ void ClearEffects(MapTile& tile) {
 
 }  // namespace tiles
 
+namespace {
+
+// The fields of one oscillating effect of a tile.
+struct EffectFields {
+  float& Dir;
+  float& Min;
+  float& Max;
+  float& Length;
+  int32_t& Style;
+  Bool16& Running;
+};
+
+// Starts an effect whose range is held to 0..highest; the removing styles (exactly 2, 5
+// or 8) make the tile read as empty until the effect ends.
+void StartEffect(MapTile& t, EffectFields e, float dir, float min, float max, float highest, float length,
+                 float style) {
+  e.Dir = dir;
+  e.Min = min < 0 ? 0 : min;
+  e.Max = max > highest ? highest : max;
+  e.Length = length;
+  e.Style = StyleOf(style);
+  e.Running = true;
+  if (Removes(style)) t.RemovePending = true;
+}
+
+}  // namespace
+
 void Map::SetScaling(float Xpos, float Ypos, float StartingScale, float StartingDir, float Min, float Max, float Length,
                      float Style, int32_t Layer) {
   MapTile& t = TileAt(Xpos, Ypos, Layer);
   t.Scaled = StartingScale;
-  t.ScaleDir = StartingDir;
-  t.ScaleMin = Min < 0 ? 0 : Min;
-  t.ScaleMax = Max > 1.0f ? 1.0f : Max;
-  t.ScaleLength = Length;
-  t.ScaleStyle = StyleOf(Style);
-  t.IsScaling = true;
-  if (Removes(Style)) t.RemovePending = true;
+  StartEffect(t, {t.ScaleDir, t.ScaleMin, t.ScaleMax, t.ScaleLength, t.ScaleStyle, t.IsScaling}, StartingDir, Min, Max,
+              1.0f, Length, Style);
 }
 
 void Map::SetAlphaFading(float Xpos, float Ypos, float StartingAlpha, float StartingDir, float Min, float Max,
                          float Length, float Style, int32_t Layer) {
   MapTile& t = TileAt(Xpos, Ypos, Layer);
   t.Alpha = StartingAlpha;
-  t.AlphaDir = StartingDir;
-  t.AlphaMin = Min < 0 ? 0 : Min;
-  t.AlphaMax = Max > 255.0f ? 255.0f : Max;
-  t.AlphaLength = Length;
-  t.AlphaStyle = StyleOf(Style);
-  t.IsAlphaFading = true;
-  if (Removes(Style)) t.RemovePending = true;
+  StartEffect(t, {t.AlphaDir, t.AlphaMin, t.AlphaMax, t.AlphaLength, t.AlphaStyle, t.IsAlphaFading}, StartingDir, Min,
+              Max, 255.0f, Length, Style);
 }
 
 void Map::SetRotating(float Xpos, float Ypos, float StartingRotate, float StartingDir, float Min, float Max,
                       float Length, float Style, int32_t Layer) {
   MapTile& t = TileAt(Xpos, Ypos, Layer);
   if (StartingRotate > -1.0f) t.Rotate = StartingRotate;
-  t.RotateDir = StartingDir;
-  t.RotateMin = Min < 0 ? 0 : Min;
-  t.RotateMax = Max > 719.0f ? 719.0f : Max;
-  t.RotateLength = Length;
-  t.RotateStyle = StyleOf(Style);
-  t.IsRotating = true;
-  if (Removes(Style)) t.RemovePending = true;
+  StartEffect(t, {t.RotateDir, t.RotateMin, t.RotateMax, t.RotateLength, t.RotateStyle, t.IsRotating}, StartingDir,
+              Min, Max, 719.0f, Length, Style);
 }
 
 void Map::SetRotateToSprite(float Xpos, float Ypos, int32_t Sprite, int32_t Layer) {

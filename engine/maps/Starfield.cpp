@@ -34,25 +34,25 @@ void Respawn(StarRecord& star, bool leftOnX, bool newRotation) {
   if (newRotation && f.RandomRotate) star.Rotation = static_cast<float>(RandomRange(0, 359));
 }
 
+// Moves one coordinate; past either bound it comes in at the opposite one and the star
+// respawns on the other axis. A position equal to a bound stays.
+void MoveAxis(StarRecord& star, float& position, double step, int32_t low, int32_t high, bool onX,
+              bool newRotation) {
+  position = static_cast<float>(position + step);
+  if (position > high) {
+    position = static_cast<float>(low);
+    Respawn(star, onX, newRotation);
+  } else if (position < low) {
+    position = static_cast<float>(high);
+    Respawn(star, onX, newRotation);
+  }
+}
+
 void Move(StarRecord& star, double vx, double vy, bool newRotation) {
   const StarfieldState& f = F();
   const float delta = State().Delta;
-  star.X = static_cast<float>(star.X + vx * star.Speed * delta);
-  if (star.X > f.XMax) {
-    star.X = static_cast<float>(f.XMin);
-    Respawn(star, true, newRotation);
-  } else if (star.X < f.XMin) {
-    star.X = static_cast<float>(f.XMax);
-    Respawn(star, true, newRotation);
-  }
-  star.Y = static_cast<float>(star.Y + vy * star.Speed * delta);
-  if (star.Y > f.YMax) {
-    star.Y = static_cast<float>(f.YMin);
-    Respawn(star, false, newRotation);
-  } else if (star.Y < f.YMin) {
-    star.Y = static_cast<float>(f.YMax);
-    Respawn(star, false, newRotation);
-  }
+  MoveAxis(star, star.X, vx * star.Speed * delta, f.XMin, f.XMax, true, newRotation);
+  MoveAxis(star, star.Y, vy * star.Speed * delta, f.YMin, f.YMax, false, newRotation);
 }
 
 draw::SpriteArgs FrameOf(const StarRecord& star) {

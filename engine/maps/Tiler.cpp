@@ -22,6 +22,24 @@ float Wrapped(float scroll, float dest, int32_t size) {
   return scroll;
 }
 
+// One axis of a cell clipped to the rectangle: where it is drawn and the part of the
+// tile (from src) that shows.
+struct Span {
+  int64_t Pos = 0;
+  int64_t SrcStart = 0, SrcEnd = 0;
+};
+
+Span Clip(int64_t pos, int32_t size, int32_t src, int32_t low, int32_t high) {
+  Span s{pos, src, int64_t{src} + size};
+  const int64_t end = pos + size;
+  if (pos < low) {
+    s.SrcStart += low - pos;
+    s.Pos = low;
+  }
+  if (end > high) s.SrcEnd -= end - high;
+  return s;
+}
+
 }  // namespace
 
 void Tiler::Configure(int32_t Index, int32_t Texture, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height,
@@ -63,32 +81,18 @@ void Tiler::Render(int32_t Index, float XDir, float YDir, bool WithDelta) {
   const int64_t columns = IDiv(e.DestWidth, e.Width) + int64_t{1};
   const int64_t originX = IntL(e.ScrollX), originY = IntL(e.ScrollY);
   for (int64_t r = 0; r <= rows; ++r) {
-    int64_t y = originY + int64_t{e.Height} * r;
-    const int64_t bottom = y + e.Height;
-    int64_t top = e.SrcY, srcBottom = int64_t{e.SrcY} + e.Height;
-    if (y < e.DestTop) {
-      top += e.DestTop - y;
-      y = e.DestTop;
-    }
-    if (bottom > e.DestBottom) srcBottom -= bottom - e.DestBottom;
-    if (srcBottom - top <= 0) continue;
+    const Span row = Clip(originY + int64_t{e.Height} * r, e.Height, e.SrcY, e.DestTop, e.DestBottom);
+    if (row.SrcEnd - row.SrcStart <= 0) continue;
     for (int64_t c = 0; c <= columns; ++c) {
-      int64_t x = originX + int64_t{e.Width} * c;
-      const int64_t right = x + e.Width;
-      int64_t left = e.SrcX, srcRight = int64_t{e.SrcX} + e.Width;
-      if (x < e.DestLeft) {
-        left += e.DestLeft - x;
-        x = e.DestLeft;
-      }
-      if (right > e.DestRight) srcRight -= right - e.DestRight;
-      if (srcRight - left <= 0) continue;
+      const Span column = Clip(originX + int64_t{e.Width} * c, e.Width, e.SrcX, e.DestLeft, e.DestRight);
+      if (column.SrcEnd - column.SrcStart <= 0) continue;
       draw::SpriteArgs a;
-      a.Left = static_cast<int32_t>(left);
-      a.Top = static_cast<int32_t>(top);
-      a.Right = static_cast<int32_t>(srcRight);
-      a.Bottom = static_cast<int32_t>(srcBottom);
-      a.X = static_cast<float>(x);
-      a.Y = static_cast<float>(y);
+      a.Left = static_cast<int32_t>(column.SrcStart);
+      a.Top = static_cast<int32_t>(row.SrcStart);
+      a.Right = static_cast<int32_t>(column.SrcEnd);
+      a.Bottom = static_cast<int32_t>(row.SrcEnd);
+      a.X = static_cast<float>(column.Pos);
+      a.Y = static_cast<float>(row.Pos);
       a.Color = e.Color;
       draw::DrawSprite(e.Texture, a, "Tiler.Render");
     }
