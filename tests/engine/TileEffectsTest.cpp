@@ -181,6 +181,25 @@ TEST_F(TileEffectsTest, RotationAimsAtASprite) {
   EXPECT_EQ(test::RaisedNumber([&] { Frames(1, 1); }), 9);
 }
 
+TEST_F(TileEffectsTest, RenderAllAimsTilesOutsideTheViewFromWhereTheyStand) {
+  // Column 7, row 1 lies outside the 5 x 4 window; its centre would be at (240, 48).
+  map->Value(7, 1, 1, 1);
+  Sprite(1).X = 340;
+  Sprite(1).Y = 48;
+  map->SetRotateToSprite(7, 1, 1);
+  Frames(1, 1);
+  EXPECT_EQ(map->Rotate(7, 1), 0);  // Render leaves it alone
+  map->RenderAll();
+  EXPECT_EQ(map->Rotate(7, 1), 90);
+  // The aim is taken from the camera before this frame's follow.
+  Sprite(2).X = 2000;
+  Sprite(2).Y = 48;
+  map->SetCameraOnSprite(2);
+  map->RenderAll();
+  EXPECT_EQ(map->X(), 128);  // the follow ran after the steps
+  EXPECT_EQ(map->Rotate(7, 1), 90);
+}
+
 TEST_F(TileEffectsTest, ShakeMovesTheDrawEverySpeedMsOnlyWhileDrawn) {
   map->SetShaking(1, 1, 10, 30, 0);
   State().Delta = 10;
