@@ -117,7 +117,8 @@ class Map {
   void FxOffAll(int32_t Layer = 1);
 
   // Tile queries by tile, map pixel, screen pixel, mouse and sprite. Outside the map (or
-  // the draw area) they answer -1; a tile waiting to be removed reads 0.
+  // the draw area) they answer -1, except GetAtXY, whose tile outside the grids raises
+  // error 9; a tile waiting to be removed reads 0.
   float GetAtXY(float Xpos, float Ypos, int32_t Layer = 1);
   float GetAtPixelXY(float Xpos, float Ypos, int32_t Layer = 1);
   float GetAtScreenXY(float Xpos, float Ypos, int32_t Layer = 1);
