@@ -6,7 +6,9 @@
 
 #include "Numbers.h"
 #include "core/EngineState.h"
+#include "maps/MapCells.h"
 #include "maps/MapState.h"
+#include "maps/TileEffects.h"
 
 namespace kwz {
 
@@ -14,26 +16,12 @@ namespace {
 
 constexpr int64_t kLongMax = std::numeric_limits<int32_t>::max();
 
-MapState& M() { return State().Maps; }
+using maps::Cell;
+using maps::ForEachMapCell;
+using maps::M;
+using maps::TileAt;
 
 [[noreturn]] void RaiseBadInit(const std::string& what) { Raise(err::InvalidProcedureCall, "Map.Init", what); }
-
-// A tile position rounded to its column or row; one that cannot be a grid index is out of range.
-int32_t Cell(float position) {
-  const double r = RoundHalfEven(position);
-  if (!(r >= 0.0 && r <= static_cast<double>(kLongMax))) detail::RaiseIndexOutOfRange();
-  return static_cast<int32_t>(r);
-}
-
-MapTile& TileAt(float xpos, float ypos, int32_t layer) { return M().Tiles(layer, Cell(xpos), Cell(ypos)); }
-
-// Visits the map's own cells (not the spare column and row), row by row.
-template <class F>
-void ForEachMapCell(const MapState& m, F&& visit) {
-  for (int32_t row = 0; row < m.MapHeight; ++row) {
-    for (int32_t column = 0; column < m.MapWidth; ++column) visit(column, row);
-  }
-}
 
 bool ValidPlane(int32_t index) { return M().MapInitialized && index >= 1 && index <= M().HowManyBufferIndexes; }
 
@@ -135,11 +123,7 @@ bool Map::BufferToMap(int32_t Index, int32_t Layer) {
     MapTile& tile = m.Tiles(Layer, column, row);
     tile.Value = m.Buffer(Index, column, row);
     // A fresh tile: neutral look, no effect running; effect parameters stay inert.
-    tile.Alpha = 255.0f;
-    tile.Rotate = 0;
-    tile.Scaled = 1.0f;
-    tile.IsScaling = tile.IsAlphaFading = tile.IsRotating = false;
-    tile.IsShaking = tile.IsAnimating = tile.RemovePending = false;
+    tiles::ClearEffects(tile);
     tile.ID1 = tile.ID2 = 0;
   });
   return true;
@@ -162,8 +146,7 @@ int32_t Map::ScreenY() const { return M().ScreenY; }
 void Map::ScreenY(int32_t value) { M().ScreenY = value; }
 
 float Map::Value(float Xpos, float Ypos, int32_t Layer) const {
-  const MapTile& tile = TileAt(Xpos, Ypos, Layer);
-  return tile.RemovePending ? 0.0f : static_cast<float>(tile.Value);
+  return maps::ReadTile(TileAt(Xpos, Ypos, Layer));
 }
 void Map::Value(float Xpos, float Ypos, int32_t Layer, float value) {
   MapTile& tile = TileAt(Xpos, Ypos, Layer);

@@ -69,9 +69,19 @@ class RecordingDisplay final : public platform::Display {
     r.Affine = d;
     Record(r, d.Texture, d.Blend);
   }
-  void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*,
-                     platform::BlendMode) override {}
-  void DrawLines(std::span<const platform::ScreenVertex>, platform::BlendMode) override {}
+  void DrawTriangles(std::span<const platform::ScreenVertex> vertices, const platform::GpuTexture* texture,
+                     platform::BlendMode blend) override {
+    platform::RecordedDraw r;
+    r.Type = platform::RecordedDraw::Kind::Triangles;
+    r.Vertices.assign(vertices.begin(), vertices.end());
+    Record(r, texture, blend);
+  }
+  void DrawLines(std::span<const platform::ScreenVertex> points, platform::BlendMode blend) override {
+    platform::RecordedDraw r;
+    r.Type = platform::RecordedDraw::Kind::Lines;
+    r.Vertices.assign(points.begin(), points.end());
+    Record(r, nullptr, blend);
+  }
   void Present(float) override {}
   platform::DeviceStatus Status() override { return platform::DeviceStatus::Ok; }
   void ForceStatus(std::optional<platform::DeviceStatus>) override {}
