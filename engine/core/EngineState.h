@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Types.h"
+#include "core/DrawTables.h"
 #include "maps/MapState.h"
 #include "sprites/SpriteTables.h"
 
@@ -26,12 +27,14 @@ class MusicStream;
 class VideoStream;
 }  // namespace platform
 
-// A texture slot: the texture, whether it holds one, its file name and colour key.
+// A texture slot: the texture, whether it holds one, its file name and colour key, and
+// the CPU copy of its pixels (for saving, read-back, copies and device-loss recovery).
 struct TextureSlot {
   std::shared_ptr<platform::GpuTexture> texture;
   bool loaded = false;
   std::string fileName;
   int32_t colorKey = 0;
+  std::shared_ptr<platform::Image> pixels;
 };
 
 struct ClipViewportRecord {
@@ -203,6 +206,10 @@ struct EngineState {
   std::array<int32_t, 361> DirectionIndexTable{};
   std::array<int32_t, 721> DegreeWrapTable{};
   float DirectionX = 0, DirectionY = 0;
+
+  // Bitmap fonts 1..16 and texture effects 1..64 (index 0 unused).
+  std::array<FontRecord, 17> FontTable{};
+  std::array<TextureFxSlot, 65> TextureFxSlots{};
 
   // High scores 1..10.
   std::array<std::string, 11> HighScoreNames;

@@ -11,7 +11,6 @@
 
 namespace kwz {
 
-void ReleaseTextures() {}
 void DrawOverlayText(float, float, float, float, const std::string&, int32_t, int32_t, const std::string&, float,
                      bool, bool, float, float, int32_t) {}
 bool ModSaveScreenShot(std::string_view) { return false; }

@@ -1,0 +1,103 @@
+#pragma once
+// What every textured drawer shares (texture drawing, Bob, bitmap fonts, texture effects):
+// checked access to the slots and the display, the rotation table lookup, colour packing,
+// and the one sprite draw that fills the drawing scratch of the engine state.
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "Numbers.h"
+#include "core/EngineState.h"
+#include "platform/Display.h"
+
+namespace kwz::draw {
+
+// The default colour key and the colour of a Create'd slot: opaque magenta.
+inline constexpr int32_t DefaultColorKey = -65281;
+
+// The slot of a texture index; an index outside 1..MaxTextures raises error 9.
+TextureSlot& Slot(int32_t index, const char* source);
+// The texture of a slot; an empty slot raises error 91.
+const platform::GpuTexture& SlotTexture(int32_t index, const char* source);
+// The display; none raises error 91.
+platform::Display& CurrentDisplay(const char* source);
+
+// The radians of whole degree Int(degrees) from RadianTable. Whole degrees 0..720 read
+// the table directly; any other value wraps into 0..359 instead of reading outside it.
+inline float TableRadians(double degrees) {
+  const auto& table = State().RadianTable;
+  const double whole = std::floor(degrees);
+  if (whole >= 0.0 && whole <= 720.0) return table[static_cast<size_t>(whole)];
+  if (!std::isfinite(whole)) return table[0];
+  double wrapped = std::fmod(whole, 360.0);
+  if (wrapped < 0) wrapped += 360.0;
+  return table[static_cast<size_t>(wrapped)];
+}
+
+// One colour part: Int of the value, held to 0..255 so that an overshoot never wraps
+// round to its opposite (alpha 256 stays opaque instead of turning invisible).
+inline int32_t ColorPart(double v) {
+  if (!(v > 0.0)) return 0;
+  if (v >= 255.0) return 255;
+  return static_cast<int32_t>(v);
+}
+
+inline uint32_t PackColor(double a, double r, double g, double b) {
+  return static_cast<uint32_t>(ARGB(ColorPart(a), ColorPart(r), ColorPart(g), ColorPart(b)));
+}
+
+// Int(pos - CLng(extent) \ 2): the top-left of a quad centred on pos.
+inline float CentredPos(double pos, double extent) {
+  return static_cast<float>(std::floor(pos - static_cast<double>(CLng(extent) / 2)));
+}
+
+inline float Floor(double v) { return static_cast<float>(std::floor(v)); }
+
+// Sets the blend left in force for later draws and returns it for this one.
+inline platform::BlendMode UseBlend(bool additive) {
+  State().AdditiveBlend = additive;
+  return additive ? platform::BlendMode::Additive : platform::BlendMode::Normal;
+}
+
+// The drawing scratch of the engine state, filled before each draw.
+struct SpriteArgs {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  float ScaleX = 1, ScaleY = 1;
+  float CenterX = 0, CenterY = 0;
+  float Angle = 0;
+  float X = 0, Y = 0;
+  uint32_t Color = 0xFFFFFFFF;
+};
+
+// The translation of a quad: its floored top-left corner, or its centre on (x, y).
+inline void Place(SpriteArgs& a, bool originTopLeft, double x, double y, double extentX, double extentY) {
+  if (originTopLeft) {
+    a.X = Floor(x);
+    a.Y = Floor(y);
+  } else {
+    a.X = CentredPos(x, extentX);
+    a.Y = CentredPos(y, extentY);
+  }
+}
+
+// One sprite draw of a slot's texture with the blend in force.
+void DrawSprite(int32_t slot, const SpriteArgs& args, const char* source);
+
+// Runs draws into slot dst over its present pixels (on a draw target of the renderer),
+// then keeps the result as the slot's pixels and texture. The draws go back to the frame
+// and the blend is left normal however it ends.
+void DrawIntoSlot(int32_t dst, const std::function<void()>& draws, const char* source);
+
+// A rectangle of a source slot and the point of the destination slot it is copied to.
+struct PixelCopy {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int32_t X = 0, Y = 0;
+};
+
+// Copies rectangles of one slot's pixels unchanged into another (or the same) slot, then
+// updates its texture once. Every rectangle must lie inside both pictures; otherwise
+// nothing is copied and error 5 is raised.
+void CopyPixels(int32_t src, int32_t dst, std::span<const PixelCopy> copies, const char* source);
+
+}  // namespace kwz::draw

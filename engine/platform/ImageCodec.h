@@ -1,0 +1,42 @@
+#pragma once
+// Image files in and out of memory. PNG, JPEG, BMP, TGA and PPM are decoded by SDL_image;
+// DDS (uncompressed formats and DXT1/3/5) is read and written here, and BMP is written
+// here. Every reader checks the sizes a file claims against the bytes it holds and
+// against MaxImageSide before it allocates anything.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Image.h"
+
+namespace kwz::platform {
+
+// The largest width or height of a picture the engine accepts or makes.
+inline constexpr int32_t MaxImageSide = 16384;
+
+// Decodes an image file held in memory (DDS by its own reader, anything else through
+// SDL_image). On failure out is left empty and error says why.
+bool DecodeImage(std::string_view bytes, Image& out, std::string& error);
+
+// Reads a DDS file held in memory: level 0 of its first surface.
+bool DecodeDds(std::string_view bytes, Image& out, std::string& error);
+
+// A DDS file of 32-bit A8R8G8B8 pixels, one level.
+std::string EncodeDds(const Image& image);
+
+// A 32-bit BMP file with an alpha mask (version 4 header), rows bottom to top.
+std::string EncodeBmp(const Image& image);
+
+// A PNG file through SDL_image; empty on failure.
+std::string EncodePng(const Image& image);
+
+// A JPEG file (no alpha) through SDL_image; empty on failure.
+std::string EncodeJpeg(const Image& image, int quality = 90);
+
+// An uncompressed 32-bit TGA file with its alpha, rows top to bottom.
+std::string EncodeTga(const Image& image);
+
+// A binary PPM file (P6, no alpha).
+std::string EncodePpm(const Image& image);
+
+}  // namespace kwz::platform
