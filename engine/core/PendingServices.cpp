@@ -14,7 +14,6 @@ namespace kwz {
 void DrawOverlayText(float, float, float, float, const std::string&, int32_t, int32_t, const std::string&, float,
                      bool, bool, float, float, int32_t) {}
 bool ModSaveScreenShot(std::string_view) { return false; }
-bool KwazelEngine::LoadMedia(const std::string&) { return false; }
 void KwazelEngine::KWZShowLogo() {}
 void KwazelEngine::KWZSaveLogo(const std::string&) {}
 bool Scene::Lost() { return false; }
