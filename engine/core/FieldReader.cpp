@@ -13,8 +13,7 @@ bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
-std::optional<double> ParseDecimal(std::string_view text) {
-  // Checked by hand first: from_chars would also take "inf", "nan" and hex forms.
+size_t DecimalPrefixLength(std::string_view text) {
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   size_t digits = 0;
@@ -23,15 +22,20 @@ std::optional<double> ParseDecimal(std::string_view text) {
     ++i;
     while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
   }
-  if (digits == 0) return std::nullopt;
+  if (digits == 0) return 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t expDigits = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++expDigits;
-    if (expDigits == 0) return std::nullopt;
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    const size_t exponentStart = j;
+    while (j < text.size() && IsDigit(text[j])) ++j;
+    if (j > exponentStart) i = j;
   }
-  if (i != text.size()) return std::nullopt;
+  return i;
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+  // Scanned by hand first: from_chars would also take "inf", "nan" and hex forms.
+  if (text.empty() || DecimalPrefixLength(text) != text.size()) return std::nullopt;
   const char* first = text.data();
   if (*first == '+') ++first;
   double value = 0;

@@ -55,6 +55,10 @@ class FieldReader {
 // A whole decimal number, optionally signed; nullopt for anything else or one beyond 64 bits.
 std::optional<int64_t> ParseWhole(std::string_view text);
 
+// The length of the longest decimal number that text begins with (sign, digits with an
+// optional fraction, an exponent when digits follow its "e"); 0 when it begins with none.
+size_t DecimalPrefixLength(std::string_view text);
+
 // A decimal number written plainly: optional sign, digits with an optional fraction, an
 // optional exponent, nothing else. nullopt for anything else, infinities included.
 std::optional<double> ParseDecimal(std::string_view text);

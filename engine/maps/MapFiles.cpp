@@ -75,10 +75,31 @@ class MapWriter {
       text_ += "\r\n";
     }
   }
+  // The nine numbers both formats write, in the same order, after their grid counts.
+  void Geometry(const MapState& m) {
+    for (const int32_t n : {m.TileWidth, m.TileHeight, m.MapWidth, m.MapHeight, m.MapTexturesWidth,
+                            m.MapTexturesHeight, m.SourceTilesAcross, m.SourceTilesDown, m.HowManyMapTextures}) {
+      Number(n);
+    }
+  }
+  void Planes(const MapState& m) {
+    for (int32_t plane = 1; plane <= m.HowManyBufferIndexes; ++plane) {
+      Rows(m, [&](int32_t column, int32_t row) { return m.Buffer(plane, column, row); });
+    }
+  }
   bool SaveAs(const std::string& path) const { return platform::WriteFileAtomic(path, text_); }
 
  private:
   std::string text_;
+};
+
+// The geometry both formats hold, in this order, after their grid counts.
+struct MapGeometry {
+  int32_t tileWidth = 0, tileHeight = 0;
+  int32_t mapWidth = 0, mapHeight = 0;
+  int32_t texturesWidth = 0, texturesHeight = 0;
+  int32_t tilesAcross = 0, tilesDown = 0;
+  int32_t textures = 0;
 };
 
 // Reads a map file field by field; every shortfall raises an error, which the members
@@ -118,6 +139,32 @@ class MapReader {
     return static_cast<int32_t>(*value);
   }
 
+  MapGeometry Geometry() {
+    MapGeometry g;
+    for (int32_t* value : {&g.tileWidth, &g.tileHeight, &g.mapWidth, &g.mapHeight, &g.texturesWidth,
+                           &g.texturesHeight, &g.tilesAcross, &g.tilesDown, &g.textures}) {
+      *value = Long();
+    }
+    return g;
+  }
+
+  // Builds a new map of the geometry and reads its rows: the file's planes (none for a
+  // count below 1), then, when the file holds them, its layers.
+  MapState Grids(const MapGeometry& g, int32_t planes, int32_t layers, bool layersInFile) {
+    const int32_t planesInFile = planes < 0 ? 0 : planes;
+    ExpectRows(g.mapWidth, g.mapHeight, planesInFile + (layersInFile ? layers : 0));
+    MapState fresh = MakeMapState(g.tileWidth, g.tileHeight, g.mapWidth, g.mapHeight, g.texturesWidth,
+                                  g.texturesHeight, g.tilesAcross, g.tilesDown, g.textures, planes, layers);
+    for (int32_t plane = 1; plane <= planesInFile; ++plane) {
+      Rows(fresh, [&](int32_t column, int32_t row, int32_t value) { fresh.Buffer(plane, column, row) = value; });
+    }
+    for (int32_t layer = 1; layersInFile && layer <= layers; ++layer) {
+      Rows(fresh, [&](int32_t column, int32_t row, int32_t value) { fresh.Tiles(layer, column, row).Value = value; });
+    }
+    return fresh;
+  }
+
+ private:
   // Refuses a geometry whose rows the rest of the file cannot hold (each value takes at
   // least a digit and a separator) before the map is built, so a few bytes can never make
   // the engine reserve a huge map.
@@ -136,7 +183,6 @@ class MapReader {
     }
   }
 
- private:
   [[noreturn]] void PastEnd() { Raise(err::InputPastEndOfFile, source_); }
 
   FieldReader in_;
@@ -191,16 +237,12 @@ bool Map::SaveMap(const std::string& FullFilePath) {
     out.Line(kWebSiteLine);
     out.Line(VersionLine());
     out.Line(kFormatLine);
-    for (const int32_t n : {State().ScreenWidth, State().ScreenHeight, m.HowManyBufferIndexes, m.HowManyLayers,
-                            m.TileWidth, m.TileHeight, m.MapWidth, m.MapHeight, m.MapTexturesWidth,
-                            m.MapTexturesHeight, m.SourceTilesAcross, m.SourceTilesDown, m.HowManyMapTextures}) {
+    for (const int32_t n : {State().ScreenWidth, State().ScreenHeight, m.HowManyBufferIndexes, m.HowManyLayers})
       out.Number(n);
-    }
+    out.Geometry(m);
     for (int32_t t = 1; t <= m.HowManyMapTextures; ++t) out.Line(WithoutFolder(SlotFileName(t)));
     out.Reserved();
-    for (int32_t plane = 1; plane <= m.HowManyBufferIndexes; ++plane) {
-      out.Rows(m, [&](int32_t column, int32_t row) { return m.Buffer(plane, column, row); });
-    }
+    out.Planes(m);
     for (int32_t layer = 1; layer <= m.HowManyLayers; ++layer) {
       out.Rows(m, [&](int32_t column, int32_t row) { return m.Tiles(layer, column, row).Value; });
     }
@@ -220,28 +262,12 @@ bool Map::LoadMap(const std::string& FullFilePath) {
     in.Long();
     const int32_t planes = in.Long();
     const int32_t layers = in.Long();
-    const int32_t tileWidth = in.Long(), tileHeight = in.Long();
-    const int32_t mapWidth = in.Long(), mapHeight = in.Long();
-    const int32_t texturesWidth = in.Long(), texturesHeight = in.Long();
-    const int32_t tilesAcross = in.Long(), tilesDown = in.Long();
-    const int32_t textures = in.Long();
+    const MapGeometry geometry = in.Geometry();
     // The names are only a record: the map draws from texture slots 1, 2, ... whatever
     // they hold. Any number of them is read past.
-    for (int32_t t = 1; t <= textures; ++t) in.Name();
+    for (int32_t t = 1; t <= geometry.textures; ++t) in.Name();
     in.SkipLines(kReservedLines);
-
-    const int32_t planesInFile = planes < 0 ? 0 : planes;
-    in.ExpectRows(mapWidth, mapHeight, planesInFile + layers);
-    MapState fresh = MakeMapState(tileWidth, tileHeight, mapWidth, mapHeight, texturesWidth, texturesHeight,
-                                  tilesAcross, tilesDown, textures, planes, layers);
-    for (int32_t plane = 1; plane <= planesInFile; ++plane) {
-      in.Rows(fresh, [&](int32_t column, int32_t row, int32_t value) { fresh.Buffer(plane, column, row) = value; });
-    }
-    for (int32_t layer = 1; layer <= layers; ++layer) {
-      in.Rows(fresh, [&](int32_t column, int32_t row, int32_t value) {
-        fresh.Tiles(layer, column, row).Value = value;
-      });
-    }
+    MapState fresh = in.Grids(geometry, planes, layers, true);
     in.SkipLines(kReservedLines);
     State().Maps = std::move(fresh);
     return true;
@@ -259,15 +285,10 @@ bool Map::SaveBufferAsMapFile(const std::string& FullFilePath, int32_t /*HowMany
     out.Line(kEditorEngine);
     out.Line(kWebSiteLine);
     out.Line(VersionLine());
-    for (const int32_t n : {State().ScreenWidth, State().ScreenHeight, m.HowManyBufferIndexes, m.TileWidth,
-                            m.TileHeight, m.MapWidth, m.MapHeight, m.MapTexturesWidth, m.MapTexturesHeight,
-                            m.SourceTilesAcross, m.SourceTilesDown, m.HowManyMapTextures}) {
-      out.Number(n);
-    }
+    for (const int32_t n : {State().ScreenWidth, State().ScreenHeight, m.HowManyBufferIndexes}) out.Number(n);
+    out.Geometry(m);
     for (int32_t t = 1; t <= m.HowManyMapTextures; ++t) out.Line(SlotFileName(t));
-    for (int32_t plane = 1; plane <= m.HowManyBufferIndexes; ++plane) {
-      out.Rows(m, [&](int32_t column, int32_t row) { return m.Buffer(plane, column, row); });
-    }
+    out.Planes(m);
     return out.SaveAs(FullFilePath);
   } catch (const std::exception&) {
     return false;
@@ -297,25 +318,14 @@ bool Map::InitMapFile(const std::string& FileNameOnly, bool UseFullPath, bool Lo
       return true;
     }
     const int32_t planes = in.Long();
-    const int32_t tileWidth = in.Long(), tileHeight = in.Long();
-    const int32_t mapWidth = in.Long(), mapHeight = in.Long();
-    const int32_t texturesWidth = in.Long(), texturesHeight = in.Long();
-    const int32_t tilesAcross = in.Long(), tilesDown = in.Long();
-    const int32_t textures = in.Long();
-    for (int32_t t = 1; t <= textures; ++t) {
+    const MapGeometry geometry = in.Geometry();
+    for (int32_t t = 1; t <= geometry.textures; ++t) {
       std::string name = in.Name();
       if (!LoadTextures) continue;
       if (!UseFullPathForTextures) name = WithoutFolder(name);
       if (!PrivateTextureLoad(t, name, ColorKey, UseFullPathForTextures)) return refused();
     }
-
-    const int32_t planesInFile = planes < 0 ? 0 : planes;
-    in.ExpectRows(mapWidth, mapHeight, planesInFile);
-    MapState fresh = MakeMapState(tileWidth, tileHeight, mapWidth, mapHeight, texturesWidth, texturesHeight,
-                                  tilesAcross, tilesDown, textures, planes, HowManyLayers);
-    for (int32_t plane = 1; plane <= planesInFile; ++plane) {
-      in.Rows(fresh, [&](int32_t column, int32_t row, int32_t value) { fresh.Buffer(plane, column, row) = value; });
-    }
+    MapState fresh = in.Grids(geometry, planes, HowManyLayers, false);
     s.Maps = std::move(fresh);
     BufferToMap(1, 1);
     return true;

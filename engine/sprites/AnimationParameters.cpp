@@ -4,6 +4,7 @@
 
 #include "Error.h"
 #include "Numbers.h"
+#include "core/FieldReader.h"
 #include "core/Log.h"
 
 namespace kwz {
@@ -27,44 +28,27 @@ std::vector<std::string_view> SplitAtCommas(std::string_view text) {
   }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 double LeadingNumber(std::string_view text) {
   std::string s;
   for (const char c : text) {
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') s += c;
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    // "d" is an exponent letter too; anywhere else it would end the number as "e" does.
+    s += (c == 'd' || c == 'D') ? 'e' : c;
   }
-  // The longest leading run that forms a number.
-  size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
-  }
-  if (digits == 0) return 0.0;
-  size_t end = i;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-    size_t j = i + 1;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    const size_t expStart = j;
-    while (j < s.size() && IsDigit(s[j])) ++j;
-    if (j > expStart) {
-      s[i] = 'e';
-      end = j;
-    }
-  }
+  const size_t end = DecimalPrefixLength(s);
+  if (end == 0) return 0.0;
   const char* first = s.data();
   if (*first == '+') ++first;
   double value = 0;
   const auto [ptr, ec] = std::from_chars(first, s.data() + end, value);
   if (ec == std::errc::result_out_of_range) {
     // Too small to tell from 0 when the exponent is negative or no whole digit is above 0.
-    const bool negativeExponent = end > i && s.find('-', i) < end;
-    const bool wholePart = s.find_first_of("123456789") < s.find_first_not_of("+-0123456789");
+    const std::string_view number(s.data(), end);
+    const size_t exponent = number.find_first_of("eE");
+    const bool negativeExponent = exponent != std::string_view::npos && number.find('-', exponent) != std::string_view::npos;
+    const bool wholePart = number.find_first_of("123456789") < number.find_first_not_of("+-0123456789");
     if (negativeExponent || !wholePart) return 0.0;
     Raise(err::Overflow, "Val");
   }
