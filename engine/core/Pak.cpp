@@ -1,5 +1,146 @@
 #include "Pak.h"
 
+#include <filesystem>
+#include <limits>
+
+#include "core/EngineState.h"
+#include "core/FileNames.h"
+#include "core/Globals.h"
+#include "core/Log.h"
+#include "core/PakFormat.h"
+#include "platform/Paths.h"
+
 namespace kwz {
+
+namespace {
+
+constexpr std::string_view SecureCopyName = "kwztemp.pak";
+
+void LogPakError(std::string_view procedure, const std::string& text) {
+  WriteLog(LogSeparator);
+  WriteLog("Error: (" + std::string(procedure) + ")");
+  WriteLog(text);
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string Trim(const std::string& text) {
+  const size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return {};
+  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
+}
+
+void RemoveFile(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(platform::ResolvePath(path), ec);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(platform::ResolvePath(a), platform::ResolvePath(b), ec);
+}
+
+}  // namespace
+
+bool Pak::Pack(const std::vector<std::string>& FileArray, const std::string& FullFilePath, const std::string& Password,
+               const std::string& KeyString, bool Secure) {
+  try {
+    std::vector<pak::SourceFile> files;
+    files.reserve(FileArray.size());
+    for (const auto& path : FileArray) {
+      pak::SourceFile f;
+      f.name = FileNamePart(path);
+      if (!platform::ReadFileLimited(path, f.data, std::numeric_limits<int32_t>::max())) {
+        Raise(err::FileNotFound, "kwz210", "Cannot read " + path);
+      }
+      files.push_back(std::move(f));
+    }
+    const std::string archive = pak::Build(files, Password, KeyString, Secure);
+    if (!platform::WriteFileAtomic(platform::ResolvePath(FullFilePath).string(), archive)) {
+      Raise(err::PathFileAccessError, "kwz210", "Cannot write " + FullFilePath);
+    }
+    return true;
+  } catch (const std::exception&) {
+    LogPakError("Pack", "Error during file packing.");
+    return false;
+  }
+}
+
+bool Pak::UnPack(const std::string& FileNameOnly, const std::string& Password, const std::string& KeyString,
+                 bool Secure, const std::string& ThisFileOnly) {
+  EngineState& s = State();
+  const std::string archivePath = s.MediaPath + FileNameOnly;
+  if (!FileHasData(archivePath)) {
+    LogPakError("UnPack", "File to unpack not found: " + archivePath);
+    return false;
+  }
+
+  const std::string copyPath = s.MediaPath + std::string(SecureCopyName);
+  bool madeCopy = false;
+  std::vector<std::string> written;
+  auto fail = [&](const std::string& text) {
+    if (madeCopy) RemoveFile(copyPath);
+    // What this call did write stays on the list, so that it is still cleaned up.
+    s.TempFileList.insert(s.TempFileList.end(), written.begin(), written.end());
+    LogPakError("UnPack", text);
+    return false;
+  };
+
+  std::string bytes;
+  if (!platform::ReadFileLimited(archivePath, bytes, std::numeric_limits<int32_t>::max())) {
+    return fail("Error during file unpacking.");
+  }
+  if (Secure) {
+    pak::SecurePass(bytes);
+    // The unscrambled copy lies beside the archive while the unpack runs; an archive that
+    // is itself named like the copy is never overwritten by it.
+    if (!SameFile(archivePath, copyPath)) {
+      if (!platform::WriteFileAtomic(platform::ResolvePath(copyPath).string(), bytes)) {
+        return fail("Error during file unpacking.");
+      }
+      madeCopy = true;
+    }
+  }
+
+  std::vector<pak::Entry> entries;
+  switch (pak::Decode(bytes, Password, KeyString, entries)) {
+    case pak::Status::Ok: break;
+    case pak::Status::WrongPassword: return fail("Incorrect password.");
+    case pak::Status::Damaged: return fail("Error during file unpacking.");
+  }
+
+  const bool onlyOne = ThisFileOnly.size() > 1;
+  const std::string wanted = Upper(ThisFileOnly);
+  for (const auto& e : entries) {
+    if (onlyOne && wanted != Upper(Trim(e.name))) continue;
+    const std::string output = platform::ResolvePath(s.MediaPath + e.name).string();
+    if (!ReplaceFile(output, std::string_view(bytes).substr(e.offset, e.length))) {
+      return fail("Error during file unpacking.");
+    }
+    written.push_back(output);
+  }
+  s.TempFileList = std::move(written);
+  if (madeCopy) RemoveFile(copyPath);
+  return true;
+}
+
+void Pak::CleanUp(bool LeaveAudioFiles) {
+  for (const auto& path : State().TempFileList) {
+    if (!FileHasData(path)) continue;
+    if (LeaveAudioFiles) {
+      const std::string name = FileNamePart(path);
+      size_t end = name.find_last_not_of(' ');
+      const std::string trimmed = end == std::string::npos ? std::string() : name.substr(0, end + 1);
+      const std::string kind = Upper(trimmed.size() >= 3 ? trimmed.substr(trimmed.size() - 3) : trimmed);
+      if (kind == "MID" || kind == "WAV" || kind == "RMI" || kind == "MP3") continue;
+    }
+    RemoveFile(path);
+  }
+}
 
 }  // namespace kwz

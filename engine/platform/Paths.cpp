@@ -68,27 +68,38 @@ int64_t FileSize(std::string_view path) {
 }
 
 bool WriteFileAtomic(std::string_view path, std::string_view data) {
-  const fs::path target(SlashPath(path));
-  fs::path temp = target;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
+  AtomicFileWriter writer(path);
+  return writer.Write(data) && writer.Commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string_view path) : target_(SlashPath(path)), temp_(target_) {
+  temp_ += ".tmp" + std::to_string(::getpid());
+  out_.open(temp_, std::ios::binary | std::ios::trunc);
+  opened_ = out_.is_open();
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (committed_ || !opened_) return;
+  out_.close();
   std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
+  fs::remove(temp_, ec);
+}
+
+bool AtomicFileWriter::Write(std::string_view data) {
+  if (!out_) return false;
+  out_.write(data.data(), static_cast<std::streamsize>(data.size()));
+  return static_cast<bool>(out_);
+}
+
+bool AtomicFileWriter::Commit() {
+  if (committed_ || !out_) return false;
+  out_.flush();
+  out_.close();
+  if (out_.fail()) return false;
+  std::error_code ec;
+  fs::rename(temp_, target_, ec);
+  if (ec) return false;
+  committed_ = true;
   return true;
 }
 

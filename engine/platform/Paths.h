@@ -4,6 +4,7 @@
 // found, so data written on a case-blind system still loads.
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,27 @@ int64_t FileSize(std::string_view path);
 // Writes data to a temporary file beside path and renames it into place, so that a
 // failure never leaves half a file. Returns false on any failure (nothing is changed).
 bool WriteFileAtomic(std::string_view path, std::string_view data);
+
+// The same, piece by piece: the pieces go to a temporary file beside path, which Commit
+// renames into place. A writer that is not committed removes its temporary file.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::string_view path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // False once anything has failed.
+  bool Write(std::string_view data);
+  bool Commit();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  std::ofstream out_;
+  bool opened_ = false;
+  bool committed_ = false;
+};
 
 // Reads a whole file of at most maxBytes. Returns false when it is missing, larger or
 // unreadable.

@@ -1,0 +1,24 @@
+#pragma once
+// Names that come from data (archive entries, pack indexes) and must stay inside the
+// folder they are unpacked into, and the files written under them.
+#include <string>
+#include <string_view>
+
+namespace kwz {
+
+// True for a bare file name: not empty, not "." or "..", and free of "/", "\", ":" (drives
+// and streams) and control characters, so that folder & name never leaves the folder.
+bool IsPlainFileName(std::string_view name);
+
+// The text after the last "\" or "/" of a path.
+std::string FileNamePart(std::string_view path);
+
+// Writes data as the file at path, replacing any file of that name: the old file is
+// removed and the new one is written under a temporary name and renamed into place, so a
+// failure never leaves half a file. (A rename onto an existing name makes the file system
+// flush the new file at once, which slows an unpack of many files down several times.)
+bool ReplaceFile(const std::string& path, std::string_view data);
+// The removal ReplaceFile does first: a file (or link) of that name, never a folder.
+void RemoveOldFile(const std::string& path);
+
+}  // namespace kwz
