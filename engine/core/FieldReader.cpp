@@ -98,8 +98,11 @@ std::optional<std::string> FieldReader::Text() {
     // Anything up to the separator after a quoted field is ignored.
     while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineBreak(data_[pos_])) ++pos_;
   } else {
-    while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineBreak(data_[pos_])) field += data_[pos_++];
-    while (!field.empty() && IsBlank(field.back())) field.pop_back();
+    const size_t start = pos_;
+    while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineBreak(data_[pos_])) ++pos_;
+    size_t end = pos_;
+    while (end > start && IsBlank(data_[end - 1])) --end;
+    field.assign(data_, start, end - start);
   }
   // Step over one separator: a comma, or one line break.
   if (pos_ < data_.size() && data_[pos_] == ',') {
