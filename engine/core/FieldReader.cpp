@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
+#include "Error.h"
 #include "platform/Paths.h"
 
 namespace kwz {
@@ -134,6 +136,27 @@ std::optional<std::string> FieldReader::Line() {
   SkipLineBreak();
   last_ = line;
   return line;
+}
+
+std::string FieldReader::ReadText(std::string_view source) {
+  auto field = Text();
+  if (!field) Raise(err::InputPastEndOfFile, source);
+  return std::move(*field);
+}
+
+std::string FieldReader::ReadLine(std::string_view source) {
+  auto line = Line();
+  if (!line) Raise(err::InputPastEndOfFile, source);
+  return std::move(*line);
+}
+
+int32_t FieldReader::ReadLong(std::string_view source) {
+  const std::string field = ReadText(source);
+  const auto value = ParseWhole(field);
+  if (!value) Raise(err::TypeMismatch, source, "Not a whole number: \"" + field + "\"");
+  if (*value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max())
+    Raise(err::Overflow, source);
+  return static_cast<int32_t>(*value);
 }
 
 std::optional<double> FieldReader::ItemReal() {

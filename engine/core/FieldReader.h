@@ -38,6 +38,11 @@ class FieldReader {
   std::optional<double> Real();
   // The rest of the current line, without its line break; nullopt at the end of the file.
   std::optional<std::string> Line();
+  // The same as errors, as BASIC's Input reads: past the end raises error 62, a field that
+  // is no whole number error 13 and one beyond a Long error 6, each with this source.
+  std::string ReadText(std::string_view source);
+  std::string ReadLine(std::string_view source);
+  int32_t ReadLong(std::string_view source);
   // The next item as a decimal number, items being separated by any run of commas,
   // blanks and line breaks; nullopt at the end or when the item is not a number.
   std::optional<double> ItemReal();

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,20 +55,8 @@ class MediaList {
     if (!in_.Ok()) Raise(err::FileNotFound, kSource);
   }
 
-  std::string Name() {
-    auto field = in_.Text();
-    if (!field) Raise(err::InputPastEndOfFile, kSource);
-    return *field;
-  }
-  int32_t Number() {
-    const auto field = in_.Text();
-    if (!field) Raise(err::InputPastEndOfFile, kSource);
-    const auto value = ParseWhole(*field);
-    if (!value) Raise(err::TypeMismatch, kSource);
-    if (*value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max())
-      Raise(err::Overflow, kSource);
-    return static_cast<int32_t>(*value);
-  }
+  std::string Name() { return in_.ReadText(kSource); }
+  int32_t Number() { return in_.ReadLong(kSource); }
   // A file name, or nothing for the field's keyword (in any case).
   std::optional<std::string> OptionalName(std::string_view keyword) {
     std::string name = Name();

@@ -3,7 +3,6 @@
 // Readers build the new map aside and move it in only once the whole file has been read,
 // so a truncated or hostile file never leaves a half-loaded map.
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -116,28 +115,12 @@ class MapReader {
     in_.KeepEmptyLines(true);
   }
 
-  std::string Line() {
-    auto line = in_.Line();
-    if (!line) PastEnd();
-    return *line;
-  }
+  std::string Line() { return in_.ReadLine(source_); }
   void SkipLines(int count) {
     for (int i = 0; i < count; ++i) Line();
   }
-  std::string Name() {
-    auto name = in_.Text();
-    if (!name) PastEnd();
-    return *name;
-  }
-  int32_t Long() {
-    const auto text = in_.Text();
-    if (!text) PastEnd();
-    const auto value = ParseWhole(*text);
-    if (!value) Raise(err::TypeMismatch, source_, "Not a whole number in the map file: \"" + *text + "\"");
-    if (*value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max())
-      Raise(err::Overflow, source_);
-    return static_cast<int32_t>(*value);
-  }
+  std::string Name() { return in_.ReadText(source_); }
+  int32_t Long() { return in_.ReadLong(source_); }
 
   MapGeometry Geometry() {
     MapGeometry g;
@@ -152,7 +135,7 @@ class MapReader {
   // count below 1), then, when the file holds them, its layers.
   MapState Grids(const MapGeometry& g, int32_t planes, int32_t layers, bool layersInFile) {
     const int32_t planesInFile = planes < 0 ? 0 : planes;
-    ExpectRows(g.mapWidth, g.mapHeight, planesInFile + (layersInFile ? layers : 0));
+    ExpectRows(g.mapWidth, g.mapHeight, int64_t{planesInFile} + (layersInFile ? layers : 0));
     MapState fresh = MakeMapState(g.tileWidth, g.tileHeight, g.mapWidth, g.mapHeight, g.texturesWidth,
                                   g.texturesHeight, g.tilesAcross, g.tilesDown, g.textures, planes, layers);
     for (int32_t plane = 1; plane <= planesInFile; ++plane) {
@@ -168,9 +151,9 @@ class MapReader {
   // Refuses a geometry whose rows the rest of the file cannot hold (each value takes at
   // least a digit and a separator) before the map is built, so a few bytes can never make
   // the engine reserve a huge map.
-  void ExpectRows(int32_t width, int32_t height, int32_t grids) const {
+  void ExpectRows(int32_t width, int32_t height, int64_t grids) const {
     if (width < 1 || height < 1 || grids < 1) return;  // the map builder refuses these itself
-    const double needed = 2.0 * width * height * grids - 1.0;
+    const double needed = 2.0 * width * height * static_cast<double>(grids) - 1.0;
     if (needed > static_cast<double>(in_.Remaining()))
       Raise(err::InputPastEndOfFile, source_, "The map file is shorter than its rows");
   }
@@ -182,8 +165,6 @@ class MapReader {
       for (int32_t column = 0; column < m.MapWidth; ++column) store(column, row, Long());
     }
   }
-
-  [[noreturn]] void PastEnd() { Raise(err::InputPastEndOfFile, source_); }
 
   FieldReader in_;
   const char* source_;

@@ -184,6 +184,11 @@ TEST_F(MapFileTest, BadMapDataFilesFailAndKeepTheMapInForce) {
          return Lines(lines);
        }()},
       {"no layer", with(8, " 0 ")},
+      {"plane and layer counts whose sum passes a Long", [&] {
+         auto lines = good;
+         lines[7] = lines[8] = " 2147483647 ";
+         return Lines(lines);
+       }()},
       {"empty file", ""},
   };
   for (const auto& [what, text] : files) {
