@@ -2,11 +2,10 @@
 // leave the map in force untouched; read as an editor file they do the same, and a map
 // they build has plane 1 in layer 1.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "FuzzFolder.h"
+#include "FuzzFileSupport.h"
 #include "Map.h"
 #include "core/EngineState.h"
 #include "core/Services.h"
@@ -30,11 +29,9 @@ std::vector<int32_t> Fingerprint() {
   return v;
 }
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
 }  // namespace
+
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzz::ScratchFolder folder;

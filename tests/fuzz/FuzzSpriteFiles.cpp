@@ -2,10 +2,9 @@
 // within the 64 frames an entry holds, or fail and leave the tables untouched.
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
-#include "FuzzFolder.h"
+#include "FuzzFileSupport.h"
 #include "SpriteAnimate.h"
 #include "SpriteEngine.h"
 #include "core/EngineState.h"
@@ -13,11 +12,7 @@
 
 using namespace kwz;
 
-namespace {
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-}  // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzz::ScratchFolder folder;

@@ -1,14 +1,19 @@
 #pragma once
-// A scratch folder of the fuzz process for readers that take a file name, and the one
-// file the input is written to.
+// For fuzz targets of readers that take a file name: a scratch folder of the process to
+// write the input into, and the check that ends the run when a rule is broken.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 
 namespace kwz::fuzz {
+
+inline void Check(bool ok) {
+  if (!ok) std::abort();
+}
 
 class ScratchFolder {
  public:
