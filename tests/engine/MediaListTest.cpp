@@ -102,7 +102,7 @@ TEST_F(MediaListTest, AListOfNothingLoadsNothingAndSucceeds) {
 
 TEST_F(MediaListTest, EveryKindGoesToItsService) {
   PutImage("a.png");
-  PutImage("b.png");
+  PutImage("b, c.png");
   PutSound("s1.wav");
   PutSound("s2.wav");
   // A map written by the map itself, then replaced by a different one.
@@ -114,11 +114,12 @@ TEST_F(MediaListTest, EveryKindGoesToItsService) {
   Put("anims.txt", "1\n0,0,8,8,1\n2,3\n1\n");
   Put("path.txt", "1\n1 2 3 4 5 6 7 8\n");
   Put("font.txt", "16\n1\n2,0,10,12,8\n");
-  ASSERT_TRUE(Load({"2", "a.png", "b.png", "2", "s1.wav", "s2.wav", "level.map", "MUSICFILE", "anims.txt",
+  // A name in quotes may hold a comma.
+  ASSERT_TRUE(Load({"2", "a.png", "\"b, c.png\"", "2", "s1.wav", "s2.wav", "level.map", "MUSICFILE", "anims.txt",
                     "path.txt", "font.txt", "3", "2", "5", "-1"}));
   EXPECT_TRUE(TextureLoaded(1));
   EXPECT_TRUE(TextureLoaded(2));
-  EXPECT_EQ(State().TextureSlots[2].fileName, State().MediaPath + "b.png");
+  EXPECT_EQ(State().TextureSlots[2].fileName, State().MediaPath + "b, c.png");
   EXPECT_TRUE(SoundLoaded(1));
   EXPECT_TRUE(SoundLoaded(2));
   EXPECT_EQ(State().Maps.MapWidth, 3);
@@ -139,6 +140,7 @@ TEST_F(MediaListTest, FailingEntriesAreLoggedAndSkipped) {
   Put("bad.map", "Kwazel Engine Map Data\r\n");
   Put("bad_anims.txt", "2\n0,0,8,8,1\n0,0\n1\n");
   Put("bad_path.txt", "1\n1 2 3\n");
+  test::PutSlot(2, test::Gradient(2, 2));  // the failing name empties the slot
   EXPECT_FALSE(Load({"3", "a.png", "gone.png", "c.png", "1", "s1.wav", "bad.map", "gone.mp3", "bad_anims.txt",
                      "bad_path.txt", "gone_font.txt", "1", "1", "0", "0"}));
   EXPECT_TRUE(TextureLoaded(1));
