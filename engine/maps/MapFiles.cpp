@@ -149,8 +149,8 @@ class MapReader {
 
  private:
   // Refuses a geometry whose rows the rest of the file cannot hold (each value takes at
-  // least a digit and a separator) before the map is built, so a few bytes can never make
-  // the engine reserve a huge map.
+  // least a digit and a separator) before the map is built, so the grids reserved stay in
+  // proportion to the file; the map's own limit bounds the rest.
   void ExpectRows(int32_t width, int32_t height, int64_t grids) const {
     if (width < 1 || height < 1 || grids < 1) return;  // the map builder refuses these itself
     const double needed = 2.0 * width * height * static_cast<double>(grids) - 1.0;
