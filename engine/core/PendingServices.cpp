@@ -12,7 +12,6 @@
 namespace kwz {
 
 bool ModSaveScreenShot(std::string_view) { return false; }
-bool KwazelEngine::LoadMedia(const std::string&) { return false; }
 bool Scene::Lost() { return false; }
 
 }  // namespace kwz

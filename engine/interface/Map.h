@@ -4,6 +4,7 @@
 // rows given as Singles and rounded to the nearest whole number (halves to even);
 // `Layer` defaults to 1. A column, row, layer or plane outside the grids raises error 9.
 #include <cstdint>
+#include <string>
 
 #include "Object.h"
 #include "Types.h"
@@ -157,6 +158,24 @@ class Map {
                           int32_t Layer = 1);
   void SetOkToMoveSprite(int32_t Sprite, float OffsetX, float OffsetY, float Width, float Height);
   KWZArea GetOkToMoveSprite(int32_t Sprite);
+  // Map files, written with CR LF line ends through a temporary file, so a failed save
+  // leaves any earlier file whole. A reader that fails returns False and leaves the map in
+  // force as it was; nothing is read beyond what the file's counts announce.
+  // The map-data file: geometry, texture names, every buffer plane and layer 1..n's tile
+  // numbers. False before Init (there is no map to save).
+  bool SaveMap(const std::string& FullFilePath);
+  // Reads a map-data file and builds the map from it; loads no texture. Writes no log.
+  bool LoadMap(const std::string& FullFilePath);
+  // The map-editor file: geometry, texture names as the slots recorded them and the buffer
+  // planes. The count argument is not used: the map's own texture count decides.
+  bool SaveBufferAsMapFile(const std::string& FullFilePath, int32_t HowManyMapTextures);
+  // Reads a map-editor file of the media folder (or FileNameOnly itself with UseFullPath),
+  // optionally loading its textures into slots 1.., builds the map with HowManyLayers
+  // layers and copies plane 1 into layer 1. ReturnScreenResOnly reads only the file's
+  // screen size into the shared direction vector. A failure writes the error block.
+  bool InitMapFile(const std::string& FileNameOnly, bool UseFullPath = false, bool LoadTextures = false,
+                   bool UseFullPathForTextures = false, bool ReturnScreenResOnly = false, int32_t ColorKey = -65281,
+                   const int32_t& HowManyLayers = 1);
 };
 
 }  // namespace kwz
