@@ -291,6 +291,17 @@ TEST_P(DisplayDrawTest, TargetTextureTakesDrawsAndIsDrawnInTurn) {
   const Image out = display->ReadPixels();
   EXPECT_EQ(out.At(28, 28), 0xFFFF0000u);
   EXPECT_EQ(out.At(24, 24), 0xFF000000u);  // its transparent part shows the frame
+
+  // A target can be loaded with exact pixels (half-transparent ones untouched by any
+  // blend) and then drawn over.
+  Image exact(16, 16, 0x40806040);
+  display->UpdateTexture(*target, exact);
+  display->SetRenderTarget(target.get());
+  display->Draw(WholeOf(*source, 0, 0));
+  display->SetRenderTarget(nullptr);
+  const Image loaded = display->ReadPixels(target.get());
+  EXPECT_EQ(loaded.At(10, 10), 0x40806040u);
+  EXPECT_EQ(loaded.At(1, 1), 0xFFFF0000u);
 }
 
 TEST_P(DisplayDrawTest, TextureGoneBeforeItsDrawReachedTheRendererStillShows) {
