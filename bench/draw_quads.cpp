@@ -1,6 +1,6 @@
 // Quads per second through Display::Draw against bare SDL loops doing the same work on
-// the same renderer: N rotated, tinted, alpha-blended 32x32 quads drawn into an
-// off-screen frame target that is then presented to the window.
+// the same renderer: N tinted, alpha-blended 32x32 quads (turned at random angles, or
+// upright) drawn into an off-screen frame target that is then presented to the window.
 //
 // Runs the software renderer always and the OpenGL renderer when an X server is there
 // (xvfb-run -a bench/draw_quads).
@@ -32,7 +32,8 @@ struct Quad {
   uint32_t argb;
 };
 
-std::vector<Quad> MakeQuads(int n) {
+// Turned quads at any angle, or upright ones (angle 0).
+std::vector<Quad> MakeQuads(int n, bool turned) {
   std::vector<Quad> quads(static_cast<size_t>(n));
   uint32_t seed = 12345;
   auto next = [&seed] {
@@ -43,6 +44,7 @@ std::vector<Quad> MakeQuads(int n) {
     q.x = static_cast<float>(next() % (kWidth - kSize));
     q.y = static_cast<float>(next() % (kHeight - kSize));
     q.radians = static_cast<float>(next() % 360) * static_cast<float>(std::numbers::pi / 180);
+    if (!turned) q.radians = 0;
     q.argb = 0x80000000u | (next() & 0x00FFFFFFu);
   }
   return quads;
@@ -78,7 +80,7 @@ void DisplayLoop(benchmark::State& state, const std::string& renderer, QuadPath 
     return;
   }
   auto texture = display->CreateTexture(Sprite());
-  const auto quads = MakeQuads(static_cast<int>(state.range(0)));
+  const auto quads = MakeQuads(static_cast<int>(state.range(0)), state.range(1) != 0);
   QuadDraw d;
   d.Texture = texture.get();
   d.Source = {0, 0, kSize, kSize};
@@ -152,7 +154,7 @@ void BareCopyLoop(benchmark::State& state, const std::string& renderer) {
     state.SkipWithError(SDL_GetError());
     return;
   }
-  const auto quads = MakeQuads(static_cast<int>(state.range(0)));
+  const auto quads = MakeQuads(static_cast<int>(state.range(0)), state.range(1) != 0);
   const SDL_Rect src{0, 0, kSize, kSize};
   const SDL_FPoint center{kSize / 2.0f, kSize / 2.0f};
   for (auto _ : state) {
@@ -176,7 +178,7 @@ void BareGeometryLoop(benchmark::State& state, const std::string& renderer) {
     state.SkipWithError(SDL_GetError());
     return;
   }
-  const auto quads = MakeQuads(static_cast<int>(state.range(0)));
+  const auto quads = MakeQuads(static_cast<int>(state.range(0)), state.range(1) != 0);
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   for (auto _ : state) {
@@ -209,12 +211,12 @@ void Register(const std::string& renderer) {
                             std::pair{"Geometry", QuadPath::Geometry}}) {
     benchmark::RegisterBenchmark(("Display/" + renderer + "/" + name).c_str(), DisplayLoop,
                                  renderer, path)
-        ->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+        ->ArgsProduct({{1000, 10000}, {1, 0}})->ArgNames({"quads", "turned"})->Unit(benchmark::kMillisecond)->UseRealTime();
   }
   benchmark::RegisterBenchmark(("BareCopyEx/" + renderer).c_str(), BareCopyLoop, renderer)
-      ->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+      ->ArgsProduct({{1000, 10000}, {1, 0}})->ArgNames({"quads", "turned"})->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark(("BareGeometry/" + renderer).c_str(), BareGeometryLoop, renderer)
-      ->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+      ->ArgsProduct({{1000, 10000}, {1, 0}})->ArgNames({"quads", "turned"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 }  // namespace

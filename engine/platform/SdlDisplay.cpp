@@ -23,11 +23,10 @@ void SetDrawColor(SDL_Renderer* renderer, uint32_t argb) {
                          static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
 }
 
-// Measured with bench/draw_quads: the software renderer copies rotated quads faster
-// than it fills triangles; hardware renderers do better with large triangle batches.
-QuadPath FastestPathFor(const std::string& renderer) {
-  return renderer == "software" ? QuadPath::Copy : QuadPath::Geometry;
-}
+// Measured with bench/draw_quads (SDL 2.26): batched triangles draw turned quads about
+// a quarter faster than one copy each on the software renderer, and upright ones as
+// fast; on OpenGL the two paths are even. Batches win wherever measured so far.
+QuadPath FastestPathFor(const std::string& /*renderer*/) { return QuadPath::Geometry; }
 
 std::string SdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 

@@ -236,7 +236,7 @@ TEST(DisplayWindow, TitleAndMinimizedFollowTheWindow) {
   EXPECT_FALSE(display->Minimized());
   EXPECT_TRUE(display->Windowed());
   EXPECT_EQ(display->RendererName(), "software");
-  EXPECT_EQ(display->Quads(), QuadPath::Copy);
+  EXPECT_EQ(display->Quads(), QuadPath::Geometry);
 }
 
 TEST(DisplayWindow, TexturesMayOutliveTheirDisplay) {
