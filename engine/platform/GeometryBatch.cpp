@@ -6,9 +6,8 @@ namespace kwz::platform {
 
 namespace {
 
-// Large enough to make a frame of sprites a handful of calls, small enough to stay in
-// the cache.
-constexpr size_t kMaxVertices = 8192;
+// A frame of ten thousand sprites in one call; the cap only bounds the memory held.
+constexpr size_t kMaxVertices = 65536;
 
 SDL_Color ColorOf(uint32_t argb) {
   return SDL_Color{static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
