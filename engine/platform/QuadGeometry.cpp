@@ -34,9 +34,23 @@ QuadCorners CornersOf(const QuadDraw& d, int32_t texW, int32_t texH) {
   const double w = static_cast<double>(d.Source.Right) - d.Source.Left;
   const double h = static_cast<double>(d.Source.Bottom) - d.Source.Top;
   // Counter-clockwise on screen (y down) by the angle: the sine enters with the signs
-  // of a clockwise turn in mathematical axes.
-  const double turn = -ClockwiseDegrees(d.Angle) * std::numbers::pi / 180.0;
-  const double cs = std::cos(turn), sn = std::sin(turn);
+  // of a clockwise turn in mathematical axes. Quarter turns, the common case, are exact
+  // and need no trigonometry.
+  const double degrees = -ClockwiseDegrees(d.Angle);
+  double cs = 1, sn = 0;
+  if (degrees != 0) {
+    const double quarters = std::fmod(degrees / 90.0, 4.0);
+    if (quarters == std::floor(quarters)) {
+      constexpr std::array<double, 4> kCos{1, 0, -1, 0}, kSin{0, 1, 0, -1};
+      const auto q = static_cast<size_t>(quarters < 0 ? quarters + 4 : quarters);
+      cs = kCos[q];
+      sn = kSin[q];
+    } else {
+      const double turn = degrees * std::numbers::pi / 180.0;
+      cs = std::cos(turn);
+      sn = std::sin(turn);
+    }
+  }
   for (size_t i = 0; i < 4; ++i) {
     const double qx = d.ScaleX * w * kCornerU[i] - d.CenterX;
     const double qy = d.ScaleY * h * kCornerV[i] - d.CenterY;
