@@ -377,10 +377,11 @@ void SdlDisplay::Present(float gamma) {
 Image SdlDisplay::ReadPresented() {
   if (renderer_ == nullptr) throw std::runtime_error("ReadPresented: no renderer");
   Flush();
+  // The output size is the bound target's while one is bound.
+  SDL_SetRenderTarget(renderer_, nullptr);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   Image image(w, h);
-  SDL_SetRenderTarget(renderer_, nullptr);
   const SDL_Rect all{0, 0, w, h};
   const int rc = SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888,
                                       image.Pixels().data(), w * 4);

@@ -54,6 +54,7 @@ class SdlDisplay final : public Display {
 
   void SetRecorder(std::vector<RecordedDraw>* recorder) override { recorder_ = recorder; }
 
+  SDL_Window* Window() const { return window_.get(); }
   // What the window showed after the last Present; kept by the software renderer,
   // whose window surface holds the presented pixels.
   Image ReadPresented();

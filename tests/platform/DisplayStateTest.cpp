@@ -189,6 +189,37 @@ TEST(DisplayPresent, FrameFillsTheWindowWithItsAspectKept) {
   EXPECT_EQ(shown.At(shown.Width() - 1, shown.Height() - 1), 0xFFFFFFFFu);
 }
 
+TEST(DisplayPresent, AWiderFrameIsLetterboxedInTheWindow) {
+  auto display = MakeDisplay(QuadPath::Auto, 64, 16);
+  auto& sdl = dynamic_cast<platform::SdlDisplay&>(*display);
+  SDL_SetWindowSize(sdl.Window(), 128, 128);
+  platform::PumpEvents();
+  display->Clear(0xFFFFFFFF);
+  display->Present();
+  const Image shown = sdl.ReadPresented();
+  ASSERT_EQ(shown.Width(), 128);
+  ASSERT_EQ(shown.Height(), 128);
+  // 128 x 32 in the middle, black bars above and below.
+  EXPECT_EQ(shown.At(0, 49), 0xFFFFFFFFu);
+  EXPECT_EQ(shown.At(127, 78), 0xFFFFFFFFu);
+  EXPECT_EQ(shown.At(64, 46), 0xFF000000u);
+  EXPECT_EQ(shown.At(64, 81), 0xFF000000u);
+  EXPECT_EQ(display->ReadPixels().Width(), 64);  // the frame keeps its own size
+}
+
+TEST(DisplayPresent, FullScreenKeepsTheFrameSize) {
+  DisplayConfig config;
+  config.Width = 80;
+  config.Height = 60;
+  config.Windowed = false;
+  config.Vsync = false;
+  auto display = Display::Create(config);
+  EXPECT_FALSE(display->Windowed());
+  const Image frame = display->ReadPixels();
+  EXPECT_EQ(frame.Width(), 80);
+  EXPECT_EQ(frame.Height(), 60);
+}
+
 TEST(DisplayLoss, ForcedStatusWinsUntilLifted) {
   auto display = MakeDisplay();
   EXPECT_EQ(display->Status(), DeviceStatus::Ok);
