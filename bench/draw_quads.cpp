@@ -8,7 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -219,6 +221,54 @@ void Register(const std::string& renderer) {
       ->ArgsProduct({{1000, 10000}, {1, 0}})->ArgNames({"quads", "turned"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+// The console report, followed by each primitive's rate against the fastest bare loop
+// for the same renderer and work (medians when repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || !(single || median)) continue;
+      const auto rate = run.counters.find("items_per_second");
+      if (rate == run.counters.end()) continue;
+      // "Display/software/Auto" or "BareCopyEx/software".
+      const std::string& name = run.run_name.function_name;
+      const size_t first = name.find('/');
+      const size_t second = name.find('/', first + 1);
+      std::string loop(name, 0, first);
+      if (second != std::string::npos) loop.append(name, second, std::string::npos);
+      std::string work(name, first + 1, second - first - 1);
+      work.append(" ").append(run.run_name.args);
+      rates_[work][loop] = rate->second.value;
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nDisplay::Draw against the fastest bare SDL loop (time ratio; 1.00 is even):\n");
+    for (const auto& [work, loops] : rates_) {
+      const auto display = loops.find("Display/Auto");
+      std::string best;
+      double bestRate = 0;
+      for (const auto& [loop, rate] : loops) {
+        if (loop.rfind("Bare", 0) == 0 && rate > bestRate) {
+          best = loop;
+          bestRate = rate;
+        }
+      }
+      if (display == loops.end() || bestRate <= 0 || display->second <= 0) continue;
+      std::printf("  %-40s Display %8.1fk quads/s  %-12s %8.1fk quads/s  ratio %.2f\n",
+                  work.c_str(), display->second / 1000, best.c_str(), bestRate / 1000,
+                  bestRate / display->second);
+    }
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, double>> rates_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,7 +278,8 @@ int main(int argc, char** argv) {
   Register("software");
   if (haveX) Register("opengl");
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }
