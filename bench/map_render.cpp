@@ -27,6 +27,8 @@ class CountingDisplay final : public platform::Display {
   int32_t Width() const override { return 1024; }
   int32_t Height() const override { return 768; }
   bool Windowed() const override { return true; }
+  std::string RendererName() const override { return "test"; }
+  platform::QuadPath Quads() const override { return platform::QuadPath::Auto; }
   std::unique_ptr<platform::GpuTexture> CreateTexture(const platform::Image&) override {
     return std::make_unique<NullTexture>();
   }
@@ -44,7 +46,7 @@ class CountingDisplay final : public platform::Display {
   void Draw(const platform::QuadDraw& d) override { draws += d.Texture != nullptr; }
   void Draw(const platform::AffineDraw&) override { ++draws; }
   void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*,
-                     platform::BlendMode) override {}
+                     platform::BlendMode, platform::Topology) override {}
   void DrawLines(std::span<const platform::ScreenVertex>, platform::BlendMode) override {}
   void Present(float) override {}
   platform::DeviceStatus Status() override { return platform::DeviceStatus::Ok; }

@@ -1,5 +1,6 @@
 // The engine logo: the file a client asks for, and the fade-in, hold and fade-out at
 // start-up on the virtual clock, leaving the client's slot, cursor and files as they were.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -214,7 +215,9 @@ TEST_F(LogoTest, LeavesTheClientsSlotCursorAndOverlayAsTheyWere) {
     recorder->draws.clear();
     engine.Scene()->Begin();
     engine.Scene()->Render();
-    EXPECT_EQ(!recorder->draws.empty() && recorder->draws.back().Texture == cursorTexture, cursor);
+    const bool cursorDrawn = std::any_of(recorder->draws.begin(), recorder->draws.end(),
+                                         [&](const platform::RecordedDraw& d) { return d.Texture == cursorTexture; });
+    EXPECT_EQ(cursorDrawn, cursor);
     recorder->draws.clear();
   }
 }

@@ -38,6 +38,8 @@ class RecordingDisplay final : public platform::Display {
   int32_t Width() const override { return 640; }
   int32_t Height() const override { return 480; }
   bool Windowed() const override { return true; }
+  std::string RendererName() const override { return "test"; }
+  platform::QuadPath Quads() const override { return platform::QuadPath::Auto; }
   std::unique_ptr<platform::GpuTexture> CreateTexture(const platform::Image& image) override {
     ++texturesMade;
     return std::make_unique<MemoryTexture>(image);
@@ -70,8 +72,9 @@ class RecordingDisplay final : public platform::Display {
     Record(r, d.Texture, d.Blend);
   }
   void DrawTriangles(std::span<const platform::ScreenVertex> vertices, const platform::GpuTexture* texture,
-                     platform::BlendMode blend) override {
+                     platform::BlendMode blend, platform::Topology shape) override {
     platform::RecordedDraw r;
+    r.Shape = shape;
     r.Type = platform::RecordedDraw::Kind::Triangles;
     r.Vertices.assign(vertices.begin(), vertices.end());
     Record(r, texture, blend);
