@@ -1,6 +1,8 @@
 // Texture slots: loading, making, saving and the size queries.
 #include "Texture.h"
 
+#include <algorithm>
+
 #include "Clock.h"
 #include "Error.h"
 #include "Numbers.h"
@@ -115,7 +117,7 @@ bool Texture::Create(int32_t Index, int32_t WidthAndHeight) {
   try {
     // The new texture takes the format of the slot before it, which must hold one.
     draw::SlotTexture(Index - 1, "Texture.Create");
-    if (WidthAndHeight < 1 || WidthAndHeight > platform::MaxImageSide)
+    if (WidthAndHeight < 1 || WidthAndHeight > GetMaxTextureWidth())
       Raise(err::InvalidProcedureCall, "Texture.Create");
     detail::FillSlot(Index, platform::Image(WidthAndHeight, WidthAndHeight, 0));
     slot.colorKey = draw::DefaultColorKey;
@@ -191,8 +193,13 @@ std::shared_ptr<platform::GpuTexture> Texture::GetHandle(int32_t Index) {
 
 int32_t Texture::GetWidth(int32_t Index) { return GetTextureWidthPx(Index); }
 int32_t Texture::GetHeight(int32_t Index) { return GetTextureHeightPx(Index); }
-int32_t Texture::GetMaxTextureWidth() { return platform::MaxImageSide; }
-int32_t Texture::GetMaxTextureHeight() { return platform::MaxImageSide; }
+// The engine's own limit, lowered to the renderer's where it has a smaller one.
+int32_t Texture::GetMaxTextureWidth() {
+  const auto& display = State().Display;
+  const int32_t renderer = display ? display->MaxTextureSize() : 0;
+  return renderer > 0 ? std::min(renderer, platform::MaxImageSide) : platform::MaxImageSide;
+}
+int32_t Texture::GetMaxTextureHeight() { return GetMaxTextureWidth(); }
 
 int32_t Texture::GetAvailableTextureMemory() {
   int64_t used = 0;

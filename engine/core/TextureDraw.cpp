@@ -26,15 +26,19 @@ platform::Display& CurrentDisplay(const char* source) {
 }
 
 void DrawSprite(int32_t slot, const SpriteArgs& a, const char* source) {
+  // One look-up of the engine state for the whole draw: this runs for every quad.
   EngineState& s = State();
-  const platform::GpuTexture& texture = SlotTexture(slot, source);
-  platform::Display& display = CurrentDisplay(source);
+  if (slot < 1 || slot > s.MaxTextures || static_cast<size_t>(slot) >= s.TextureSlots.size())
+    Raise(err::SubscriptOutOfRange, source);
+  const platform::GpuTexture* texture = s.TextureSlots[static_cast<size_t>(slot)].texture.get();
+  if (!texture || !s.Display) Raise(err::ObjectNotSet, source);
+  platform::Display& display = *s.Display;
   s.DrawSrcRect = {a.Left, a.Top, a.Right, a.Bottom};
   s.DrawScaling = {a.ScaleX, a.ScaleY};
   s.DrawRotationCenter = {a.CenterX, a.CenterY};
   s.DrawTranslation = {a.X, a.Y};
   platform::QuadDraw q;
-  q.Texture = &texture;
+  q.Texture = texture;
   q.Source = {a.Left, a.Top, a.Right, a.Bottom};
   q.ScaleX = a.ScaleX;
   q.ScaleY = a.ScaleY;

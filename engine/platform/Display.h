@@ -122,6 +122,8 @@ class Display {
   // The renderer in use ("software", "opengl", ...) and the quad path chosen for it.
   virtual std::string RendererName() const = 0;
   virtual QuadPath Quads() const = 0;
+  // The largest texture side the renderer takes; 0 when it sets no limit of its own.
+  virtual int32_t MaxTextureSize() const { return 0; }
 
   // Textures: 32-bit ARGB, filtered linearly. Creation throws std::runtime_error when
   // the renderer refuses; an image of another size than the texture throws

@@ -78,6 +78,7 @@ bool SdlDisplay::CreateRenderer(std::string& why) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   rendererName_ = info.name != nullptr ? info.name : "";
+  maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
   path_ = config_.Quads == QuadPath::Auto ? kFastestPath : config_.Quads;
 
   life_ = std::make_shared<RendererLife>();

@@ -26,6 +26,7 @@ class SdlDisplay final : public Display {
   bool Windowed() const override { return config_.Windowed; }
   std::string RendererName() const override { return rendererName_; }
   QuadPath Quads() const override { return path_; }
+  int32_t MaxTextureSize() const override { return maxTextureSize_; }
 
   std::unique_ptr<GpuTexture> CreateTexture(const Image& image) override;
   std::unique_ptr<GpuTexture> CreateStreamingTexture(int32_t width, int32_t height) override;
@@ -87,6 +88,7 @@ class SdlDisplay final : public Display {
   SDL_Texture* frame_ = nullptr;
   std::shared_ptr<RendererLife> life_;
   std::string rendererName_;
+  int32_t maxTextureSize_ = 0;
   QuadPath path_ = QuadPath::Copy;
   GeometryBatch batch_;
   SdlTexture* target_ = nullptr;

@@ -34,12 +34,14 @@ class RecordingDisplay final : public platform::Display {
   std::vector<platform::RecordedDraw> draws;
   const platform::GpuTexture* target = nullptr;
   int32_t texturesMade = 0;
+  int32_t maxTextureSize = 0;
 
   int32_t Width() const override { return 640; }
   int32_t Height() const override { return 480; }
   bool Windowed() const override { return true; }
   std::string RendererName() const override { return "test"; }
   platform::QuadPath Quads() const override { return platform::QuadPath::Auto; }
+  int32_t MaxTextureSize() const override { return maxTextureSize; }
   std::unique_ptr<platform::GpuTexture> CreateTexture(const platform::Image& image) override {
     ++texturesMade;
     return std::make_unique<MemoryTexture>(image);

@@ -195,6 +195,12 @@ TEST_F(TextureLoad, CreateNeedsTheSlotBeforeIt) {
   EXPECT_FALSE(tex->Create(5, 0));
   EXPECT_FALSE(tex->Create(5, 1 << 20));
   EXPECT_FALSE(tex->IsLoaded(5));
+  EXPECT_EQ(tex->GetMaxTextureWidth(), 16384);
+  recorder->maxTextureSize = 128;
+  EXPECT_EQ(tex->GetMaxTextureWidth(), 128);
+  EXPECT_EQ(tex->GetMaxTextureHeight(), 128);
+  EXPECT_TRUE(tex->Create(5, 128));
+  EXPECT_FALSE(tex->Create(5, 129));
 }
 
 TEST_F(TextureLoad, SavedFilesLoadBackWithTheSamePixels) {
