@@ -10,6 +10,7 @@
 
 #include "Types.h"
 #include "core/DrawTables.h"
+#include "maps/BackgroundTables.h"
 #include "maps/MapState.h"
 #include "sprites/SpriteTables.h"
 
@@ -237,6 +238,7 @@ struct EngineState {
   SpriteState Sprites;
   MapState Maps;
   bool StarfieldReady = false;
+  BackgroundState Backgrounds;  // starfield, tilers, backdrops
 };
 
 // The engine state of the calling thread.

@@ -48,6 +48,26 @@ void DrawSprite(int32_t slot, const SpriteArgs& a, const char* source) {
   display.Draw(q);
 }
 
+void DrawTransform(int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, const std::array<float, 16>& m,
+                   uint32_t color, const char* source) {
+  EngineState& s = State();
+  const platform::GpuTexture& texture = SlotTexture(index, source);
+  platform::Display& display = CurrentDisplay(source);
+  s.DrawSrcRect = {x, y, x + w, y + h};
+  platform::AffineDraw d;
+  d.Texture = &texture;
+  d.Source = {x, y, x + w, y + h};
+  d.M11 = m[0];
+  d.M12 = m[1];
+  d.M21 = m[4];
+  d.M22 = m[5];
+  d.Dx = m[12];
+  d.Dy = m[13];
+  d.Color = color;
+  d.Blend = s.AdditiveBlend ? platform::BlendMode::Additive : platform::BlendMode::Normal;
+  display.Draw(d);
+}
+
 namespace {
 // Puts the draw target back on the frame however the drawing into a slot ends.
 struct TargetRestore {

@@ -2,6 +2,7 @@
 // What every textured drawer shares (texture drawing, Bob, bitmap fonts, texture effects):
 // checked access to the slots and the display, the rotation table lookup, colour packing,
 // and the one sprite draw that fills the drawing scratch of the engine state.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,20 @@ inline uint32_t PackColor(double a, double r, double g, double b) {
   return static_cast<uint32_t>(ARGB(ColorPart(a), ColorPart(r), ColorPart(g), ColorPart(b)));
 }
 
+// One colour part given as 0..255 and packed as a fraction of full: held to 0..1, then
+// to the nearest byte (full and zero give 255 and 0).
+inline int32_t UnitColorPart(double v) {
+  const double unit = v / 255.0;
+  if (!(unit > 0.0)) return 0;
+  if (unit >= 1.0) return 255;
+  return static_cast<int32_t>(unit * 255.0 + 0.5);
+}
+
+// The colour of drawn vertices: each part divided by 255 and packed as a fraction.
+inline uint32_t PackUnitColor(double a, double r, double g, double b) {
+  return static_cast<uint32_t>(ARGB(UnitColorPart(a), UnitColorPart(r), UnitColorPart(g), UnitColorPart(b)));
+}
+
 // Int(pos - CLng(extent) \ 2): the top-left of a quad centred on pos.
 inline float CentredPos(double pos, double extent) {
   return static_cast<float>(std::floor(pos - static_cast<double>(CLng(extent) / 2)));
@@ -83,6 +98,11 @@ inline void Place(SpriteArgs& a, bool originTopLeft, double x, double y, double 
 
 // One sprite draw of a slot's texture with the blend in force.
 void DrawSprite(int32_t slot, const SpriteArgs& args, const char* source);
+
+// The source rectangle (x, y, w, h) of a slot's texture through the 2D part of a 4 x 4
+// transform (entries 0, 1, 4, 5 and the translation 12, 13), with the blend in force.
+void DrawTransform(int32_t slot, int32_t x, int32_t y, int32_t w, int32_t h, const std::array<float, 16>& m,
+                   uint32_t color, const char* source);
 
 // Runs draws into slot dst over its present pixels (on a draw target of the renderer),
 // then keeps the result as the slot's pixels and texture. The draws go back to the frame

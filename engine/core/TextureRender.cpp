@@ -20,26 +20,6 @@ SpriteArgs Source(int32_t x, int32_t y, int32_t w, int32_t h) {
   return a;
 }
 
-void DrawAffine(int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, const std::array<float, 16>& m,
-                uint32_t color, const char* source) {
-  EngineState& s = State();
-  const platform::GpuTexture& texture = draw::SlotTexture(index, source);
-  platform::Display& display = draw::CurrentDisplay(source);
-  s.DrawSrcRect = {x, y, x + w, y + h};
-  platform::AffineDraw d;
-  d.Texture = &texture;
-  d.Source = {x, y, x + w, y + h};
-  d.M11 = m[0];
-  d.M12 = m[1];
-  d.M21 = m[4];
-  d.M22 = m[5];
-  d.Dx = m[12];
-  d.Dy = m[13];
-  d.Color = color;
-  d.Blend = s.AdditiveBlend ? platform::BlendMode::Additive : platform::BlendMode::Normal;
-  display.Draw(d);
-}
-
 }  // namespace
 
 void Texture::Render(int32_t Index, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height, float DstX,
@@ -128,13 +108,14 @@ void Texture::RenderSkew(int32_t Index, int32_t SrcX, int32_t SrcY, int32_t Widt
     m[12] = draw::Floor(DstX - Width * double{XScale} / 2 - Height * double{XSkew} / 2);
     m[13] = draw::Floor(DstY - Height * double{YScale} / 2 - Width * double{YSkew} / 2);
   }
-  DrawAffine(Index, SrcX, SrcY, Width, Height, m, draw::PackColor(Alpha, R, G, B), "Texture.RenderSkew");
+  draw::DrawTransform(Index, SrcX, SrcY, Width, Height, m, draw::PackColor(Alpha, R, G, B), "Texture.RenderSkew");
 }
 
 void Texture::RenderTransform(int32_t Index, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height,
                               std::array<float, 16>& Matrix, float Alpha, float R, float G, float B, bool Blend) {
   draw::UseBlend(Blend);
-  DrawAffine(Index, SrcX, SrcY, Width, Height, Matrix, draw::PackColor(Alpha, R, G, B), "Texture.RenderTransform");
+  draw::DrawTransform(Index, SrcX, SrcY, Width, Height, Matrix, draw::PackColor(Alpha, R, G, B),
+                      "Texture.RenderTransform");
 }
 
 void Texture::RenderToTexture(int32_t SrcIndex, float SrcX, float SrcY, float SrcWidth, float SrcHeight,

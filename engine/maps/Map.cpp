@@ -6,7 +6,9 @@
 
 #include "Numbers.h"
 #include "core/EngineState.h"
+#include "maps/MapCells.h"
 #include "maps/MapState.h"
+#include "maps/TileEffects.h"
 
 namespace kwz {
 
@@ -14,34 +16,21 @@ namespace {
 
 constexpr int64_t kLongMax = std::numeric_limits<int32_t>::max();
 
-MapState& M() { return State().Maps; }
+using maps::Cell;
+using maps::ForEachMapCell;
+using maps::M;
+using maps::TileAt;
 
 [[noreturn]] void RaiseBadInit(const std::string& what) { Raise(err::InvalidProcedureCall, "Map.Init", what); }
-
-// A tile position rounded to its column or row; one that cannot be a grid index is out of range.
-int32_t Cell(float position) {
-  const double r = RoundHalfEven(position);
-  if (!(r >= 0.0 && r <= static_cast<double>(kLongMax))) detail::RaiseIndexOutOfRange();
-  return static_cast<int32_t>(r);
-}
-
-MapTile& TileAt(float xpos, float ypos, int32_t layer) { return M().Tiles(layer, Cell(xpos), Cell(ypos)); }
-
-// Visits the map's own cells (not the spare column and row), row by row.
-template <class F>
-void ForEachMapCell(const MapState& m, F&& visit) {
-  for (int32_t row = 0; row < m.MapHeight; ++row) {
-    for (int32_t column = 0; column < m.MapWidth; ++column) visit(column, row);
-  }
-}
 
 bool ValidPlane(int32_t index) { return M().MapInitialized && index >= 1 && index <= M().HowManyBufferIndexes; }
 
 }  // namespace
 
-void Map::Init(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, int32_t MapHeight, int32_t MapTexturesWidth,
-               int32_t MapTexturesHeight, int32_t SourceTilesAcross, int32_t SourceTilesDown,
-               int32_t HowManyMapTextures, int32_t HowManyBufferIndexes, int32_t HowManyLayers) {
+MapState MakeMapState(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, int32_t MapHeight,
+                      int32_t MapTexturesWidth, int32_t MapTexturesHeight, int32_t SourceTilesAcross,
+                      int32_t SourceTilesDown, int32_t HowManyMapTextures, int32_t HowManyBufferIndexes,
+                      int32_t HowManyLayers) {
   if (tilewidth < 1 || tileheight < 1) RaiseBadInit("Tile size must be at least 1 x 1");
   if (MapWidth < 1 || MapHeight < 1) RaiseBadInit("Map size must be at least 1 x 1 tiles");
   if (HowManyLayers < 1) RaiseBadInit("A map needs at least one layer");
@@ -63,28 +52,27 @@ void Map::Init(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, int32_t 
                         cells * planes * int64_t{sizeof(int32_t)} + tileCount * int64_t{sizeof(TileSource)};
   if (bytes > kMaxTableBytes) RaiseBadInit("Map needs " + std::to_string(bytes) + " bytes, more than the map may hold");
 
-  // Built aside and moved in, so a failure leaves the old map whole.
-  PlaneGrid<MapTile> tiles(HowManyLayers, MapWidth + 1, MapHeight + 1);
+  MapState m;
+  m.Tiles = PlaneGrid<MapTile>(HowManyLayers, MapWidth + 1, MapHeight + 1);
   MapTile neutral;
   neutral.Scaled = 1.0f;
   neutral.Alpha = 255.0f;
   for (int32_t layer = 1; layer <= HowManyLayers; ++layer) {
     for (int32_t row = 0; row < MapHeight; ++row) {
-      for (int32_t column = 0; column < MapWidth; ++column) tiles(layer, column, row) = neutral;
+      for (int32_t column = 0; column < MapWidth; ++column) m.Tiles(layer, column, row) = neutral;
     }
   }
-  PlaneGrid<int32_t> buffer(planes, MapWidth + 1, MapHeight + 1);
-  IndexedTable<TileSource> tileSrc(static_cast<int32_t>(tileCount));
+  m.Buffer = PlaneGrid<int32_t>(planes, MapWidth + 1, MapHeight + 1);
+  m.TileSrc = IndexedTable<TileSource>(static_cast<int32_t>(tileCount));
   int32_t n = 0;
   for (int32_t t = 1; t <= HowManyMapTextures; ++t) {
     for (int32_t r = 1; r <= SourceTilesDown; ++r) {
       for (int32_t c = 1; c <= SourceTilesAcross; ++c) {
-        tileSrc[++n] = TileSource{(tilewidth + 1) * (c - 1), (tileheight + 1) * (r - 1), t};
+        m.TileSrc[++n] = TileSource{(tilewidth + 1) * (c - 1), (tileheight + 1) * (r - 1), t};
       }
     }
   }
 
-  MapState& m = M();
   m.ScreenX = m.ScreenY = 0;
   m.TileWidth = tilewidth;
   m.TileHeight = tileheight;
@@ -102,13 +90,19 @@ void Map::Init(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, int32_t 
   m.PixelHeight = static_cast<int32_t>(pixelHeight);
   m.HowManyBufferIndexes = planes;
   m.HowManyLayers = HowManyLayers;
-  m.Tiles = std::move(tiles);
-  m.Buffer = std::move(buffer);
   m.X = m.Y = 0;
   m.CameraSprite = -1;
   m.TileCount = static_cast<int32_t>(tileCount);
-  m.TileSrc = std::move(tileSrc);
   m.MapInitialized = true;
+  return m;
+}
+
+void Map::Init(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, int32_t MapHeight, int32_t MapTexturesWidth,
+               int32_t MapTexturesHeight, int32_t SourceTilesAcross, int32_t SourceTilesDown,
+               int32_t HowManyMapTextures, int32_t HowManyBufferIndexes, int32_t HowManyLayers) {
+  // Built aside and moved in, so a failure leaves the old map whole.
+  M() = MakeMapState(tilewidth, tileheight, MapWidth, MapHeight, MapTexturesWidth, MapTexturesHeight,
+                     SourceTilesAcross, SourceTilesDown, HowManyMapTextures, HowManyBufferIndexes, HowManyLayers);
 }
 
 void Map::SetDrawArea(int32_t ScreenX, int32_t ScreenY, int32_t TilesAcrossToDraw, int32_t TilesDownToDraw) {
@@ -135,11 +129,7 @@ bool Map::BufferToMap(int32_t Index, int32_t Layer) {
     MapTile& tile = m.Tiles(Layer, column, row);
     tile.Value = m.Buffer(Index, column, row);
     // A fresh tile: neutral look, no effect running; effect parameters stay inert.
-    tile.Alpha = 255.0f;
-    tile.Rotate = 0;
-    tile.Scaled = 1.0f;
-    tile.IsScaling = tile.IsAlphaFading = tile.IsRotating = false;
-    tile.IsShaking = tile.IsAnimating = tile.RemovePending = false;
+    tiles::ClearEffects(tile);
     tile.ID1 = tile.ID2 = 0;
   });
   return true;
@@ -162,8 +152,7 @@ int32_t Map::ScreenY() const { return M().ScreenY; }
 void Map::ScreenY(int32_t value) { M().ScreenY = value; }
 
 float Map::Value(float Xpos, float Ypos, int32_t Layer) const {
-  const MapTile& tile = TileAt(Xpos, Ypos, Layer);
-  return tile.RemovePending ? 0.0f : static_cast<float>(tile.Value);
+  return maps::ReadTile(TileAt(Xpos, Ypos, Layer));
 }
 void Map::Value(float Xpos, float Ypos, int32_t Layer, float value) {
   MapTile& tile = TileAt(Xpos, Ypos, Layer);

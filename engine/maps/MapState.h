@@ -119,4 +119,13 @@ struct MapState {
   bool MapInitialized = false;
 };
 
+// A fresh map of the given geometry: every layer and plane empty, camera at 0, 0, the draw
+// area at the screen's top-left and as many whole tiles as the screen holds. Map.Init and
+// the map file readers build with it and move the result in, so a failure leaves the map
+// in force whole. Sizes below 1, a negative count or a map too large to hold raise error 5.
+MapState MakeMapState(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, int32_t MapHeight,
+                      int32_t MapTexturesWidth, int32_t MapTexturesHeight, int32_t SourceTilesAcross,
+                      int32_t SourceTilesDown, int32_t HowManyMapTextures, int32_t HowManyBufferIndexes,
+                      int32_t HowManyLayers);
+
 }  // namespace kwz

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/Image.h"
 
@@ -31,10 +32,11 @@ struct IntRect {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-// The one sprite draw: the source rectangle of a texture, scaled (a negative scale
-// mirrors), rotated by Angle radians about Center (in scaled pixels from the rectangle's
-// top-left corner; a positive angle turns counter-clockwise on screen), then moved by
-// Translation. Color modulates colour and alpha.
+// The one sprite draw: the source rectangle of a texture, scaled about the rectangle's
+// top-left corner (a negative scale mirrors), rotated by Angle radians about Center (in
+// scaled pixels from that corner; a positive angle turns counter-clockwise on screen, so
+// 3*pi/2 is a quarter turn clockwise), then moved by (X, Y). Color modulates colour and
+// alpha.
 struct QuadDraw {
   const GpuTexture* Texture = nullptr;
   IntRect Source;
@@ -63,7 +65,15 @@ struct ScreenVertex {
   float U = 0, V = 0;
 };
 
+// How a run of vertices makes triangles: every three (List), each vertex with the two
+// before it (Strip), or each pair of neighbours with the first vertex (Fan).
+enum class Topology : uint8_t { List, Strip, Fan };
+
 enum class DeviceStatus { Ok, Lost, NotReset };
+
+// How quads reach the renderer: one copy call each, or gathered into triangle batches.
+// Auto takes whichever measured faster on the renderer in use.
+enum class QuadPath : uint8_t { Auto, Copy, Geometry };
 
 struct DisplayConfig {
   int32_t Width = 640;
@@ -71,26 +81,32 @@ struct DisplayConfig {
   bool Windowed = true;
   bool Vsync = true;
   std::string Title = "kwz210";
+  QuadPath Quads = QuadPath::Auto;
 };
 
-// What a recording display captured: every draw with all its arguments.
+// What a recording display captured: every draw with all its arguments, the blend, the
+// clip and the target in force (null target: the frame target).
 struct RecordedDraw {
   enum class Kind { Quad, Affine, Triangles, Lines, Clear } Type = Kind::Quad;
   QuadDraw Quad;
   AffineDraw Affine;
   std::vector<ScreenVertex> Vertices;
+  Topology Shape = Topology::List;
   const GpuTexture* Texture = nullptr;
   BlendMode Blend = BlendMode::Normal;
   uint32_t ClearColor = 0;
   std::optional<IntRect> Clip;
+  const GpuTexture* Target = nullptr;
 };
 
+// A mode the display offers for full screen.
 struct DisplayMode {
   int32_t Width = 0, Height = 0, BitDepth = 0, RefreshRate = 0;
+  bool operator==(const DisplayMode&) const = default;
 };
 
-// The modes a full-screen display offers: the classic 640x480, 800x600 and 1024x768 at
-// 16, 24 and 32 bits, then the desktop's own.
+// The classic modes (640x480, 800x600, 1024x768 at 16, 24 and 32 bits) followed by the
+// desktop's own, each with the desktop's refresh rate (60 when it is unknown).
 std::vector<DisplayMode> ListDisplayModes();
 
 class Display {
@@ -103,36 +119,54 @@ class Display {
   virtual int32_t Width() const = 0;   // of the frame target
   virtual int32_t Height() const = 0;
   virtual bool Windowed() const = 0;
+  // The renderer in use ("software", "opengl", ...) and the quad path chosen for it.
+  virtual std::string RendererName() const = 0;
+  virtual QuadPath Quads() const = 0;
 
-  // Textures.
+  // Textures: 32-bit ARGB, filtered linearly. Creation throws std::runtime_error when
+  // the renderer refuses; an image of another size than the texture throws
+  // std::invalid_argument in UpdateTexture.
   virtual std::unique_ptr<GpuTexture> CreateTexture(const Image& image) = 0;
   virtual std::unique_ptr<GpuTexture> CreateStreamingTexture(int32_t width, int32_t height) = 0;
   virtual std::unique_ptr<GpuTexture> CreateTargetTexture(int32_t width, int32_t height) = 0;
   virtual void UpdateTexture(GpuTexture& texture, const Image& image) = 0;
-  // The pixels of a target texture, or of the frame target when texture is null.
+  // The pixels of a target texture, or of the frame target when texture is null. The
+  // frame target is opaque: its pixels always read with alpha 255.
   virtual Image ReadPixels(const GpuTexture* texture = nullptr) = 0;
 
-  // Where draws go: a target texture, or the frame target when null.
+  // Where draws go: a target texture, or the frame target when null. Changing the target
+  // lifts the clip.
   virtual void SetRenderTarget(GpuTexture* target) = 0;
-  // Limits draws and clears to a rectangle of the current target; nullopt: all of it.
+  // Limits draws and clears to a rectangle of the current target (in its own pixels,
+  // right and bottom excluded); nullopt: all of it.
   virtual void SetClip(const std::optional<IntRect>& clip) = 0;
+  // Fills the clip (or the whole target) with the colour, blending nothing.
   virtual void Clear(uint32_t argb) = 0;
 
-  // Draws, kept in the order they are given.
+  // Draws, kept in the order they are given. A texture made before the last Reset, or by
+  // another display, draws nothing.
   virtual void Draw(const QuadDraw& draw) = 0;
   virtual void Draw(const AffineDraw& draw) = 0;
+  // Triangles in screen pixels, untextured when texture is null (the colour alone).
   virtual void DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
-                             BlendMode blend) = 0;
+                             BlendMode blend, Topology shape = Topology::List) = 0;
+  // A line through the points in turn (two points: one line), each segment in the
+  // colour of its first point.
   virtual void DrawLines(std::span<const ScreenVertex> points, BlendMode blend) = 0;
 
-  // Shows the frame target in the window, scaled with the aspect kept, through the
-  // gamma ramp (1.0 leaves it as it is).
+  // Shows the frame target in the window, scaled with the aspect kept, every colour
+  // multiplied by gamma: 1 leaves the frame as it is, 0 shows black, above 1 brightens
+  // with each channel clamped at full (gamma is taken in 0..8; not a number counts as 1).
   virtual void Present(float gamma = 1.0f) = 0;
 
-  // Device loss, as the renderer reports it; a test may force a state.
+  // Device loss: after the renderer reports its targets or device reset the display is
+  // Lost while the window is minimized and NotReset once it can be re-created; a test
+  // may force a state (nullopt ends the forcing).
   virtual DeviceStatus Status() = 0;
   virtual void ForceStatus(std::optional<DeviceStatus> status) = 0;
-  // Re-creates the renderer after a loss; every texture must then be made again.
+  // Re-creates the renderer and the frame target (cleared to black) after a loss and
+  // ends the loss; every texture must then be made again. False when no renderer could
+  // be had.
   virtual bool Reset() = 0;
 
   // Window.

@@ -1,5 +1,67 @@
 #include "SpriteEngine.h"
 
+#include <cmath>
+#include <limits>
+
+#include "Error.h"
+#include "Numbers.h"
+#include "core/EngineState.h"
+#include "core/FieldReader.h"
+#include "core/Log.h"
+
 namespace kwz {
+
+namespace {
+
+// Far beyond any real spline file; the segments it could describe stay a few megabytes.
+constexpr int64_t kMaxSplineFileBytes = int64_t{4} << 20;
+// The fewest bytes a segment takes in a file: eight items of a digit and a separator.
+constexpr int64_t kMinSegmentBytes = 16;
+
+// A spline value as the table keeps it: floored, also below zero.
+float Floored(double value) {
+  const double floored = std::floor(value);
+  if (!(std::fabs(floored) <= std::numeric_limits<float>::max())) Raise(err::Overflow, "SpriteEngine.SplineLoad");
+  return static_cast<float>(floored);
+}
+
+double ReadItem(FieldReader& in) {
+  const auto value = in.ItemReal();
+  if (!value) Raise(err::InputPastEndOfFile, "SpriteEngine.SplineLoad");
+  return *value;
+}
+
+}  // namespace
+
+bool SpriteEngine::SplineLoad(const std::string& FileNameOnly) {
+  try {
+    FieldReader in(State().MediaPath + FileNameOnly, kMaxSplineFileBytes);
+    if (!in.Ok()) Raise(err::FileNotFound, "SpriteEngine.SplineLoad");
+    const int32_t count = CLng(ReadItem(in));
+    if (count < 0 || (int64_t{count} * kMinSegmentBytes - 1) > in.Remaining())
+      Raise(err::InputPastEndOfFile, "SpriteEngine.SplineLoad");
+    // Read into a new table and put it in place only when every segment has been read.
+    IndexedTable<SplineSegmentRecord, 0> table(count);
+    for (int32_t k = 1; k <= count; ++k) {
+      SplineSegmentRecord& s = table[k];
+      for (float* field : {&s.StartX, &s.StartY, &s.Bend1X, &s.Bend1Y, &s.StopX, &s.StopY, &s.Bend2X, &s.Bend2Y})
+        *field = Floored(ReadItem(in));
+    }
+    State().Sprites.SplineTable = std::move(table);
+    return true;
+  } catch (const std::exception&) {
+    WriteLog("Error: (SplineLoad)");
+    return false;
+  }
+}
+
+void SpriteEngine::SplineAdd(int32_t Index, float StartX, float StartY, float Bend1X, float Bend1Y, float StopX,
+                             float StopY, float Bend2X, float Bend2Y) {
+  if (Index < 0) detail::RaiseIndexOutOfRange();
+  auto& table = State().Sprites.SplineTable;
+  if (Index > table.Last()) table.Resize(Index);
+  table[Index] = SplineSegmentRecord{std::floor(StartX), std::floor(StartY), std::floor(Bend1X), std::floor(Bend1Y),
+                                     std::floor(StopX),  std::floor(StopY),  std::floor(Bend2X), std::floor(Bend2Y)};
+}
 
 }  // namespace kwz

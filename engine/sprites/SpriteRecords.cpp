@@ -89,4 +89,12 @@ int32_t FindSpriteDefineIndex(std::string_view name) {
   return 0;
 }
 
+int32_t FindAnimIndex(std::string_view name) {
+  const SpriteState& sprites = State().Sprites;
+  for (int32_t i = 1; i <= sprites.AnimTotal(); ++i) {
+    if (SameIgnoringCase(sprites.AnimTable[i].name, name)) return i;
+  }
+  return 0;
+}
+
 }  // namespace kwz

@@ -13,4 +13,7 @@ void ResetSpriteRecord(int32_t sprite);
 // The first template 1..DefineTotal whose name equals `name` ignoring case; 0 when none.
 int32_t FindSpriteDefineIndex(std::string_view name);
 
+// The first animation 1..AnimTotal whose name equals `name` ignoring case; 0 when none.
+int32_t FindAnimIndex(std::string_view name);
+
 }  // namespace kwz

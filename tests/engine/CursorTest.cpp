@@ -30,6 +30,8 @@ class RecordingDisplay final : public platform::Display {
   int32_t Width() const override { return 640; }
   int32_t Height() const override { return 480; }
   bool Windowed() const override { return true; }
+  std::string RendererName() const override { return "test"; }
+  platform::QuadPath Quads() const override { return platform::QuadPath::Auto; }
   std::unique_ptr<platform::GpuTexture> CreateTexture(const platform::Image&) override {
     return std::make_unique<FakeTexture>();
   }
@@ -47,7 +49,7 @@ class RecordingDisplay final : public platform::Display {
   void Draw(const platform::QuadDraw& draw) override { quads.push_back(draw); }
   void Draw(const platform::AffineDraw&) override { ADD_FAILURE() << "affine draw"; }
   void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*,
-                     platform::BlendMode) override {}
+                     platform::BlendMode, platform::Topology) override {}
   void DrawLines(std::span<const platform::ScreenVertex>, platform::BlendMode) override {}
   void Present(float) override {}
   platform::DeviceStatus Status() override { return platform::DeviceStatus::Ok; }

@@ -38,6 +38,8 @@ class RecordingDisplay final : public platform::Display {
   int32_t Width() const override { return 640; }
   int32_t Height() const override { return 480; }
   bool Windowed() const override { return true; }
+  std::string RendererName() const override { return "test"; }
+  platform::QuadPath Quads() const override { return platform::QuadPath::Auto; }
   std::unique_ptr<platform::GpuTexture> CreateTexture(const platform::Image& image) override {
     ++texturesMade;
     return std::make_unique<MemoryTexture>(image);
@@ -69,9 +71,20 @@ class RecordingDisplay final : public platform::Display {
     r.Affine = d;
     Record(r, d.Texture, d.Blend);
   }
-  void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*,
-                     platform::BlendMode) override {}
-  void DrawLines(std::span<const platform::ScreenVertex>, platform::BlendMode) override {}
+  void DrawTriangles(std::span<const platform::ScreenVertex> vertices, const platform::GpuTexture* texture,
+                     platform::BlendMode blend, platform::Topology shape) override {
+    platform::RecordedDraw r;
+    r.Shape = shape;
+    r.Type = platform::RecordedDraw::Kind::Triangles;
+    r.Vertices.assign(vertices.begin(), vertices.end());
+    Record(r, texture, blend);
+  }
+  void DrawLines(std::span<const platform::ScreenVertex> points, platform::BlendMode blend) override {
+    platform::RecordedDraw r;
+    r.Type = platform::RecordedDraw::Kind::Lines;
+    r.Vertices.assign(points.begin(), points.end());
+    Record(r, nullptr, blend);
+  }
   void Present(float) override {}
   platform::DeviceStatus Status() override { return platform::DeviceStatus::Ok; }
   void ForceStatus(std::optional<platform::DeviceStatus>) override {}

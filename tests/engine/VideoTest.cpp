@@ -33,6 +33,8 @@ class FakeDisplay final : public platform::Display {
   int32_t Width() const override { return 640; }
   int32_t Height() const override { return 480; }
   bool Windowed() const override { return true; }
+  std::string RendererName() const override { return "test"; }
+  platform::QuadPath Quads() const override { return platform::QuadPath::Auto; }
   std::unique_ptr<platform::GpuTexture> CreateTexture(const platform::Image& i) override {
     return std::make_unique<FakeTexture>(i.Width(), i.Height());
   }
@@ -50,7 +52,7 @@ class FakeDisplay final : public platform::Display {
   void Clear(uint32_t argb) override { clears.push_back(argb); }
   void Draw(const platform::QuadDraw& draw) override { quads.push_back(draw); }
   void Draw(const platform::AffineDraw&) override {}
-  void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*, platform::BlendMode) override {}
+  void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*, platform::BlendMode, platform::Topology) override {}
   void DrawLines(std::span<const platform::ScreenVertex>, platform::BlendMode) override {}
   void Present(float) override {
     ++presents;

@@ -65,8 +65,7 @@ class WatchedState final : public cBaseState {
 
 struct ProgramFixture : testing::Test {
   void SetUp() override {
-    const char* bin = std::getenv("KWZ_PROGRAM_DIR");
-    const std::filesystem::path built = bin ? std::filesystem::path(bin) / "game" : std::filesystem::path();
+    const std::filesystem::path built = std::filesystem::path(KWZ_PROGRAM_DIR) / "game";
     if (built.empty() || !std::filesystem::exists(built / "images/vtgfx.pak")) {
       GTEST_SKIP() << "the generated archives are not in the build tree";
     }

@@ -25,6 +25,8 @@ class FakeDisplay : public platform::Display {
   int32_t Width() const override { return width_; }
   int32_t Height() const override { return height_; }
   bool Windowed() const override { return true; }
+  std::string RendererName() const override { return "test"; }
+  platform::QuadPath Quads() const override { return platform::QuadPath::Auto; }
 
   std::unique_ptr<platform::GpuTexture> CreateTexture(const platform::Image& image) override {
     ++created;
@@ -49,7 +51,7 @@ class FakeDisplay : public platform::Display {
   void Draw(const platform::QuadDraw& draw) override { quads.push_back(draw); }
   void Draw(const platform::AffineDraw&) override {}
   void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*,
-                     platform::BlendMode) override {}
+                     platform::BlendMode, platform::Topology) override {}
   void DrawLines(std::span<const platform::ScreenVertex>, platform::BlendMode) override {}
   void Present(float) override {}
   platform::DeviceStatus Status() override { return platform::DeviceStatus::Ok; }

@@ -1,0 +1,83 @@
+// Device loss: noticing it, waiting until the device can be made again, and carrying the
+// textures across the rebuild. Sound and music stay; they are paused around it.
+#include "Scene.h"
+
+#include <exception>
+
+#include "Clock.h"
+#include "core/AudioSetup.h"
+#include "core/EngineRoot.h"
+#include "core/EngineState.h"
+#include "core/Globals.h"
+#include "core/InputSetup.h"
+#include "core/Log.h"
+#include "core/TextureSetup.h"
+#include "platform/Display.h"
+
+namespace kwz {
+
+namespace {
+
+platform::DeviceStatus DeviceStatusNow() {
+  const auto& display = State().Display;
+  return display ? display->Status() : platform::DeviceStatus::Ok;
+}
+
+bool private_init_restore() {
+  try {
+    WriteLog("Device lost. Attempting full restore.");
+    SaveTexturesForRestore();
+    ReleaseTextures();
+    ReleaseDirectInput();
+    ReleaseDirect3D();
+    // The mouse keeps its speed across the rebuild, unlike a first start.
+    if (!init_device() || !RestoreInputDevices() || !ReloadTexturesAfterRestore()) {
+      WriteErrorBlock("private_init_restore", {}, "", 0, "");
+      return false;
+    }
+    WriteLog("Device restored ok.");
+    return true;
+  } catch (const std::exception& e) {
+    WriteErrorBlock("private_init_restore", {}, e);
+    return false;
+  }
+}
+
+}  // namespace
+
+bool Scene::Lost() {
+  EngineState& s = State();
+  DoEvents();
+  if (DeviceStatusNow() == platform::DeviceStatus::Ok) return false;
+
+  if (s.MusicPlaying) {
+    MusicPauseForRestore();
+    DoEvents();
+  }
+  SoundPauseAll();
+
+  // Wait until the device can be made again. A device that recovers on its own is made
+  // again too: waiting for a "not reset" that never comes would hang the program.
+  for (;;) {
+    DoEvents();
+    const auto status = DeviceStatusNow();
+    if (status == platform::DeviceStatus::Lost) {
+      s.LostState = 0;
+    } else {
+      break;
+    }
+    CurrentClock().Sleep(250);
+  }
+  s.LostState = 0;
+
+  if (!private_init_restore()) return true;
+  WaitMs(250);
+  if (s.MusicPlaying) {
+    MusicResumeAfterRestore();
+    DoEvents();
+  }
+  SoundResumeAll();
+  return false;
+}
+
+}  // namespace kwz

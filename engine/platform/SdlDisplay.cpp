@@ -1,0 +1,429 @@
+#include "platform/SdlDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/QuadGeometry.h"
+#include "platform/SdlEvents.h"
+
+namespace kwz::platform {
+
+namespace {
+
+// Brighter than eight times its own colour a frame is white anyway.
+constexpr float kMaxGamma = 8.0f;
+
+SDL_BlendMode SdlBlend(BlendMode blend) {
+  return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+void SetDrawColor(SDL_Renderer* renderer, uint32_t argb) {
+  SDL_SetRenderDrawColor(renderer, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                         static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
+}
+
+// Measured with bench/draw_quads (SDL 2.26): batched triangles draw turned quads a
+// fifth or more faster than one copy each on the software renderer and upright ones as
+// fast; on OpenGL the two paths are even. So batches serve every renderer.
+constexpr QuadPath kFastestPath = QuadPath::Geometry;
+
+std::string SdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
+std::unique_ptr<Display> Display::Create(const DisplayConfig& config) {
+  return std::make_unique<SdlDisplay>(config);
+}
+
+SdlDisplay::SdlDisplay(const DisplayConfig& config) : config_(config) {
+  if (config.Width <= 0 || config.Height <= 0) {
+    throw std::runtime_error("Screen size " + std::to_string(config.Width) + "x" +
+                             std::to_string(config.Height) + " cannot be shown");
+  }
+  if (!video_.Ok()) throw std::runtime_error(SdlFailure("No video"));
+  // A render driver forced by hint turns SDL's batching off unless asked for.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  const Uint32 flags = config.Windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+  window_.reset(SDL_CreateWindow(config.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, config.Width, config.Height, flags));
+  if (!window_) throw std::runtime_error(SdlFailure("Window not created"));
+  std::string why;
+  if (!CreateRenderer(why)) throw std::runtime_error(why);
+  resetListener_ = AddSdlListener([this](const SDL_Event& e) {
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) lost_ = true;
+  });
+}
+
+SdlDisplay::~SdlDisplay() { DestroyRenderer(); }
+
+bool SdlDisplay::CreateRenderer(std::string& why) {
+  Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
+  if (config_.Vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  renderer_ = SDL_CreateRenderer(window_.get(), -1, flags);
+  if (renderer_ == nullptr) {
+    why = SdlFailure("Renderer not created");
+    return false;
+  }
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                             config_.Width, config_.Height);
+  if (frame_ == nullptr) {
+    why = SdlFailure("Frame target not created");
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    return false;
+  }
+  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  rendererName_ = info.name != nullptr ? info.name : "";
+  path_ = config_.Quads == QuadPath::Auto ? kFastestPath : config_.Quads;
+
+  life_ = std::make_shared<RendererLife>();
+  life_->Renderer = renderer_;
+  life_->Forget = [this](const SdlTexture& texture) { Forget(texture); };
+  target_ = nullptr;
+  clip_.reset();
+  BindTarget();
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  return true;
+}
+
+void SdlDisplay::DestroyRenderer() {
+  batch_.Drop();
+  if (life_) {
+    life_->Renderer = nullptr;
+    life_->Forget = nullptr;
+    life_.reset();
+  }
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);  // frees every texture on it
+  renderer_ = nullptr;
+  frame_ = nullptr;
+  target_ = nullptr;
+}
+
+SDL_Texture* SdlDisplay::HandleOf(const GpuTexture* texture, SdlTexture** owner) const {
+  auto* own = dynamic_cast<const SdlTexture*>(texture);
+  if (own == nullptr || !life_) return nullptr;
+  if (owner != nullptr) *owner = const_cast<SdlTexture*>(own);
+  return own->Handle(life_.get());
+}
+
+SdlTexture& SdlDisplay::Own(GpuTexture& texture, const char* what) const {
+  SdlTexture* own = nullptr;
+  if (HandleOf(&texture, &own) == nullptr) {
+    throw std::invalid_argument(std::string(what) + ": the texture is not on this renderer");
+  }
+  return *own;
+}
+
+void SdlDisplay::Forget(const SdlTexture& texture) {
+  if (batch_.Uses(&texture)) Flush();
+  if (target_ == &texture) {
+    target_ = nullptr;
+    clip_.reset();
+    BindTarget();
+  }
+}
+
+void SdlDisplay::BindTarget() {
+  SDL_SetRenderTarget(renderer_, target_ != nullptr ? target_->Handle(life_.get()) : frame_);
+  const int32_t w = target_ != nullptr ? target_->Width() : config_.Width;
+  const int32_t h = target_ != nullptr ? target_->Height() : config_.Height;
+  clipEmpty_ = false;
+  if (!clip_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  // SDL takes an empty rectangle for no clip at all, so an empty clip is kept here.
+  const int32_t left = std::clamp(clip_->Left, 0, w), right = std::clamp(clip_->Right, 0, w);
+  const int32_t top = std::clamp(clip_->Top, 0, h), bottom = std::clamp(clip_->Bottom, 0, h);
+  clipEmpty_ = right <= left || bottom <= top;
+  const SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+  SDL_RenderSetClipRect(renderer_, clipEmpty_ ? nullptr : &rect);
+}
+
+RecordedDraw& SdlDisplay::Record(RecordedDraw::Kind kind, const GpuTexture* texture,
+                                 BlendMode blend) {
+  RecordedDraw& r = recorder_->emplace_back();
+  r.Type = kind;
+  r.Texture = texture;
+  r.Blend = blend;
+  r.Clip = clip_;
+  r.Target = target_;
+  return r;
+}
+
+std::unique_ptr<GpuTexture> SdlDisplay::CreateTexture(const Image& image) {
+  auto texture = std::make_unique<SdlTexture>(life_, SdlTexture::Kind::Static, image.Width(),
+                                              image.Height());
+  UpdateTexture(*texture, image);
+  return texture;
+}
+
+std::unique_ptr<GpuTexture> SdlDisplay::CreateStreamingTexture(int32_t width, int32_t height) {
+  auto texture = std::make_unique<SdlTexture>(life_, SdlTexture::Kind::Streaming, width, height);
+  UpdateTexture(*texture, Image(width, height));
+  return texture;
+}
+
+std::unique_ptr<GpuTexture> SdlDisplay::CreateTargetTexture(int32_t width, int32_t height) {
+  auto texture = std::make_unique<SdlTexture>(life_, SdlTexture::Kind::Target, width, height);
+  // A new target starts transparent, whatever the renderer left in its memory.
+  Flush();
+  SDL_SetRenderTarget(renderer_, texture->Handle(life_.get()));
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  BindTarget();
+  return texture;
+}
+
+void SdlDisplay::UpdateTexture(GpuTexture& texture, const Image& image) {
+  SdlTexture& own = Own(texture, "UpdateTexture");
+  if (image.Width() != own.Width() || image.Height() != own.Height()) {
+    throw std::invalid_argument("UpdateTexture: a " + std::to_string(image.Width()) + "x" +
+                                std::to_string(image.Height()) + " image for a " +
+                                std::to_string(own.Width()) + "x" + std::to_string(own.Height()) +
+                                " texture");
+  }
+  // Draws given before the update show the old pixels.
+  if (batch_.Uses(&own)) Flush();
+  if (SDL_UpdateTexture(own.Handle(life_.get()), nullptr, image.Pixels().data(),
+                        own.Width() * 4) != 0) {
+    throw std::runtime_error(SdlFailure("UpdateTexture"));
+  }
+}
+
+Image SdlDisplay::ReadPixels(const GpuTexture* texture) {
+  if (renderer_ == nullptr) throw std::runtime_error("ReadPixels: no renderer");
+  SdlTexture* own = nullptr;
+  if (texture != nullptr) {
+    own = &Own(*const_cast<GpuTexture*>(texture), "ReadPixels");
+    if (own->Access() != SdlTexture::Kind::Target) {
+      throw std::invalid_argument("ReadPixels: only target textures can be read");
+    }
+  }
+  Flush();
+  Image image(own != nullptr ? own->Width() : config_.Width,
+              own != nullptr ? own->Height() : config_.Height);
+  SDL_SetRenderTarget(renderer_, own != nullptr ? own->Handle(life_.get()) : frame_);
+  const SDL_Rect all{0, 0, image.Width(), image.Height()};
+  const int rc = SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888,
+                                      image.Pixels().data(), image.Width() * 4);
+  BindTarget();
+  if (rc != 0) throw std::runtime_error(SdlFailure("ReadPixels"));
+  if (own == nullptr) {
+    for (uint32_t& p : image.Pixels()) p |= 0xFF000000u;
+  }
+  return image;
+}
+
+void SdlDisplay::SetRenderTarget(GpuTexture* target) {
+  SdlTexture* own = nullptr;
+  if (target != nullptr) {
+    own = &Own(*target, "SetRenderTarget");
+    if (own->Access() != SdlTexture::Kind::Target) {
+      throw std::invalid_argument("SetRenderTarget: not a target texture");
+    }
+  }
+  if (renderer_ == nullptr) return;
+  Flush();
+  target_ = own;
+  clip_.reset();
+  BindTarget();
+}
+
+void SdlDisplay::SetClip(const std::optional<IntRect>& clip) {
+  if (renderer_ == nullptr) return;
+  Flush();
+  clip_ = clip;
+  BindTarget();
+}
+
+void SdlDisplay::Clear(uint32_t argb) {
+  // The frame target stands for an opaque back buffer.
+  if (target_ == nullptr) argb |= 0xFF000000u;
+  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Clear, nullptr, BlendMode::Normal).ClearColor = argb;
+  if (!Drawable()) return;
+  Flush();
+  SetDrawColor(renderer_, argb);
+  if (!clip_) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  // A clear stays inside the clip, which SDL's own clear ignores.
+  SDL_Rect rect;
+  SDL_RenderGetClipRect(renderer_, &rect);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, &rect);
+}
+
+void SdlDisplay::Draw(const QuadDraw& draw) {
+  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Quad, draw.Texture, draw.Blend).Quad = draw;
+  if (!Drawable()) return;
+  SdlTexture* own = nullptr;
+  SDL_Texture* handle = HandleOf(draw.Texture, &own);
+  if (handle == nullptr) return;
+  if (path_ == QuadPath::Geometry) {
+    batch_.AddQuad(renderer_, own, handle, SdlBlend(draw.Blend),
+                   CornersOf(draw, own->Width(), own->Height()), draw.Color);
+    return;
+  }
+  Flush();
+  own->SetModulation(handle, draw.Color, SdlBlend(draw.Blend));
+  const CopyPlacement p = PlaceCopy(draw);
+  const SDL_Rect src{draw.Source.Left, draw.Source.Top, draw.Source.Right - draw.Source.Left,
+                     draw.Source.Bottom - draw.Source.Top};
+  const SDL_FRect dst{p.X, p.Y, p.W, p.H};
+  if (p.Degrees == 0 && !p.FlipX && !p.FlipY) {
+    SDL_RenderCopyF(renderer_, handle, &src, &dst);
+    return;
+  }
+  const SDL_FPoint center{p.CenterX, p.CenterY};
+  const int flip = (p.FlipX ? SDL_FLIP_HORIZONTAL : 0) | (p.FlipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, handle, &src, &dst, p.Degrees, &center,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlDisplay::Draw(const AffineDraw& draw) {
+  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Affine, draw.Texture, draw.Blend).Affine = draw;
+  if (!Drawable()) return;
+  SdlTexture* own = nullptr;
+  SDL_Texture* handle = HandleOf(draw.Texture, &own);
+  if (handle == nullptr) return;
+  batch_.AddQuad(renderer_, own, handle, SdlBlend(draw.Blend),
+                 CornersOf(draw, own->Width(), own->Height()), draw.Color);
+}
+
+void SdlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
+                               BlendMode blend, Topology shape) {
+  if (recorder_ != nullptr) {
+    RecordedDraw& r = Record(RecordedDraw::Kind::Triangles, texture, blend);
+    r.Vertices.assign(vertices.begin(), vertices.end());
+    r.Shape = shape;
+  }
+  if (!Drawable()) return;
+  SdlTexture* own = nullptr;
+  SDL_Texture* handle = nullptr;
+  if (texture != nullptr) {
+    handle = HandleOf(texture, &own);
+    if (handle == nullptr) return;
+  }
+  batch_.AddTriangles(renderer_, own, handle, SdlBlend(blend), vertices, shape);
+}
+
+void SdlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend) {
+  if (recorder_ != nullptr) {
+    Record(RecordedDraw::Kind::Lines, nullptr, blend).Vertices.assign(points.begin(), points.end());
+  }
+  if (!Drawable() || points.size() < 2) return;
+  Flush();
+  SDL_SetRenderDrawBlendMode(renderer_, SdlBlend(blend));
+  // Runs of segments in one colour go in one call.
+  std::vector<SDL_FPoint> run;
+  size_t start = 0;
+  while (start + 1 < points.size()) {
+    const uint32_t color = points[start].Color;
+    size_t end = start + 1;
+    while (end + 1 < points.size() && points[end].Color == color) ++end;
+    run.clear();
+    for (size_t i = start; i <= end; ++i) run.push_back({points[i].X, points[i].Y});
+    SetDrawColor(renderer_, color);
+    SDL_RenderDrawLinesF(renderer_, run.data(), static_cast<int>(run.size()));
+    start = end;
+  }
+}
+
+void SdlDisplay::Present(float gamma) {
+  if (renderer_ == nullptr) return;
+  Flush();
+  if (!std::isfinite(gamma)) gamma = 1.0f;
+  gamma = std::clamp(gamma, 0.0f, kMaxGamma);
+
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  // The largest rectangle of the frame's shape that fits, centred.
+  const double scale = std::min(static_cast<double>(outW) / config_.Width,
+                                static_cast<double>(outH) / config_.Height);
+  SDL_FRect dst;
+  dst.w = static_cast<float>(config_.Width * scale);
+  dst.h = static_cast<float>(config_.Height * scale);
+  dst.x = (static_cast<float>(outW) - dst.w) / 2;
+  dst.y = (static_cast<float>(outH) - dst.h) / 2;
+
+  // The first pass scales the colours down to gamma; above 1 further passes add the
+  // frame onto itself, which the blend clamps at full.
+  auto pass = [&](float amount, SDL_BlendMode blend) {
+    const auto mod = static_cast<uint8_t>(std::lround(std::min(amount, 1.0f) * 255.0f));
+    SDL_SetTextureBlendMode(frame_, blend);
+    SDL_SetTextureColorMod(frame_, mod, mod, mod);
+    SDL_RenderCopyF(renderer_, frame_, nullptr, &dst);
+  };
+  pass(gamma, SDL_BLENDMODE_NONE);
+  for (float more = gamma - 1.0f; more > 0; more -= 1.0f) pass(more, SDL_BLENDMODE_ADD);
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(frame_, 255, 255, 255);
+  SDL_RenderPresent(renderer_);
+  BindTarget();
+}
+
+void SdlDisplay::WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  frameX = static_cast<float>(windowX);
+  frameY = static_cast<float>(windowY);
+  if (w <= 0 || h <= 0) return;
+  // The inverse of the placement in Present: scaled with the aspect kept, centred.
+  const double scale = std::min(static_cast<double>(w) / config_.Width, static_cast<double>(h) / config_.Height);
+  const double left = (w - config_.Width * scale) / 2;
+  const double top = (h - config_.Height * scale) / 2;
+  const double x = std::floor((windowX - left) / scale);
+  const double y = std::floor((windowY - top) / scale);
+  frameX = static_cast<float>(std::clamp(x, 0.0, static_cast<double>(config_.Width - 1)));
+  frameY = static_cast<float>(std::clamp(y, 0.0, static_cast<double>(config_.Height - 1)));
+}
+
+Image SdlDisplay::ReadPresented() {
+  if (renderer_ == nullptr) throw std::runtime_error("ReadPresented: no renderer");
+  Flush();
+  // The output size is the bound target's while one is bound.
+  SDL_SetRenderTarget(renderer_, nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  Image image(w, h);
+  const SDL_Rect all{0, 0, w, h};
+  const int rc = SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888,
+                                      image.Pixels().data(), w * 4);
+  BindTarget();
+  if (rc != 0) throw std::runtime_error(SdlFailure("ReadPresented"));
+  return image;
+}
+
+DeviceStatus SdlDisplay::Status() {
+  if (forced_) return *forced_;
+  if (!lost_ && renderer_ != nullptr) return DeviceStatus::Ok;
+  return Minimized() ? DeviceStatus::Lost : DeviceStatus::NotReset;
+}
+
+bool SdlDisplay::Reset() {
+  DestroyRenderer();
+  std::string why;
+  if (!CreateRenderer(why)) return false;
+  lost_ = false;
+  return true;
+}
+
+void SdlDisplay::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
+
+bool SdlDisplay::Minimized() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+}  // namespace kwz::platform

@@ -1,0 +1,101 @@
+#pragma once
+// Inside the platform layer only: the display over an SDL window and renderer.
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/Display.h"
+#include "platform/Events.h"
+#include "platform/GeometryBatch.h"
+#include "platform/SdlTexture.h"
+#include "platform/SdlVideo.h"
+
+namespace kwz::platform {
+
+class SdlDisplay final : public Display {
+ public:
+  // Throws std::runtime_error when no window or renderer can be had.
+  explicit SdlDisplay(const DisplayConfig& config);
+  ~SdlDisplay() override;
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  int32_t Width() const override { return config_.Width; }
+  int32_t Height() const override { return config_.Height; }
+  bool Windowed() const override { return config_.Windowed; }
+  std::string RendererName() const override { return rendererName_; }
+  QuadPath Quads() const override { return path_; }
+
+  std::unique_ptr<GpuTexture> CreateTexture(const Image& image) override;
+  std::unique_ptr<GpuTexture> CreateStreamingTexture(int32_t width, int32_t height) override;
+  std::unique_ptr<GpuTexture> CreateTargetTexture(int32_t width, int32_t height) override;
+  void UpdateTexture(GpuTexture& texture, const Image& image) override;
+  Image ReadPixels(const GpuTexture* texture = nullptr) override;
+
+  void SetRenderTarget(GpuTexture* target) override;
+  void SetClip(const std::optional<IntRect>& clip) override;
+  void Clear(uint32_t argb) override;
+
+  void Draw(const QuadDraw& draw) override;
+  void Draw(const AffineDraw& draw) override;
+  void DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
+                     BlendMode blend, Topology shape = Topology::List) override;
+  void DrawLines(std::span<const ScreenVertex> points, BlendMode blend) override;
+
+  void Present(float gamma = 1.0f) override;
+
+  DeviceStatus Status() override;
+  void ForceStatus(std::optional<DeviceStatus> status) override { forced_ = status; }
+  bool Reset() override;
+
+  void SetTitle(const std::string& title) override;
+  bool Minimized() const override;
+  void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const override;
+
+  void SetRecorder(std::vector<RecordedDraw>* recorder) override { recorder_ = recorder; }
+
+  SDL_Window* Window() const { return window_.get(); }
+  // What the window showed after the last Present; kept by the software renderer,
+  // whose window surface holds the presented pixels.
+  Image ReadPresented();
+
+ private:
+  struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  };
+
+  // Makes the renderer and the frame target; on failure leaves none and says why.
+  bool CreateRenderer(std::string& why);
+  void DestroyRenderer();
+  // The texture's SDL texture on the current renderer, or null (none, stale, foreign).
+  SDL_Texture* HandleOf(const GpuTexture* texture, SdlTexture** owner = nullptr) const;
+  SdlTexture& Own(GpuTexture& texture, const char* what) const;
+  void Flush() { batch_.Flush(renderer_); }
+  // Binds the current target and its clip on the renderer.
+  void BindTarget();
+  void Forget(const SdlTexture& texture);
+  // A new record with the clip and target in force, for the caller to complete.
+  RecordedDraw& Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend);
+  // Whether draws can reach anything: a renderer and a clip that is not empty.
+  bool Drawable() const { return renderer_ != nullptr && !clipEmpty_; }
+
+  SdlVideo video_;
+  DisplayConfig config_;
+  std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;
+  std::shared_ptr<RendererLife> life_;
+  std::string rendererName_;
+  QuadPath path_ = QuadPath::Copy;
+  GeometryBatch batch_;
+  SdlTexture* target_ = nullptr;
+  std::optional<IntRect> clip_;
+  bool clipEmpty_ = false;
+  bool lost_ = false;
+  std::optional<DeviceStatus> forced_;
+  std::vector<RecordedDraw>* recorder_ = nullptr;
+  ListenerToken resetListener_;
+};
+
+}  // namespace kwz::platform
