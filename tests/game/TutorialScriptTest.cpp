@@ -2,6 +2,8 @@
 // their columns, the outcomes that reopen the text, and where the script stops judging.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Error.h"
 #include "Orb.h"
 #include "TutorialScript.h"
@@ -110,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(Tasks, TutorialShotTest,
                                          ShotCase{0, 5, false, 3, BlueOrb}, ShotCase{1, 17, true, 7, GreenOrb},
                                          ShotCase{1, 16, false, 6, RedOrb}, ShotCase{1, 18, false, 6, RedOrb},
                                          ShotCase{2, 13, true, 9, YellowOrb}, ShotCase{2, 7, false, 8, GreenOrb},
-                                         ShotCase{3, 7, true, 10, YellowOrb}, ShotCase{3, 13, false, 9, YellowOrb}));
+                                         ShotCase{3, 7, true, 10, YellowOrb}, ShotCase{3, 13, false, 9, YellowOrb}),
+                         [](const testing::TestParamInfo<ShotCase>& info) {
+                           return "Task" + std::to_string(info.param.task) + "Column" +
+                                  std::to_string(info.param.column);
+                         });
 
 TEST(TutorialScriptTest, OutcomesReopenTheTextOnlyForTheirOwnTask) {
   cTutorialScript s = OpenTask(0);
