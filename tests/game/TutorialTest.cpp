@@ -131,11 +131,14 @@ TEST_F(TutorialTest, EveryPageAndTaskWithAMissOfEachEndsInThePlayState) {
   // that the falling green orb breaks out is gone.
   Miss(4, 6, RedOrb);
   Confirm(7);
+  const int32_t beforeReds = Tutorial()->Scores().CurrentScore();
   Hit(17, 7, GreenOrb);
   ASSERT_TRUE(StepUntil([&] { return Tutorial()->BonusItemCount() == 1; }));
   ASSERT_TRUE(StepUntil([&] { return Script().TextShown(); }));
   EXPECT_TRUE(Script().CanFire());
   EXPECT_EQ(Tutorial()->BonusItemCount(), 0);
+  // Three reds burn for 12 points, with no chain bonus; the chest left past the Mossling.
+  EXPECT_EQ(Tutorial()->Scores().CurrentScore(), beforeReds + 12);
   Confirm(8);
 
   // Green: missed from column 17, then done from column 13 (the tornado orb); its item
@@ -159,6 +162,21 @@ TEST_F(TutorialTest, EveryPageAndTaskWithAMissOfEachEndsInThePlayState) {
   EXPECT_EQ(Tutorial()->NoticeText(), "FIREBALL");
   EXPECT_EQ(Tutorial()->CurrentOrb()->OrbType(), FireballOrb);
 
+  // Falling orbs never start a match here: the yellow shot fell beside the two yellows and
+  // the green one beside the two greens, and all of them stay.
+  Steps(200);
+  for (int32_t column : {7, 8, 9}) {
+    const cOrb* orb = Tutorial()->Board().Find(CellKey(column, 0));
+    ASSERT_NE(orb, nullptr) << column;
+    EXPECT_EQ(orb->OrbType(), YellowOrb);
+    EXPECT_FALSE(orb->IsDestroyed());
+  }
+  for (int32_t column : {13, 14, 15}) {
+    const cOrb* orb = Tutorial()->Board().Find(CellKey(column, 0));
+    ASSERT_NE(orb, nullptr) << column;
+    EXPECT_EQ(orb->OrbType(), GreenOrb);
+  }
+
   // The closing pages; then the script is over and shots are free.
   Confirm(11);
   Confirm(12);
@@ -181,9 +199,19 @@ TEST_F(TutorialTest, EveryPageAndTaskWithAMissOfEachEndsInThePlayState) {
   ASSERT_NE(Tutorial(), nullptr) << "the tutorial ended before its win";
   EXPECT_FALSE(Script().TextShown());
 
-  // The complete panel fades in; about a second after it is opaque the play state
-  // begins on the level that CurrentLevel names.
+  // The complete panel fades in (with no level number); about a second after it is
+  // opaque the play state begins on the level that CurrentLevel names.
   game->CurrentLevel = 1;
+  const auto panelAt = [](const std::vector<Drawn>& draws, int32_t srcX, int32_t srcY, float x, float y) {
+    for (const Drawn& d : draws) {
+      if (d.Picture == "text.png" && d.SrcX == srcX && d.SrcY == srcY && d.X == x && d.Y == y) return true;
+    }
+    return false;
+  };
+  clock->Advance(16);
+  const std::vector<Drawn> fading = Frame();
+  EXPECT_TRUE(panelAt(fading, 170, 72, 280, 150));
+  EXPECT_TRUE(panelAt(fading, 138, 144, 280, 230));
   ASSERT_TRUE(StepUntil([&] { return Tutorial() == nullptr; }, 400));
   auto* play = dynamic_cast<cPlayState*>(game->CurrentState.get());
   ASSERT_NE(play, nullptr);
@@ -196,6 +224,27 @@ TEST_F(TutorialTest, EveryPageAndTaskWithAMissOfEachEndsInThePlayState) {
   EXPECT_EQ(kwz::test::ReadFile(dir / "game/data/scores.dat"), TenScores());
   EXPECT_EQ(play->Scores().HighScore(1), 4600);
   EXPECT_EQ(play->Scores().HighScore_Initials(1), "S01");
+}
+
+TEST_F(TutorialTest, WhileInactiveTheLessonGoesOnUnderThePausePanel) {
+  game->WindowEvent({kwz::WindowEventType::Deactivated, 0, 0, 0});
+  ASSERT_TRUE(game->Paused);
+  clock->Advance(16);
+  bool pausePanel = false;
+  for (const Drawn& d : Frame()) {
+    pausePanel = pausePanel || (d.Picture == "text.png" && d.SrcX == 170 && d.SrcY == 0 && d.X == 300 && d.Y == 178);
+  }
+  EXPECT_TRUE(pausePanel);
+  for (int32_t next = 1; next <= 3; ++next) {
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(Script().Step(), next);
+  }
+  // Play runs: the board rises and the Mossling walks while the window is inactive.
+  const int32_t bottom = Tutorial()->BottomY();
+  WalkTo(4);
+  Steps(100);
+  EXPECT_LT(Tutorial()->BottomY(), bottom);
+  EXPECT_TRUE(game->Paused);
 }
 
 TEST_F(TutorialTest, WithoutAScoreFileTheTutorialsPointsNeverBecomeAStoredEntry) {
