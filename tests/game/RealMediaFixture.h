@@ -31,7 +31,7 @@ inline std::string TenScores() {
 class RealMediaFixture : public EngineGameFixture {
  protected:
   void SetUp() override {
-    const std::filesystem::path built = VANTOREL_BUILT_GAME_DIR;
+    const std::filesystem::path built = std::filesystem::path(KWZ_PROGRAM_DIR) / "game";
     if (!std::filesystem::exists(built / "levels/vtlvl.pak")) GTEST_SKIP() << "the generated archives are not built";
     EngineGameFixture::SetUp();
     std::filesystem::create_directories(dir / "game/levels");
