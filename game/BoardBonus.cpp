@@ -8,7 +8,6 @@
 #include "Game.h"
 #include "KwazelEngine.h"
 #include "Lib.h"
-#include "Music.h"
 #include "NextOrb.h"
 #include "Numbers.h"
 #include "BoardState.h"

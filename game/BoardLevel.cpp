@@ -10,10 +10,8 @@
 #include "LevelFile.h"
 #include "Lib.h"
 #include "MessagePanel.h"
-#include "Music.h"
 #include "Numbers.h"
 #include "BoardState.h"
-#include "Scores.h"
 #include "SpriteList.h"
 #include "TextureCache.h"
 

@@ -13,7 +13,6 @@
 #include "Numbers.h"
 #include "PlayState.h"
 #include "Scores.h"
-#include "Sound.h"
 
 namespace vantorel {
 
