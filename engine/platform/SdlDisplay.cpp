@@ -345,8 +345,6 @@ void SdlDisplay::Present(float gamma) {
 
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   // The largest rectangle of the frame's shape that fits, centred.
@@ -357,6 +355,11 @@ void SdlDisplay::Present(float gamma) {
   dst.h = static_cast<float>(config_.Height * scale);
   dst.x = (static_cast<float>(outW) - dst.w) / 2;
   dst.y = (static_cast<float>(outH) - dst.h) / 2;
+  // Black bars only where the frame leaves room; a frame that fills the window covers it.
+  if (dst.w < static_cast<float>(outW) || dst.h < static_cast<float>(outH)) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
 
   // The first pass scales the colours down to gamma; above 1 further passes add the
   // frame onto itself, which the blend clamps at full.
