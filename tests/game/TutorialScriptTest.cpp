@@ -2,6 +2,7 @@
 // their columns, the outcomes that reopen the text, and where the script stops judging.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "Error.h"
@@ -82,6 +83,8 @@ struct ShotCase {
   int32_t step;     // after the shot
   int32_t orbType;  // the new waiting orb
 };
+
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << "task " << c.task << ", column " << c.column; }
 
 class TutorialShotTest : public testing::TestWithParam<ShotCase> {};
 
