@@ -86,10 +86,11 @@ int32_t ParseWholeNumber(const std::string& text, int32_t& value) {
   return 0;
 }
 
-LevelRead ParseLevel(const std::string& text) {
+LevelRead ParseLevel(const std::string& text, LevelHeader header) {
   LevelRead read;
   const std::vector<std::string> lines = SplitLines(text);
-  if (lines.size() < 4) {
+  const size_t headerLines = header == LevelHeader::WithClouds ? 4 : 3;
+  if (lines.size() < headerLines) {
     // A first or second line that is there but empty is not a number; a file that ends
     // inside the header is a read past its end.
     if (!lines.empty() && Trim(lines[0]).empty()) {
@@ -117,15 +118,15 @@ LevelRead ParseLevel(const std::string& text) {
     read.Failure = LevelCorrupt;
     return read;
   }
-  read.Level.HasClouds = UpperCase(Trim(lines[3])) == "YES";
+  if (header == LevelHeader::WithClouds) read.Level.HasClouds = UpperCase(Trim(lines[3])) == "YES";
 
-  const size_t gridLines = lines.size() - 4;
+  const size_t gridLines = lines.size() - headerLines;
   if (gridLines > static_cast<size_t>(MaxGridLines) || height > MaxGridLines || height < -MaxGridLines) {
     read.Failure = LevelCorrupt;
     return read;
   }
   int32_t row = height - 1;
-  for (size_t l = 4; l < lines.size(); ++l, --row) {
+  for (size_t l = headerLines; l < lines.size(); ++l, --row) {
     const std::string& line = lines[l];
     if (line.size() > static_cast<size_t>(MaxGridColumns)) {
       read.Failure = LevelCorrupt;
@@ -139,7 +140,7 @@ LevelRead ParseLevel(const std::string& text) {
   return read;
 }
 
-LevelRead ReadLevelFile(const std::filesystem::path& file) {
+LevelRead ReadLevelFile(const std::filesystem::path& file, LevelHeader header) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return {LevelNotFound, {}};
   const auto size = std::filesystem::file_size(file, ec);
@@ -150,7 +151,7 @@ LevelRead ReadLevelFile(const std::filesystem::path& file) {
   std::string text(static_cast<size_t>(size), '\0');
   in.read(text.data(), static_cast<std::streamsize>(size));
   if (static_cast<size_t>(in.gcount()) != size) return {LevelNotFound, {}};
-  return ParseLevel(text);
+  return ParseLevel(text, header);
 }
 
 }  // namespace vantorel

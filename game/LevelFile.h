@@ -1,7 +1,8 @@
 #pragma once
 // Level files: a four-line header (rise interval, grid height, board image, clouds) and
 // the orb grid, one line per board row from the top, one character per column. The
-// reader is pure: it turns the file's text into the level's data or names the failure.
+// tutorial's level has no clouds line: its grid begins on the fourth line. The reader is
+// pure: it turns the file's text into the level's data or names the failure.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -48,8 +49,11 @@ bool IsOrbLetter(char c);
 // 13 for text that is not a number and 6 for a number outside the whole-number range.
 int32_t ParseWholeNumber(const std::string& text, int32_t& value);
 
-LevelRead ParseLevel(const std::string& text);
+// The header's form: the numbered levels' four lines, or the tutorial's three.
+enum class LevelHeader { WithClouds, WithoutClouds };
+
+LevelRead ParseLevel(const std::string& text, LevelHeader header = LevelHeader::WithClouds);
 // Reads the file (at most MaxLevelFileBytes) and parses it.
-LevelRead ReadLevelFile(const std::filesystem::path& file);
+LevelRead ReadLevelFile(const std::filesystem::path& file, LevelHeader header = LevelHeader::WithClouds);
 
 }  // namespace vantorel

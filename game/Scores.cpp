@@ -12,7 +12,7 @@ namespace {
 std::string ScoresFile(Game& game) { return game.FilePath("game/data/scores.dat").string(); }
 }  // namespace
 
-cScores::cScores(Game& game) : game_(game) {
+cScores::cScores(Game& game, bool keepsFile) : game_(game), keepsFile_(keepsFile) {
   auto lib = game_.Engine->Lib();
   // A missing file leaves the table as the engine holds it.
   lib->HighScoreRead(ScoresFile(game_));
@@ -24,7 +24,11 @@ cScores::cScores(Game& game) : game_(game) {
 
 cScores::~cScores() {
   try {
-    SaveScores();
+    if (keepsFile_) {
+      SaveScores();
+    } else {
+      Withdraw();
+    }
   } catch (...) {
     // The engine may already be gone at the very end; the owner saved the table before.
   }
@@ -32,7 +36,7 @@ cScores::~cScores() {
 
 void cScores::Publish() {
   auto lib = game_.Engine->Lib();
-  const int32_t shown = std::min(currentScore_, MaxTableScore);
+  const int32_t shown = withdrawn_ ? 0 : std::min(currentScore_, MaxTableScore);
   // The live row goes below every stored entry that scores as much or more; a negative
   // running score never enters the table.
   int32_t place = 0;
@@ -87,7 +91,15 @@ void cScores::AddInitialLetter(int32_t Position, int32_t LetterIndex, int32_t Ch
   game_.Engine->Lib()->HighScoreSet(Position, liveName_, -1);
 }
 
+void cScores::Withdraw() {
+  // Once out, the table belongs to whoever reads it next.
+  if (withdrawn_) return;
+  withdrawn_ = true;
+  Publish();
+}
+
 void cScores::SaveScores() {
+  if (!keepsFile_) return;
   const std::string file = ScoresFile(game_);
   if (!game_.Engine->Lib()->HighScoreWrite(file)) {
     // The engine has logged why; the game's log says which file holds no scores.

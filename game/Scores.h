@@ -17,7 +17,9 @@ class Game;
 
 class cScores {
  public:
-  explicit cScores(Game& game);
+  // Scores that are not kept never reach the score file: they are shown among the stored
+  // entries while the owner lives and taken out of the engine's table at its end.
+  explicit cScores(Game& game, bool keepsFile = true);
   ~cScores();
   cScores(const cScores&) = delete;
   cScores& operator=(const cScores&) = delete;
@@ -32,7 +34,10 @@ class cScores {
   // Any other position is left alone.
   void AddInitialLetter(int32_t Position, int32_t LetterIndex, int32_t Change);
   void AddToScore(int32_t Points);
+  // Writes the table to the score file; scores that are not kept write nothing.
   void SaveScores();
+  // Puts the stored entries back into the engine's table without the live row.
+  void Withdraw();
 
  private:
   struct Entry {
@@ -47,6 +52,8 @@ class cScores {
   std::string liveName_ = "AAA";
   int32_t currentScore_ = 0;
   int32_t currentPosition_ = 0;
+  bool keepsFile_ = true;
+  bool withdrawn_ = false;
 };
 
 // The highest score the table holds.

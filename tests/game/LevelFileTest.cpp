@@ -24,6 +24,20 @@ TEST(LevelFileTest, ExampleLevelGivesItsHeaderAndOrbs) {
   EXPECT_EQ(Cells(read.Level), "R@0,1 R@1,1 B@2,1 G@2,0 ");
 }
 
+TEST(LevelFileTest, TheTutorialsHeaderHasNoCloudsLine) {
+  // Its fourth line is already the top grid line, even one that reads like a switch.
+  const LevelRead read = ParseLevel("450\r\n3\r\nsky\r\nYES\r\nR.B\r\nGGG\r\n", LevelHeader::WithoutClouds);
+  ASSERT_EQ(read.Failure, 0);
+  EXPECT_EQ(read.Level.RiseInterval, 450);
+  EXPECT_EQ(read.Level.BoardImage, "sky");
+  EXPECT_FALSE(read.Level.HasClouds);
+  EXPECT_EQ(Cells(read.Level), "Y@0,2 R@0,1 B@2,1 G@0,0 G@1,0 G@2,0 ");
+  // Three lines are a whole header and an empty board; two are a file cut short.
+  EXPECT_EQ(ParseLevel("450\r\n0\r\nsky\r\n", LevelHeader::WithoutClouds).Failure, 0);
+  EXPECT_EQ(ParseLevel("450\r\n0\r\n", LevelHeader::WithoutClouds).Failure, LevelNotFound);
+  EXPECT_EQ(ParseLevel("x\r\n0\r\nsky\r\n", LevelHeader::WithoutClouds).Failure, LevelCorrupt);
+}
+
 TEST(LevelFileTest, EveryLetterMakesAnOrbAndNothingElseDoes) {
   const LevelRead read = ParseLevel("40\r\n1\r\nsky\r\nNO\r\nRBGPY12WZXUIArgb .-3*\r\n");
   ASSERT_EQ(read.Failure, 0);

@@ -1,5 +1,5 @@
-// The play state's extras: bonus items released by white orbs and their catch, the
-// next-orb choice and the waiting orbs, the initials column and the music's volume.
+// The board's extras: bonus items released by white orbs and their catch, the next-orb
+// choice and the waiting orbs.
 #include <algorithm>
 #include <set>
 
@@ -8,10 +8,9 @@
 #include "Game.h"
 #include "KwazelEngine.h"
 #include "Lib.h"
-#include "Music.h"
 #include "NextOrb.h"
 #include "Numbers.h"
-#include "PlayState.h"
+#include "BoardState.h"
 #include "Scores.h"
 #include "SpriteList.h"
 #include "Text.h"
@@ -19,7 +18,7 @@
 
 namespace vantorel {
 
-void cPlayState::ReleaseBonus(cOrb& whiteOrb) {
+void cBoardState::ReleaseBonus(cOrb& whiteOrb) {
   const auto content = whiteOrb.BonusBob();
   if (!content) return;
   auto item = kwz::CreateObject<kwz::Bob>("Bob");
@@ -43,11 +42,11 @@ void cPlayState::ReleaseBonus(cOrb& whiteOrb) {
   m_BonusItems.emplace_back(std::to_string(id), item);
 }
 
-void cPlayState::RemoveBonusItem(const std::string& key) {
+void cBoardState::RemoveBonusItem(const std::string& key) {
   std::erase_if(m_BonusItems, [&](const BonusItem& item) { return item.first == key; });
 }
 
-void cPlayState::ProcessBonusItems(const BonusItem& entry) {
+void cBoardState::ProcessBonusItems(const BonusItem& entry) {
   const auto& item = entry.second;
   const uint32_t now = kwz::TickCount();
   if (static_cast<double>(now) - item->Data(3) > 12) {
@@ -85,19 +84,21 @@ void cPlayState::ProcessBonusItems(const BonusItem& entry) {
     m_NoticeY = kwz::CLng(my + (mossling->Height() - 16));
     m_NoticeX = kwz::CLng(item->X());
     RemoveBonusItem(entry.first);
+    BonusItemGone();
   } else if (item->Y() <= -24) {
     RemoveBonusItem(entry.first);
+    BonusItemGone();
   }
 }
 
-void cPlayState::LoadWaitingOrb(int32_t type) {
+void cBoardState::LoadWaitingOrb(int32_t type) {
   m_CurrentOrb = MakeOrb();
   m_CurrentOrb->Create_Orb(-1, -1, FiredKey(m_FiredCount), type, 1, 1000);
   m_CurrentOrb->SetPosition(30, 260);
   m_FiredCount += 1;
 }
 
-void cPlayState::DrawItemNotice() {
+void cBoardState::DrawItemNotice() {
   if (!m_NoticeShown || kwz::TickDiff(kwz::TickCount(), m_NoticeStart) >= 1500) return;
   game_.Engine->Text()->Render(static_cast<float>(m_NoticeX), static_cast<float>(m_NoticeY), 100, 100, m_NoticeText,
                                kwz::AlignLeft, -1, "Arial", 8, true, false);
@@ -107,13 +108,13 @@ void cPlayState::DrawItemNotice() {
   }
 }
 
-bool cPlayState::ColourOnBoard(int32_t type) const {
+bool cBoardState::ColourOnBoard(int32_t type) const {
   bool found = false;
   m_Board.ForEach([&](const OrbRef& orb) { found = found || orb->OrbType() == type; });
   return found;
 }
 
-int32_t cPlayState::ChooseNextOrbType() {
+int32_t cBoardState::ChooseNextOrbType() {
   std::array<bool, 6> present{};
   m_Board.ForEach([&](const OrbRef& orb) {
     if (IsColourOrb(orb->OrbType())) present[static_cast<size_t>(orb->OrbType())] = true;
@@ -122,7 +123,7 @@ int32_t cPlayState::ChooseNextOrbType() {
   return ChooseOrbType([&](int32_t low, int32_t high) { return lib->GetNumber(low, high); }, present);
 }
 
-void cPlayState::UpdateWaitingOrbs() {
+void cBoardState::UpdateWaitingOrbs() {
   if (!m_CurrentOrb || !m_NextOrb) return;
   if (m_CurrentOrb->Alpha() != 235) m_CurrentOrb->Alpha(235);
   if (m_NextOrb->Alpha() < 235 && kwz::TickDiff(kwz::TickCount(), m_WaitingTick) > 5) {
@@ -134,37 +135,6 @@ void cPlayState::UpdateWaitingOrbs() {
     if (m_CurrentOrb->PixelX() > 70) m_CurrentOrb->SetPosition(70, m_CurrentOrb->PixelY());
     m_SlideTick = kwz::TickCount();
   }
-}
-
-void cPlayState::DrawHighScoreInitials() {
-  auto text = game_.Engine->Text();
-  const auto draw = [&](float x, float y, const std::string& s, bool selected) {
-    const int32_t colour = selected ? game_.Engine->Lib()->GetARGBColor(255, 0, 0, 200) : -1;
-    text->Render(x, y, 90, 120, s, kwz::AlignLeft, colour, "Arial", selected ? 9 : 8, true, false);
-  };
-  const int32_t p = m_GameOver ? m_Scores->CurrentPosition() : 0;
-  // After the game ends with a score outside the top five the column shows the top five
-  // as before.
-  for (int32_t i = 1; i <= 5; ++i) {
-    const float y = static_cast<float>(25 + 15 * i);
-    const std::string name = m_Scores->HighScore_Initials(i);
-    if (i != p) {
-      draw(20, y, name, false);
-      continue;
-    }
-    for (int32_t j = 1; j <= 3; ++j) {
-      const std::string letter = static_cast<size_t>(j) <= name.size() ? name.substr(static_cast<size_t>(j - 1), 1) : "";
-      draw(static_cast<float>(20 + 8 * (j - 1)), y, letter, j == m_InitialIndex);
-    }
-  }
-}
-
-void cPlayState::UpdateMusic() {
-  auto music = game_.Engine->Music();
-  const float wanted = static_cast<float>(std::clamp(game_.MusicVolume, 0, 100));
-  if (music->Volume() > wanted) music->Volume(wanted);
-  if (music->Volume() == wanted || !music->IsPlaying() || IsBusy()) return;
-  music->Volume(music->Volume() + 1);
 }
 
 }  // namespace vantorel

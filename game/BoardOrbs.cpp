@@ -1,15 +1,13 @@
-// The play state's orbs: the shot, flight and falls, landing, four-neighbour matches and
-// their burning and scoring, and the board images' scroll and the clouds' drift.
+// The board's orbs: the shot, flight and falls, landing, four-neighbour matches and their
+// burning and scoring, the board's part of a frame, and the board images' scroll.
 #include <algorithm>
 
-#include "BonusText.h"
 #include "Clock.h"
-#include "Clouds.h"
 #include "Error.h"
 #include "Game.h"
 #include "MatchSearch.h"
 #include "Numbers.h"
-#include "PlayState.h"
+#include "BoardState.h"
 #include "Scores.h"
 #include "SpriteList.h"
 
@@ -22,31 +20,33 @@ constexpr int32_t LostShotCost = 10;
 constexpr int32_t TopSearchRow = 19;
 }  // namespace
 
-bool cPlayState::OrbExists(int32_t column, int32_t row) const { return m_Board.Exists(CellKey(column, row)); }
+bool cBoardState::OrbExists(int32_t column, int32_t row) const { return m_Board.Exists(CellKey(column, row)); }
 
-bool cPlayState::FiredOrbExists(const std::string& key) const { return m_MovingOrbs.Exists(key); }
+bool cBoardState::FiredOrbExists(const std::string& key) const { return m_MovingOrbs.Exists(key); }
 
-void cPlayState::OrbError(const char* procedure, const cOrb& orb) {
+void cBoardState::OrbError(const char* procedure, const cOrb& orb) {
   game_.HandleError(5, "cPlayState", procedure,
                     "Trying to remove the item " + orb.Key() + ", but item does not exists.", true, true, false);
 }
 
-void cPlayState::FireOrb() {
+void cBoardState::FireOrb() {
   if (!IsMosslingAligned() || m_Firing || !m_CurrentOrb || !m_NextOrb) return;
   m_Firing = true;
   m_FireTick = kwz::TickCount();
   m_CurrentOrb->Fire(m_Column);
   PlaySound(m_CurrentOrb->OrbType() == FireballOrb ? "fireball.wav" : "shoot.wav");
-  m_MovingOrbs.Add(m_CurrentOrb, m_CurrentOrb->Key());
+  const OrbRef shot = m_CurrentOrb;
+  m_MovingOrbs.Add(shot, shot->Key());
   m_CurrentOrb = m_NextOrb;
   m_CurrentOrb->SetPosition(30, 260);
   const int32_t type = ChooseNextOrbType();
   m_NextOrb = MakeOrb();
   m_NextOrb->Create_Orb(-1, -1, FiredKey(m_FiredCount), type, 1, 1000);
   m_FiredCount += 1;
+  AfterShot(shot);
 }
 
-void cPlayState::LandOnBoard(const OrbRef& orb) {
+void cBoardState::LandOnBoard(const OrbRef& orb) {
   // The landing cell can be taken only in a corner case (two orbs meeting one cell in
   // the same frame); the later one then rests a cell higher instead of being lost.
   int32_t row = orb->PositionY();
@@ -56,14 +56,7 @@ void cPlayState::LandOnBoard(const OrbRef& orb) {
   m_Board.Add(orb, orb->Key());
 }
 
-void cPlayState::ChainTest(cOrb& orb) {
-  // An orb of the same colour still falling into the cell above searches when it lands.
-  const cOrb* above = m_MovingOrbs.Find(CellKey(orb.PositionX(), orb.PositionY() + 1));
-  if (above && above->OrbType() == orb.OrbType()) return;
-  CheckMatches(orb, true);
-}
-
-void cPlayState::MoveOrb(const OrbRef& orb) {
+void cBoardState::MoveOrb(const OrbRef& orb) {
   try {
     orb->Move(orb->IsFired() || orb->IsFalling() ? FlightInterval : m_RiseInterval);
 
@@ -73,9 +66,12 @@ void cPlayState::MoveOrb(const OrbRef& orb) {
       if (const cOrb* first = m_Board.First()) orb->LastMoved(first->LastMoved());
       m_MovingOrbs.Remove(orb->Key());
       LandOnBoard(orb);
-      ChainTest(*orb);
+      FallLanded(*orb);
     }
-    if (orb->HasBeenDestroyed() && m_Board.Holds(orb.get())) m_Board.Remove(orb->Key());
+    if (orb->HasBeenDestroyed() && m_Board.Holds(orb.get())) {
+      m_Board.Remove(orb->Key());
+      BurntOut();
+    }
     if (orb->IsFired() && orb->PixelY() >= LostShotY) {
       m_MovingOrbs.Remove(orb->Key());
       m_Scores->AddToScore(-LostShotCost);
@@ -85,7 +81,7 @@ void cPlayState::MoveOrb(const OrbRef& orb) {
   }
 }
 
-void cPlayState::CheckCollision(const OrbRef& orb) {
+void cBoardState::CheckCollision(const OrbRef& orb) {
   try {
     cOrb* other = nullptr;
     for (int32_t row = TopSearchRow; row >= 0; --row) {
@@ -113,17 +109,17 @@ void cPlayState::CheckCollision(const OrbRef& orb) {
     m_MovingOrbs.Remove(orb->Key());
     LandOnBoard(orb);
     if (fired) {
-      CheckMatches(*orb, false);
+      BurnMatches(*orb);
       orb->StopFire();
     } else {
-      ChainTest(*orb);
+      FallLanded(*orb);
     }
   } catch (const kwz::Error&) {
     OrbError("CheckCollision", *orb);
   }
 }
 
-void cPlayState::CheckForFall(const OrbRef& orb) {
+void cBoardState::CheckForFall(const OrbRef& orb) {
   try {
     if (orb->PositionY() < 1) return;
     if (OrbExists(orb->PositionX(), orb->PositionY() - 1)) return;
@@ -135,31 +131,59 @@ void cPlayState::CheckForFall(const OrbRef& orb) {
   }
 }
 
-void cPlayState::CheckMatches(cOrb& orb, bool chain) {
+int32_t cBoardState::BurnMatches(cOrb& orb) {
   m_Matches.clear();
   for (const BoardCell& cell : MatchGroup({orb.PositionX(), orb.PositionY()}, [this](BoardCell from, BoardCell to) {
          const cOrb* a = m_Board.Find(CellKey(from.Column, from.Row));
          const cOrb* b = m_Board.Find(CellKey(to.Column, to.Row));
+         // An orb already burning belongs to the group that set it alight, never to a new one.
          return a && b && a->MatchingTypes(b) && !b->IsDestroyed();
        })) {
     m_Matches.push_back(CellKey(cell.Column, cell.Row));
   }
   const int32_t n = static_cast<int32_t>(m_Matches.size());
-  if (n < MinimumGroup) return;
+  if (n < MinimumGroup) return 0;
   PlaySound("burn.wav");
   for (const std::string& key : m_Matches) {
     if (cOrb* match = m_Board.Find(key)) match->Destroy();
   }
   m_Scores->AddToScore(GroupPoints(n));
-  if (!chain) return;
-  m_BonusCount += 1;
-  auto bonus = std::make_shared<cBonus>(game_);
-  bonus->Create(ChainBonus(n), orb.PixelX() - 24, orb.PixelY(), std::to_string(m_BonusCount));
-  m_BonusTexts.push_back(bonus);
-  m_Scores->AddToScore(ChainBonus(n));
+  return n;
 }
 
-void cPlayState::ScrollBoard() {
+void cBoardState::StepBoard() {
+  m_MovingOrbs.ForEach([this](const OrbRef& orb) {
+    MoveOrb(orb);
+    if (FiredOrbExists(orb->Key())) CheckCollision(orb);
+  });
+
+  bool row0Seen = false;
+  int32_t derivedBottom = m_BottomY;
+  bool anyResting = false;
+  m_Board.ForEach([&](const OrbRef& ref) {
+    cOrb& orb = *ref;
+    MoveOrb(ref);
+    if (OrbExists(orb.PositionX(), orb.PositionY()) && orb.OrbType() != FixedOrb) CheckForFall(ref);
+    if (m_Board.Holds(&orb)) {
+      if (orb.PositionY() == 0) {
+        m_BottomY = orb.PixelY();
+        row0Seen = true;
+      } else if (!orb.IsFalling()) {
+        // Every resting orb rises in step with the bottom row: its place gives the
+        // bottom row's place even when row 0 is empty.
+        derivedBottom = orb.PixelY() + 24 * orb.PositionY();
+        anyResting = true;
+      }
+    }
+    CheckLevelLost(orb);
+  });
+  if (!row0Seen && anyResting) m_BottomY = derivedBottom;
+
+  for (const BonusItem& item : std::vector<BonusItem>(m_BonusItems)) ProcessBonusItems(item);
+  if (!m_LevelComplete) CheckLevelWon();
+}
+
+void cBoardState::ScrollBoard() {
   if (kwz::TickDiff(kwz::TickCount(), m_ScrollTick) < 51) return;
   auto board = game_.SpriteList->Item("board");
   auto board2 = game_.SpriteList->Item("board2");
@@ -170,12 +194,6 @@ void cPlayState::ScrollBoard() {
     if (board2->Y() < -960) board2->Y(board->Y() + 960);
   }
   m_ScrollTick = kwz::TickCount();
-}
-
-void cPlayState::MoveClouds() {
-  if (kwz::TickDiff(kwz::TickCount(), m_CloudTick) < 21) return;
-  m_Clouds->MoveClouds(1, 1);
-  m_CloudTick = kwz::TickCount();
 }
 
 }  // namespace vantorel
