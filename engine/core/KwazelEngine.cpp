@@ -88,6 +88,14 @@ bool KwazelEngine::CommonSetup(const char* procedure) {
   mScene_->FrameRate(0);
   s.Delta = 1.0f;
   InitDeltaTable(50);
+  // A second start-up in the same thread counts its frames afresh, from clock 0.
+  s.FrameRingIndex = 0;
+  s.FrameTime = 0;
+  s.LastFrameTime = 0;
+  s.FrameCount = 0;
+  s.LastFpsTime = 0;
+  s.FramesPerSecond = 0;
+  s.NextFrameTime = 0;
   BuildTrigTables();
   BuildAngleTables();
   s.SceneInfo = false;

@@ -188,23 +188,55 @@ TEST_F(SceneFrames, ADeviceThatStaysOkNeverRestores) {
   EXPECT_EQ(State().Display.get(), before);
 }
 
+// The frame with slot 1 drawn at the top-left and slot 2 beside it.
+platform::Image DrawSlots(Scene& scene, Texture& texture) {
+  scene.Begin();
+  texture.RenderFastest(1, 0, 0, 8, 8, 0, 0);
+  texture.RenderFastest(2, 0, 0, 8, 8, 16, 0);
+  platform::Image frame = State().Display->ReadPixels(nullptr);
+  scene.Render();
+  return frame;
+}
+
 TEST_F(SceneFrames, ALostDeviceIsRebuiltWithItsTexturesAndNoFilesLeft) {
   engine.LogState(true);
-  test::WriteFile(dir / "tex.bmp", platform::EncodeBmp(platform::Image(4, 4, 0xFF112233u)));
-  ASSERT_TRUE(engine.Texture()->Load(2, "tex.bmp"));
+  platform::Image pattern(8, 8, 0xFF112233u);
+  for (int32_t i = 0; i < 8; ++i) pattern.At(i, i) = 0xFFFFC000u;
+  test::WriteFile(dir / "tex.bmp", platform::EncodeBmp(pattern));
+  auto texture = engine.Texture();
+  ASSERT_TRUE(texture->Load(1, "tex.bmp"));
+  ASSERT_TRUE(texture->Create(2, 8));
+  texture->CopyToTexture(1, 0, 0, 4, 8, 2, 4, 0);  // slot 2: half of slot 1, shifted
+  const platform::Image before = DrawSlots(*scene, *texture);
+
   State().Display->ForceStatus(platform::DeviceStatus::NotReset);
-  const uint32_t before = clock->Now();
+  const uint32_t start = clock->Now();
   EXPECT_FALSE(scene->Lost()) << test::ReadFile(dir / "data.log");
-  EXPECT_GE(TickDiff(clock->Now(), before), 250);
-  EXPECT_TRUE(State().TextureSlots[2].loaded);
-  EXPECT_TRUE(State().TextureSlots[2].texture);
+  EXPECT_GE(TickDiff(clock->Now(), start), 250);
   EXPECT_EQ(State().Display->Status(), platform::DeviceStatus::Ok);
+  const platform::Image after = DrawSlots(*scene, *texture);
+  EXPECT_EQ(after.Pixels(), before.Pixels());
+  EXPECT_EQ(after.At(3, 3), 0xFFFFC000u);
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_EQ(e.path().filename().string().rfind("kwzrestore", 0), std::string::npos) << e.path();
   }
   const std::string log = test::ReadFile(dir / "data.log");
   EXPECT_NE(log.find("Device lost. Attempting full restore."), std::string::npos);
   EXPECT_NE(log.find("Device restored ok."), std::string::npos);
+}
+
+TEST_F(SceneFrames, ARestoreThatCannotWriteItsFilesFailsAndLeavesNone) {
+  test::WriteFile(dir / "tex.bmp", platform::EncodeBmp(platform::Image(4, 4, 0xFF112233u)));
+  ASSERT_TRUE(engine.Texture()->Load(1, "tex.bmp"));
+  // The media folder is gone by the time of the loss: no restore file can be written.
+  engine.Path((dir / "gone").string());
+  engine.LogState(true);
+  State().Display->ForceStatus(platform::DeviceStatus::NotReset);
+  EXPECT_TRUE(scene->Lost());
+  EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_EQ(e.path().filename().string().rfind("kwzrestore", 0), std::string::npos) << e.path();
+  }
 }
 
 TEST_F(SceneFrames, WhileTheDeviceStaysLostTheRestoreWaits) {
