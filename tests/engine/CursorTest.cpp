@@ -13,6 +13,7 @@
 #include "InputFixture.h"
 #include "RaisedError.h"
 #include "platform/Display.h"
+#include "support/FakeDisplay.h"
 
 namespace kwz::test {
 namespace {
@@ -22,44 +23,7 @@ struct FakeTexture final : platform::GpuTexture {
   int32_t Height() const override { return 64; }
 };
 
-// A display that records the quads drawn on it and does nothing else.
-class RecordingDisplay final : public platform::Display {
- public:
-  std::vector<platform::QuadDraw> quads;
-
-  int32_t Width() const override { return 640; }
-  int32_t Height() const override { return 480; }
-  bool Windowed() const override { return true; }
-  std::string RendererName() const override { return "test"; }
-  platform::QuadPath Quads() const override { return platform::QuadPath::Auto; }
-  std::unique_ptr<platform::GpuTexture> CreateTexture(const platform::Image&) override {
-    return std::make_unique<FakeTexture>();
-  }
-  std::unique_ptr<platform::GpuTexture> CreateStreamingTexture(int32_t, int32_t) override {
-    return std::make_unique<FakeTexture>();
-  }
-  std::unique_ptr<platform::GpuTexture> CreateTargetTexture(int32_t, int32_t) override {
-    return std::make_unique<FakeTexture>();
-  }
-  void UpdateTexture(platform::GpuTexture&, const platform::Image&) override {}
-  platform::Image ReadPixels(const platform::GpuTexture*) override { return {}; }
-  void SetRenderTarget(platform::GpuTexture*) override {}
-  void SetClip(const std::optional<platform::IntRect>&) override {}
-  void Clear(uint32_t) override {}
-  void Draw(const platform::QuadDraw& draw) override { quads.push_back(draw); }
-  void Draw(const platform::AffineDraw&) override { ADD_FAILURE() << "affine draw"; }
-  void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*,
-                     platform::BlendMode, platform::Topology) override {}
-  void DrawLines(std::span<const platform::ScreenVertex>, platform::BlendMode) override {}
-  void Present(float) override {}
-  platform::DeviceStatus Status() override { return platform::DeviceStatus::Ok; }
-  void ForceStatus(std::optional<platform::DeviceStatus>) override {}
-  bool Reset() override { return true; }
-  void SetTitle(const std::string&) override {}
-  bool Minimized() const override { return false; }
-  void WindowToFrame(int32_t, int32_t, float&, float&) const override {}
-  void SetRecorder(std::vector<platform::RecordedDraw>*) override {}
-};
+using RecordingDisplay = FakeDisplay;
 
 class CursorTest : public ::testing::Test {
  protected:

@@ -262,7 +262,7 @@ TEST_F(TextureLoad, TexturesSurviveARestoreThroughTheirFiles) {
   auto fresh = std::make_shared<RecordingDisplay>();
   State().Display = fresh;
   ASSERT_TRUE(ReloadTexturesAfterRestore());
-  EXPECT_EQ(fresh->texturesMade, 2);
+  EXPECT_EQ(fresh->created, 2);
   EXPECT_EQ(Pixels(2).Pixels(), a);
   EXPECT_EQ(Pixels(3).Pixels(), b);
   EXPECT_EQ(State().TextureSlots[2].fileName, dir.str() + "a.png");

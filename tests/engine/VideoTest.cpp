@@ -11,6 +11,7 @@
 #include "core/Services.h"
 #include "core/VideoPlacement.h"
 #include "platform/Display.h"
+#include "support/FakeDisplay.h"
 #include "platform/Mixer.h"
 #include "platform/VideoStream.h"
 #include "support/AudioFixtures.h"
@@ -20,62 +21,7 @@
 namespace kwz {
 namespace {
 
-struct FakeTexture final : platform::GpuTexture {
-  FakeTexture(int32_t w, int32_t h) : w_(w), h_(h) {}
-  int32_t Width() const override { return w_; }
-  int32_t Height() const override { return h_; }
-  int32_t w_, h_;
-};
-
-// Keeps what the video does to the display: pictures, clears, draws and presents.
-class FakeDisplay final : public platform::Display {
- public:
-  int32_t Width() const override { return 640; }
-  int32_t Height() const override { return 480; }
-  bool Windowed() const override { return true; }
-  std::string RendererName() const override { return "test"; }
-  platform::QuadPath Quads() const override { return platform::QuadPath::Auto; }
-  std::unique_ptr<platform::GpuTexture> CreateTexture(const platform::Image& i) override {
-    return std::make_unique<FakeTexture>(i.Width(), i.Height());
-  }
-  std::unique_ptr<platform::GpuTexture> CreateStreamingTexture(int32_t w, int32_t h) override {
-    ++streamingTextures;
-    return std::make_unique<FakeTexture>(w, h);
-  }
-  std::unique_ptr<platform::GpuTexture> CreateTargetTexture(int32_t w, int32_t h) override {
-    return std::make_unique<FakeTexture>(w, h);
-  }
-  void UpdateTexture(platform::GpuTexture&, const platform::Image& image) override { pictures.push_back(image.At(0, 0)); }
-  platform::Image ReadPixels(const platform::GpuTexture*) override { return {}; }
-  void SetRenderTarget(platform::GpuTexture*) override {}
-  void SetClip(const std::optional<platform::IntRect>&) override {}
-  void Clear(uint32_t argb) override { clears.push_back(argb); }
-  void Draw(const platform::QuadDraw& draw) override { quads.push_back(draw); }
-  void Draw(const platform::AffineDraw&) override {}
-  void DrawTriangles(std::span<const platform::ScreenVertex>, const platform::GpuTexture*, platform::BlendMode, platform::Topology) override {}
-  void DrawLines(std::span<const platform::ScreenVertex>, platform::BlendMode) override {}
-  void Present(float) override {
-    ++presents;
-    if (onPresent) onPresent();
-  }
-  platform::DeviceStatus Status() override { return platform::DeviceStatus::Ok; }
-  void ForceStatus(std::optional<platform::DeviceStatus>) override {}
-  bool Reset() override { return true; }
-  void SetTitle(const std::string&) override {}
-  bool Minimized() const override { return false; }
-  void WindowToFrame(int32_t x, int32_t y, float& fx, float& fy) const override {
-    fx = static_cast<float>(x);
-    fy = static_cast<float>(y);
-  }
-  void SetRecorder(std::vector<platform::RecordedDraw>*) override {}
-
-  std::vector<uint32_t> pictures;  // the top-left pixel of every picture shown
-  std::vector<uint32_t> clears;
-  std::vector<platform::QuadDraw> quads;
-  int presents = 0;
-  int streamingTextures = 0;
-  std::function<void()> onPresent;
-};
+using test::FakeDisplay;
 
 // A virtual clock that runs a script on every sleep (to press and release keys).
 class ScriptedClock final : public Clock {
