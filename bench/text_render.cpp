@@ -100,6 +100,32 @@ void BM_DrawTextSoftwareRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTextSoftwareRenderer);
 
+// A frame of 200 Text.Render calls of 20 characters each on the software renderer.
+void BM_TwoHundredTextRendersPerFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  try {
+    kwz::State().Display = kwz::platform::Display::Create({640, 480, true, false, "text_render"});
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  auto text = kwz::detail::MakeService<kwz::Text>();
+  const std::string twenty = "Score 0012345 Lv 07!";
+  for (auto _ : state) {
+    for (int32_t i = 0; i < 200; ++i) {
+      const float x = static_cast<float>((i % 4) * 160);
+      const float y = static_cast<float>((i / 4) * 9);
+      text->Render(x, y, 160, 12, twenty, kwz::AlignLeft, -1, "Arial", 8);
+    }
+    kwz::State().Display->Present();
+  }
+  state.SetItemsProcessed(state.iterations() * 200);
+  kwz::State().Fonts.reset();
+  kwz::State().Display.reset();
+}
+BENCHMARK(BM_TwoHundredTextRendersPerFrame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
