@@ -1,7 +1,7 @@
 // The cost of one frame of the engine itself: Scene.Begin and Scene.Render with nothing
 // drawn and the frame limiter off, and the same with the information overlay on.
 // Runs on the software renderer under SDL's dummy video driver, on the virtual clock so
-// that the Delta stretch never waits.
+// that the Delta stretch never waits. CPU time is the calling thread's: the frame's own work.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -40,8 +40,8 @@ void RunFrames(benchmark::State& state, bool overlay) {
 void BM_EmptyFrame(benchmark::State& state) { RunFrames(state, false); }
 void BM_FrameWithOverlay(benchmark::State& state) { RunFrames(state, true); }
 
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_FrameWithOverlay)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithOverlay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
