@@ -51,6 +51,7 @@ std::vector<Expected> ExpectedImages() {
           {"backok1.png", 0, 0, {{272, 228, 132, 64}, {294, 336, 90, 58}}},
           {"text.png", 0, 0, text},
           {"titlescreen.png", 640, 480, {{0, 0, 640, 480}}},
+          {"splash.png", 640, 480, {{0, 0, 640, 480}}},
           {"fade.png", 640, 480, {{0, 0, 640, 480}}},
           {"clouds.png", 300, 300, {}}};
 }
@@ -152,7 +153,7 @@ TEST_F(MediaImages, DigitsLeaveTheColumnsTheyShareEmpty) {
 }
 
 TEST_F(MediaImages, FullScreenPicturesAndBoardsAreOpaque) {
-  std::vector<std::string> files = {"titlescreen.png", "fade.png"};
+  std::vector<std::string> files = {"titlescreen.png", "splash.png", "fade.png"};
   for (const std::string& b : Boards()) files.push_back(b);
   for (const std::string& file : files) {
     const Picture p = Read(file);
@@ -161,6 +162,46 @@ TEST_F(MediaImages, FullScreenPicturesAndBoardsAreOpaque) {
       for (int x = 0; x < p.width; ++x) clear += p.Alpha(x, y) != 255;
     }
     EXPECT_EQ(clear, 0) << file;
+  }
+}
+
+// Mean brightness (sum of the three colour channels) over the pixels of `p` for which
+// `take` holds.
+template <typename Take>
+double MeanBrightness(const Picture& p, Take take) {
+  double sum = 0;
+  int n = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      if (!take(x, y)) continue;
+      sum += p.Channel(x, y, 0) + p.Channel(x, y, 1) + p.Channel(x, y, 2);
+      ++n;
+    }
+  }
+  return n ? sum / n : 0;
+}
+
+TEST_F(MediaImages, SplashLinkPanelFillsTheAreaTheGameOpensTheGuideFrom) {
+  // The game opens its guide on a press at x 68..316, y 322..400 (edges inside).
+  const Picture p = Read("splash.png");
+  ASSERT_EQ(p.width, 640);
+  ASSERT_EQ(p.height, 480);
+  const Rect link{68, 322, 249, 79};
+  auto within = [](const Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; };
+  // The panel's core, its four edge strips (just inside the area) and a ring just outside.
+  const Rect core{link.x + 12, link.y + 12, link.w - 24, link.h - 24};
+  const Rect grown{link.x - 8, link.y - 8, link.w + 16, link.h + 16};
+  const double inside = MeanBrightness(p, [&](int x, int y) { return within(core, x, y); });
+  const double outside = MeanBrightness(p, [&](int x, int y) { return within(grown, x, y) && !within(link, x, y); });
+  EXPECT_GT(inside, outside * 1.5) << "the panel should stand out from the glade around it";
+  const Rect edges[] = {{link.x + 4, link.y + 20, 6, 40},
+                        {link.x + link.w - 10, link.y + 20, 6, 40},
+                        {link.x + 40, link.y + 6, 160, 4},
+                        {link.x + 40, link.y + link.h - 10, 160, 4}};
+  for (const Rect& e : edges) {
+    const double edge = MeanBrightness(p, [&](int x, int y) { return within(e, x, y); });
+    EXPECT_GT(edge, outside * 1.2) << "the panel should reach the edge strip at " << e.x << "," << e.y
+                                   << " so that all of it is clickable";
   }
 }
 

@@ -120,6 +120,15 @@ TEST(MediaRun, ArchivesHoldExactlyTheGeneratedFiles) {
       EXPECT_TRUE(inside.at(name) == bytes) << name;
     }
   }
+  // The pictures the game loads by name outside the sheets' own code.
+  const auto images = ReadPak(ReadFile(dir / "game" / "images" / "vtgfx.pak"), "brackle58", "T0RKF1N47");
+  for (const char* name : {"titlescreen.png", "splash.png"}) {
+    ASSERT_TRUE(images.count(name)) << name << " is missing from vtgfx.pak";
+    WriteFile(dir / name, images.at(name));
+    const Picture p = ReadPng(dir / name);
+    EXPECT_EQ(p.width, 640) << name;
+    EXPECT_EQ(p.height, 480) << name;
+  }
 }
 
 #if KWZ_MEDIA_HAVE_PAK

@@ -371,7 +371,7 @@ void DrawCursor(cairo_t* cr, double x, double y) {
   cairo_stroke(cr);
 }
 
-void DrawMossling(cairo_t* cr, double x, double y, double scale, int step, bool firing) {
+void DrawMossling(cairo_t* cr, double x, double y, double scale, int step, bool firing, bool waving) {
   Saved s(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, scale, scale);
@@ -460,10 +460,14 @@ void DrawMossling(cairo_t* cr, double x, double y, double scale, int step, bool 
     cairo_fill(cr);
   }
 
-  // Arms: at rest by the sides; when firing they reach down to the shot.
+  // Arms: at rest by the sides; when firing they reach down to the shot; a wave lifts
+  // the right one beside the head.
   for (int side = -1; side <= 1; side += 2) {
     Saved a(cr);
-    if (firing) {
+    if (waving && side > 0) {
+      cairo_translate(cr, 63, 42);
+      cairo_rotate(cr, 0.85);
+    } else if (firing) {
       cairo_translate(cr, 32 + side * 13, 74);
       cairo_rotate(cr, side * -0.6);
     } else {
@@ -478,6 +482,15 @@ void DrawMossling(cairo_t* cr, double x, double y, double scale, int step, bool 
     cairo_stroke(cr);
   }
   if (firing) Glow(cr, 30, 87, 11, {0.95, 1, 0.7}, 0.85);
+  if (waving) {  // motion strokes beside the raised hand
+    for (int i = 0; i < 2; ++i) {
+      cairo_arc(cr, 68, 36, 12 + 4 * i, -1.4, -0.3);
+      cairo_set_line_width(cr, 1.3);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_source_rgba(cr, 1, 0.97, 0.8, 0.8 - 0.25 * i);
+      cairo_stroke(cr);
+    }
+  }
 
   // Eyes look down at the board.
   for (int side = -1; side <= 1; side += 2) {

@@ -23,8 +23,8 @@ void DrawFireball(cairo_t* cr, double x, double y, double size, int frame);
 void DrawCursor(cairo_t* cr, double x, double y);
 
 // The Mossling in a 64 x 96 frame at (x, y) scaled by `scale`: step 0..2 of its walk,
-// firing or not.
-void DrawMossling(cairo_t* cr, double x, double y, double scale, int step, bool firing);
+// firing or not; `waving` raises its right arm in a wave (the farewell picture).
+void DrawMossling(cairo_t* cr, double x, double y, double scale, int step, bool firing, bool waving = false);
 
 // A mossy wooden plaque with lettering; `look` 0 resting, 1 and 2 pressed deeper,
 // 3 highlighted (lit from within).

@@ -67,6 +67,7 @@ std::vector<Sheet> MakeSheets() {
   std::vector<Sheet> all;
   all.push_back(SpriteSheet());
   all.push_back({"titlescreen.png", 640, 480, {{0, 0, 640, 480, "title"}}});
+  all.push_back({"splash.png", 640, 480, {{0, 0, 640, 480, "splash"}}});
   all.push_back(MenuButtons("buttons1b.png"));
   all.push_back(MenuButtons("buttons2b.png"));
   all.push_back({"backok1.png", 512, 512, {{272, 228, 132, 64, "back"}, {294, 336, 90, 58, "ok"}}});

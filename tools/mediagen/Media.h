@@ -10,7 +10,7 @@ namespace media {
 namespace fs = std::filesystem;
 
 void WriteSpriteSheet(const fs::path& dir);
-void WriteScreens(const fs::path& dir);   // title, menu buttons, back/OK, fade
+void WriteScreens(const fs::path& dir);   // title, exit splash, menu buttons, back/OK, fade
 void WriteTextSheet(const fs::path& dir);
 void WriteBoards(const fs::path& dir);    // the board pictures and the clouds
 void WriteSounds(const fs::path& dir);

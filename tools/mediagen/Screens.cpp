@@ -1,5 +1,5 @@
-// The title screen, the menu buttons in their two looks, Back and OK, and the cover
-// that the fades draw.
+// The title screen, the menu buttons in their two looks, Back and OK, the cover that
+// the fades draw, and the farewell picture shown when a windowed game ends.
 #include <cmath>
 
 #include "Art.h"
@@ -75,6 +75,36 @@ void TitleBackground(cairo_t* cr) {
   }
 }
 
+// The name's lettering: pale gold fading to leaf green, leaning forward.
+Lettering Heading(const std::string& text, const std::string& font, double outlineWidth, double shadow) {
+  Lettering l;
+  l.text = text;
+  l.font = font;
+  l.slant = 0.2;
+  l.top = Hex(0xf6f0a0);
+  l.bottom = Hex(0x6fc03c);
+  l.outline = Hex(0x10240a);
+  l.outlineWidth = outlineWidth;
+  l.shadow = shadow;
+  l.shadowAlpha = 0.6;
+  return l;
+}
+
+// The pale lettering of the lines beneath a heading.
+Lettering Line(const std::string& text, const std::string& font, double outlineWidth, double shadow,
+               double slant) {
+  Lettering l;
+  l.text = text;
+  l.font = font;
+  l.slant = slant;
+  l.top = Hex(0xe8f0c8);
+  l.bottom = Hex(0xb8d090);
+  l.outline = Hex(0x10240a);
+  l.outlineWidth = outlineWidth;
+  l.shadow = shadow;
+  return l;
+}
+
 void TitleLettering(cairo_t* cr) {
   // A vine under the name.
   cairo_move_to(cr, 150, 120);
@@ -88,27 +118,18 @@ void TitleLettering(cairo_t* cr) {
     const double x = 150 + 340 * t, y = 120 - 8 * std::sin(t * M_PI * 2) + (t > 0.5 ? -3 : 0);
     DrawLeaf(cr, x, y + (i % 2 ? 6 : -6), 8, (i % 2 ? 2.6 : 0.5) + rng.Range(-0.3, 0.3), Hex(0x6cbc3c), 1);
   }
-  Lettering title;
-  title.text = "Vantorel";
-  title.font = "DejaVu Serif Bold 62";
-  title.slant = 0.2;
-  title.top = Hex(0xf6f0a0);
-  title.bottom = Hex(0x6fc03c);
-  title.outline = Hex(0x10240a);
-  title.outlineWidth = 3.5;
-  title.shadow = 4;
-  title.shadowAlpha = 0.6;
-  DrawLettering(cr, title, 0, 14, 640, 100);
-  Lettering sub;
-  sub.text = "a Mossling's puzzle";
-  sub.font = "DejaVu Serif 15";
-  sub.slant = 0.2;
-  sub.top = Hex(0xe8f0c8);
-  sub.bottom = Hex(0xb8d090);
-  sub.outline = Hex(0x10240a);
-  sub.outlineWidth = 1.5;
-  sub.shadow = 1.5;
-  DrawLettering(cr, sub, 0, 126, 640, 26);
+  DrawLettering(cr, Heading("Vantorel", "DejaVu Serif Bold 62", 3.5, 4), 0, 14, 640, 100);
+  DrawLettering(cr, Line("a Mossling's puzzle", "DejaVu Serif 15", 1.5, 1.5, 0.2), 0, 126, 640, 26);
+}
+
+// A dark glassy tablet that keeps lettering and buttons readable over the glade.
+void Tablet(cairo_t* cr, double x, double y, double w, double h) {
+  RoundRect(cr, x, y, w, h, 18);
+  cairo_set_source_rgba(cr, 0.02, 0.07, 0.03, 0.55);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 2);
+  SetRgb(cr, Hex(0xc9a45a), 0.6);
+  cairo_stroke(cr);
 }
 
 void WriteTitle(const fs::path& dir) {
@@ -116,13 +137,7 @@ void WriteTitle(const fs::path& dir) {
   cairo_t* cr = img.cr();
   TitleBackground(cr);
   TitleLettering(cr);
-  // A dark glassy tablet behind the menu.
-  RoundRect(cr, 205, 168, 232, 244, 18);
-  cairo_set_source_rgba(cr, 0.02, 0.07, 0.03, 0.55);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 2);
-  SetRgb(cr, Hex(0xc9a45a), 0.6);
-  cairo_stroke(cr);
+  Tablet(cr, 205, 168, 232, 244);  // behind the menu
   DrawMossling(cr, 34, 292, 1.75, 0, false);
   // A small pile of orbs on the right.
   const OrbKind pile[] = {OrbKind::Red,   OrbKind::Blue,   OrbKind::Green, OrbKind::Yellow,
@@ -132,6 +147,31 @@ void WriteTitle(const fs::path& dir) {
                              {540, 398}, {576, 400}, {522, 370}, {558, 368}};
   for (int i = 0; i < 9; ++i) DrawOrb(cr, spots[i][0], spots[i][1], 34, pile[i]);
   img.WritePng(dir / "titlescreen.png");
+}
+
+void WriteSplash(const fs::path& dir) {
+  Surface img(640, 480);
+  cairo_t* cr = img.cr();
+  TitleBackground(cr);
+  TitleLettering(cr);
+  Tablet(cr, 32, 166, 320, 138);
+  DrawLettering(cr, Heading("Thanks for playing!", "DejaVu Serif Bold 21", 2.5, 3), 32, 176, 320, 50);
+  DrawLettering(cr, Line("The glade will wait for you.", "DejaVu Serif 12", 1.2, 1, 0), 32, 230, 320, 26);
+  Lettering hint = Line("Click anywhere to close.", "DejaVu Sans 10", 1.2, 1, 0);
+  hint.top = hint.bottom = Hex(0xc9a45a);
+  DrawLettering(cr, hint, 32, 266, 320, 24);
+
+  // The game opens its guide on a press inside x 68..316, y 322..400: a lit plaque fills
+  // exactly that area, with the game's pointer on it, so it reads as a button.
+  Glow(cr, 192, 361, 150, {0.95, 0.88, 0.55}, 0.3);
+  DrawPlaque(cr, 68, 322, 249, 79, "Read the guide", 18, 3);
+  DrawCursor(cr, 278, 368);
+
+  DrawMossling(cr, 408, 248, 2.0, 0, false, true);
+  const OrbKind pile[] = {OrbKind::Green, OrbKind::Yellow, OrbKind::Blue, OrbKind::Red, OrbKind::Purple};
+  const double spots[][2] = {{548, 420}, {584, 424}, {566, 390}, {352, 430}, {318, 436}};
+  for (int i = 0; i < 5; ++i) DrawOrb(cr, spots[i][0], spots[i][1], 34, pile[i]);
+  img.WritePng(dir / "splash.png");
 }
 
 void WriteMenuButtons(const fs::path& dir, const std::string& file, int look) {
@@ -166,6 +206,7 @@ void WriteFade(const fs::path& dir) {
 
 void WriteScreens(const fs::path& dir) {
   WriteTitle(dir);
+  WriteSplash(dir);
   WriteMenuButtons(dir, "buttons1b.png", 0);
   WriteMenuButtons(dir, "buttons2b.png", 3);
   WriteBackOk(dir);
