@@ -13,10 +13,10 @@ void init_ds() {
   auto mixer = std::make_shared<platform::Mixer>();
   std::string error;
   if (!mixer->OpenDevice(error)) {
+    // A machine without a sound device still runs its programs: the sounds and music
+    // load and play into a mixer that nobody hears, so no caller fails for want of one.
     WriteErrorBlock("init_ds", {}, "SDL_OpenAudioDevice", 0, error);
-    s.Mixer.reset();
-    s.SoundOn = false;
-    return;
+    WriteLog("No sound device: sound and music are silent.");
   }
   s.Mixer = std::move(mixer);
   s.SoundOn = true;
