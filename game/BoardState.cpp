@@ -56,7 +56,9 @@ void cBoardState::BuildBoard(bool keepsScores) {
   m_Board.Clear();
   m_MovingOrbs.Clear();
   m_BonusItems.clear();
-  m_FontName = "Brivvel";
+  // The panel captions must fit boxes 90 pixels wide at 12 points bold: a narrow face
+  // does, where the standard sans face would clip "Current Score".
+  m_FontName = "Liberation Sans Narrow";
 
   const uint32_t now = kwz::TickCount();
   m_AnimTick = now;
