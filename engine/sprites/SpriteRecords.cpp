@@ -81,6 +81,12 @@ void ResetSpriteRecord(int32_t sprite) {
   for (std::string& text : data.DataString) text.clear();
 }
 
+void CheckSpriteRange(int32_t first, int32_t last) {
+  if (first > last) return;
+  const SpriteState& sprites = State().Sprites;
+  if (!sprites.SpriteTable.Contains(first) || !sprites.SpriteTable.Contains(last)) detail::RaiseIndexOutOfRange();
+}
+
 int32_t FindSpriteDefineIndex(std::string_view name) {
   const SpriteState& sprites = State().Sprites;
   for (int32_t i = 1; i <= sprites.DefineTotal(); ++i) {
