@@ -221,6 +221,9 @@ TEST_F(PolySpriteTest, RenderAllDrawsTheEnabledPolygonsInIndexOrder) {
   poly->SetTexture(3, 2, 0, 0, 32, 32, 1);
   poly->Blend(3, true);
   poly->SetTexture(4, 2, 0, 0, 32, 32, 1, false);
+  poly->Render(2);
+  poly->Render(4);
+  EXPECT_TRUE(TakeDraws().empty());  // disabled polygons draw nothing
   poly->RenderAll();
   const auto draws = TakeDraws();
   ASSERT_EQ(draws.size(), 2u);
