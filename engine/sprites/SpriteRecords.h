@@ -10,6 +10,10 @@ namespace kwz {
 // the cell size that is in the record now. A sprite outside the table raises error 9.
 void ResetSpriteRecord(int32_t sprite);
 
+// The 8-way code of the sprite's velocity, from XDir and YDir each rounded to the nearest
+// whole number: 0 up, clockwise to 7 up-left, 8 not moving.
+int32_t GetDirectionCode(int32_t sprite);
+
 // The first template 1..DefineTotal whose name equals `name` ignoring case; 0 when none.
 int32_t FindSpriteDefineIndex(std::string_view name);
 
