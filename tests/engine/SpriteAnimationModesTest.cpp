@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Sprite.h"
 #include "SpriteAnimate.h"
-#include "core/EngineState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
+#include "engine/SpriteStepFixture.h"
 #include "sprites/SpriteRecords.h"
 #include "sprites/SpriteSteps.h"
 
@@ -18,28 +17,17 @@ namespace {
 
 using test::RaisedNumber;
 
-class SpriteAnimationModesTest : public testing::Test {
+class SpriteAnimationModesTest : public test::SpriteStepFixture {
  protected:
   // Entry 2: four frames along a row on textures 1..4, so the texture shown names the
   // frame. Entry 3: two frames in row 5 on textures 31, 32 with another cell size.
   // Entry 4: three frames in row 7 on textures 41..43.
   void SetUp() override {
-    State().Sprites = SpriteState{};
-    State().Delta = 10;
-    detail::MakeService<Sprite>()->Init(4);
+    SpriteStepFixture::SetUp();
     ASSERT_TRUE(animate->Add(2, 0, 0, 32, 16, 4, "0,0,1,0,2,0,3,0", "1,2,3,4"));
     ASSERT_TRUE(animate->Add(3, 64, 96, 8, 8, 2, "0,5,1,5", "31,32"));
     ASSERT_TRUE(animate->Add(4, 0, 0, 32, 16, 3, "0,7,1,7,2,7", "41,42,43"));
-    for (int32_t s = 1; s <= 4; ++s) {
-      ResetSpriteRecord(s);
-      S(s).Enabled = 1;
-    }
   }
-  void TearDown() override {
-    State().Sprites = SpriteState{};
-    State().Delta = 0;
-  }
-  SpriteRecord& S(int32_t s) { return State().Sprites.SpriteTable[s]; }
 
   // Steps sprite s n times; the texture shown after each step (0 once it is off).
   std::vector<int32_t> Shown(int32_t s, int n) {

@@ -8,12 +8,12 @@
 #include <set>
 #include <utility>
 
-#include "Sprite.h"
 #include "SpriteEngine.h"
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
+#include "engine/SpriteStepFixture.h"
 #include "sprites/SpriteRecords.h"
 #include "sprites/SpriteSteps.h"
 
@@ -22,22 +22,8 @@ namespace {
 
 using test::RaisedNumber;
 
-class SpriteTimersTest : public testing::Test {
+class SpriteTimersTest : public test::SpriteStepFixture {
  protected:
-  void SetUp() override {
-    State().Sprites = SpriteState{};
-    State().Delta = 10;
-    detail::MakeService<Sprite>()->Init(4);
-    for (int32_t s = 1; s <= 4; ++s) {
-      ResetSpriteRecord(s);
-      S(s).Enabled = 1;
-    }
-  }
-  void TearDown() override {
-    State().Sprites = SpriteState{};
-    State().Delta = 0;
-  }
-  SpriteRecord& S(int32_t s) { return State().Sprites.SpriteTable[s]; }
   // Steps the timers until the given flag drops; the number of steps taken (0 if it
   // never dropped within limit).
   int StepsUntilStopped(int32_t s, const Bool16& flag, int limit = 1000) {
