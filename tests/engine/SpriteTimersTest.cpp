@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "SpriteEngine.h"
 #include "core/EngineState.h"
@@ -70,6 +71,48 @@ TEST_F(SpriteTimersTest, OscillatorStylesOnTheScale) {
     EXPECT_FLOAT_EQ(S(1).ScaleDir, c.d1);
     EXPECT_EQ(engine->IsScaling(1), c.active);
     EXPECT_EQ(S(1).Enabled, c.on ? 1 : 0);
+  }
+}
+
+TEST_F(SpriteTimersTest, EveryTimerOscillatesOverSeveralFrames) {
+  // Steps that are exact in binary, so each value can be named.
+  State().Delta = 8;
+  struct Case {
+    const char* what;
+    void (SpriteEngine::*set)(int32_t, float, float, float, float, float, float, bool);
+    float SpriteRecord::*value;
+    float start, dir, lo, hi, length, style;
+    std::vector<float> values;  // after each step; the last step of a turn-off is marked by on
+    int offAtStep;              // 0: stays on
+    bool activeAfter;
+  };
+  const Case cases[] = {
+      {"scale wraps", &SpriteEngine::SetScaling, &SpriteRecord::Scaled, 2, 1.0f / 16, 1, 3, 0, 0,
+       {2.5f, 3.0f, 1.0f, 1.5f, 2.0f, 2.5f}, 0, true},
+      {"X-scale bounces", &SpriteEngine::SetXScaling, &SpriteRecord::XScaled, 2, 1.0f / 16, 1, 3, 0, 3,
+       {2.5f, 3.0f, 3.0f, 2.5f, 2.0f, 1.5f}, 0, true},
+      {"Y-scale bounces for 40 ms, then off", &SpriteEngine::SetYScaling, &SpriteRecord::YScaled, 2, 1.0f / 16, 1, 3,
+       40, 5, {2.5f, 3.0f, 3.0f, 2.5f, 2.0f}, 5, false},
+      {"rotation wraps for 24 ms, then off", &SpriteEngine::SetRotating, &SpriteRecord::Rotate, 32, 2, 0, 64, 24, 2,
+       {48, 64, 0}, 3, false},
+      {"alpha bounces for 32 ms, then rests", &SpriteEngine::SetAlphaFading, &SpriteRecord::Alpha, 120, 1.25f, 100,
+       140, 32, 4, {130, 140, 140, 255}, 0, false},
+      {"alpha goes off beyond a bound", &SpriteEngine::SetAlphaFading, &SpriteRecord::Alpha, 120, -1.25f, 100, 140,
+       0, 8, {110, 100, 90}, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    State().Delta = 8;
+    ((*engine).*c.set)(1, c.start, c.dir, c.lo, c.hi, c.length, c.style, true);
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      const bool on = StepSpriteTimers(1);
+      EXPECT_EQ(on, static_cast<int>(i) + 1 != c.offAtStep) << "step " << i + 1;
+      EXPECT_EQ(S(1).*c.value, c.values[i]) << "step " << i + 1;
+    }
+    EXPECT_EQ(S(1).Enabled, c.offAtStep == 0 ? 1 : 0);
+    EXPECT_EQ(S(1).ScaleActive || S(1).XScaleActive || S(1).YScaleActive || S(1).RotateActive || S(1).AlphaActive,
+              c.activeAfter);
   }
 }
 
