@@ -10,7 +10,8 @@ namespace kwz {
 
 // Switches the sprite off: Enabled 0, EngineType 0, Delay 0. Its animation mode, its
 // timers and every parameter stay, so it carries on from there when switched on again.
-// The frame pass runs the sprite's particle step after it when ParticleStyle > 0.
+// Every step that ends a sprite (engines, animation modes, timers) goes through here, so
+// this is also where the particles of a sprite going off get their last step.
 void TurnSpriteOff(int32_t sprite);
 
 // Advances the sprite's animation by its mode and shows the frame it reaches. Does
