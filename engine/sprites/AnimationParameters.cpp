@@ -13,6 +13,8 @@ namespace {
 
 constexpr int32_t kMaxFrames = IndexedArray<int32_t, 1, 64>::kLast;
 
+}  // namespace
+
 std::vector<std::string_view> SplitAtCommas(std::string_view text) {
   std::vector<std::string_view> items;
   if (text.empty()) return items;
@@ -27,8 +29,6 @@ std::vector<std::string_view> SplitAtCommas(std::string_view text) {
     start = comma + 1;
   }
 }
-
-}  // namespace
 
 double LeadingNumber(std::string_view text) {
   std::string s;

@@ -38,6 +38,9 @@ void LogAnimParameterFailure(std::string_view label, AnimParameterCheck check);
 void StoreAnimation(AnimRecord& entry, int32_t SrcX, int32_t SrcY, int32_t FrameWidth, int32_t FrameHeight,
                     const AnimFrames& frames, bool reverse);
 
+// The items of a comma-separated parameter string; an empty string has none.
+std::vector<std::string_view> SplitAtCommas(std::string_view text);
+
 // The number a text begins with, blanks anywhere ignored: sign, digits, fraction and an
 // exponent; 0 when the text does not begin with a number. Raises error 6 for a number
 // beyond the range of a Double.

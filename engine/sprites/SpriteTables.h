@@ -239,6 +239,10 @@ struct SpriteState {
   // Where the incremental draw-order sort stands; start-up sets it to 1.
   int32_t SortCursor = 1;
 
+  // The drift, pixels per ms, that SpriteEngine.SetMiscAddXY sets and that the direction
+  // of travel of a turning sprite, the particles and the explosions add.
+  float MiscAddX = 0, MiscAddY = 0;
+
   // The counts are the tables' own sizes, so a count can never disagree with its table.
   int32_t SpriteTotal() const { return SpriteTable.Last(); }
   int32_t AnimTotal() const { return AnimTable.Last(); }
