@@ -85,7 +85,7 @@ void SetDirectionVector(float angle, float velocity) {
   EngineState& s = State();
   const double pi = s.Pi != 0 ? s.Pi : 3.14159265358979;
   double a = angle;
-  if (a < 0) a = 0;
+  if (!(a >= 0)) a = 0;  // below 0, and not a number at all
   if (a > 720) a = 720;
   const auto i = static_cast<size_t>(RoundHalfEven(a));
   int32_t d = s.DegreeWrapTable.at(i) + 270;

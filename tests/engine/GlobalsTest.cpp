@@ -89,7 +89,7 @@ TEST_F(Globals, DirectionVectors) {
     float angle, x, y;
   };
   for (const Case c : {Case{0, 0, -2}, {90, 2, 0}, {180, 0, 2}, {270, -2, 0}, {800, 0, -2}, {-30, 0, -2},
-                       {450, 2, 0}, {0.5f, 0, -2}}) {
+                       {450, 2, 0}, {0.5f, 0, -2}, {std::nanf(""), 0, -2}}) {
     SetDirectionVector(c.angle, 2);
     EXPECT_NEAR(State().DirectionX, c.x, 1e-5) << c.angle;
     EXPECT_NEAR(State().DirectionY, c.y, 1e-5) << c.angle;
