@@ -55,8 +55,11 @@ bool CollideCircles(float x1, float y1, float r1, float x2, float y2, float r2) 
 }
 
 bool CollideCircleBox(float cx, float cy, float r, float bx, float by, float bw, float bh) {
-  const long double px = std::clamp<long double>(cx, bx, static_cast<long double>(bx) + bw);
-  const long double py = std::clamp<long double>(cy, by, static_cast<long double>(by) + bh);
+  // Compared in this order rather than by std::clamp, which has no defined result for the
+  // inverted edges of a box of negative size (a sprite scaled below 0, a caller's zone).
+  const auto clampInto = [](long double v, long double lo, long double hi) { return v < lo ? lo : v > hi ? hi : v; };
+  const long double px = clampInto(cx, bx, static_cast<long double>(bx) + bw);
+  const long double py = clampInto(cy, by, static_cast<long double>(by) + bh);
   const long double dx = px - cx;
   const long double dy = py - cy;
   return std::sqrt(dx * dx + dy * dy) < r;

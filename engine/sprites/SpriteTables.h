@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Bool16.h"
+#include "Types.h"
 #include "core/IndexedTable.h"
 
 namespace kwz {
@@ -235,6 +236,8 @@ struct SpriteState {
   IndexedTable<AnimRecord> AnimTable;        // 1..AnimTotal
   IndexedTable<DefineRecord, 0> DefineTable;  // 0..DefineTotal, entry 0 unused
   IndexedTable<SplineSegmentRecord, 0> SplineTable;  // 0..SplineTotal, slot 0 never loaded
+  // 0..TotalZones; empty until Zone.Init. Zones belong to no sprite, so Sprite.Init keeps them.
+  IndexedTable<KWZZoneInfo, 0> ZoneTable;
 
   // Where the incremental draw-order sort stands; start-up sets it to 1.
   int32_t SortCursor = 1;
@@ -248,6 +251,7 @@ struct SpriteState {
   int32_t AnimTotal() const { return AnimTable.Last(); }
   int32_t DefineTotal() const { return DefineTable.Last(); }
   int32_t SplineTotal() const { return SplineTable.Last(); }
+  int32_t TotalZones() const { return ZoneTable.Last(); }
 };
 
 }  // namespace kwz

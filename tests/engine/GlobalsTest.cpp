@@ -70,6 +70,9 @@ TEST_F(Globals, CirclesTouchingCollideButACircleTouchingABoxDoesNot) {
   EXPECT_TRUE(CollideCircleBox(-4.9f, 5, 5, 0, 0, 10, 10));
   EXPECT_TRUE(CollideCircleBox(5, 5, 0.1f, 0, 0, 10, 10));  // centre inside
   EXPECT_FALSE(CollideCircleBox(15, 5, 5, 0, 0, 10, 10));   // far edge is x + w
+  // A box of negative width clamps to its start edge first, then to its far edge.
+  EXPECT_TRUE(CollideCircleBox(-2, 5, 3, 0, 0, -10, 10));
+  EXPECT_FALSE(CollideCircleBox(-8, 5, 3, 0, 0, -10, 10));
 }
 
 TEST_F(Globals, AnglesInAllDirections) {

@@ -1,0 +1,79 @@
+// The cost of the collision scans: one sprite against a full range that it misses (the
+// whole walk, shapes built afresh for every sprite), the marking walk over the caller's
+// array, and a box against a table of zones that it misses.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "Sprite.h"
+#include "SpriteCollide.h"
+#include "Zone.h"
+#include "core/EngineState.h"
+#include "core/Services.h"
+#include "sprites/SpriteRecords.h"
+
+namespace {
+
+constexpr int32_t kCount = 2000;
+
+// kCount sprites on, half boxes and half circles, scattered well away from sprite 1.
+void BuildSprites() {
+  kwz::detail::MakeService<kwz::Sprite>()->Init(kCount);
+  auto collide = kwz::detail::MakeService<kwz::SpriteCollide>();
+  kwz::SpriteState& s = kwz::State().Sprites;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> place(1000.0f, 5000.0f);
+  for (int32_t i = 1; i <= kCount; ++i) {
+    kwz::SpriteRecord& r = s.SpriteTable[i];
+    r.Width = r.Height = 32;
+    r.X = i == 1 ? 0.0f : place(rng);
+    r.Y = i == 1 ? 0.0f : place(rng);
+    r.OriginTopLeft = (i % 3) != 0;
+    r.Enabled = 1;
+    kwz::ResetSpriteRecord(i);
+    if (i % 2 == 0) collide->SetAsCircle(i, 12, 4, 4);
+  }
+}
+
+void BM_CheckWholeRangeNoHit(benchmark::State& state) {
+  BuildSprites();
+  auto collide = kwz::detail::MakeService<kwz::SpriteCollide>();
+  for (auto _ : state) benchmark::DoNotOptimize(collide->Check(1, 1, kCount));
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_CheckWholeRangeNoHit);
+
+void BM_CheckArrayWholeRange(benchmark::State& state) {
+  BuildSprites();
+  auto collide = kwz::detail::MakeService<kwz::SpriteCollide>();
+  std::vector<uint8_t> marks(kCount + 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(collide->CheckArray(1, 1, kCount, marks));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_CheckArrayWholeRange);
+
+void BM_ZoneCheckBoxNoHit(benchmark::State& state) {
+  auto zone = kwz::detail::MakeService<kwz::Zone>();
+  zone->Init(kCount);
+  for (int32_t i = 1; i <= kCount; ++i) {
+    const float x = 100.0f + static_cast<float>(i % 50) * 40.0f;
+    const float y = 100.0f + static_cast<float>(i / 50) * 40.0f;
+    if (i % 2 == 0) {
+      zone->SetAsBox(i, x, y, 30, 30);
+    } else {
+      zone->SetAsCircle(i, x, y, 15);
+    }
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(zone->CheckBox(0, 0, 20, 20));
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_ZoneCheckBoxNoHit);
+
+}  // namespace
+
+BENCHMARK_MAIN();
