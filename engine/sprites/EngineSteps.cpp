@@ -42,13 +42,13 @@ bool StepSpriteEngine(int32_t sprite) {
   EngineState& state = State();
   SpriteRecord& r = state.Sprites.SpriteTable[sprite];
   const StepFunction step = StepOf(r.EngineType);
-  if (step == nullptr) return false;
+  if (step == nullptr) return true;
   switch (step(r, state.Delta)) {
-    case EngineEnd::Running: return false;
-    case EngineEnd::Stop: r.EngineType = engine_code::None; return false;
-    case EngineEnd::TurnOff: TurnOffSprite(sprite); return true;
+    case EngineEnd::Running: return true;
+    case EngineEnd::Stop: r.EngineType = engine_code::None; return true;
+    case EngineEnd::TurnOff: TurnSpriteOff(sprite); return false;
   }
-  return false;
+  return true;
 }
 
 bool StepSpriteDelay(int32_t sprite) {
@@ -62,7 +62,7 @@ bool StepSpriteDelay(int32_t sprite) {
   return true;
 }
 
-void TurnOffSprite(int32_t sprite) {
+void TurnSpriteOff(int32_t sprite) {
   SpriteRecord& r = State().Sprites.SpriteTable[sprite];
   r.Enabled = 0;
   r.EngineType = engine_code::None;

@@ -6,8 +6,8 @@
 namespace kwz {
 
 // One frame of the sprite's movement engine, scaled by the state's Delta. Codes without
-// an engine do nothing. True when the engine switched the sprite off through
-// TurnOffSprite: the rest of its frame (animation, timers, drawing) is then skipped.
+// an engine do nothing. False when the engine switched the sprite off through
+// TurnSpriteOff: the rest of its frame (animation, timers, drawing) is then skipped.
 bool StepSpriteEngine(int32_t sprite);
 
 // One frame of the countdown of an off sprite's Delay: Delay = Round(Delay - Delta); when
@@ -15,7 +15,8 @@ bool StepSpriteEngine(int32_t sprite);
 // True when it switched on. An on sprite or one without a Delay is left alone.
 bool StepSpriteDelay(int32_t sprite);
 
-// Ends a sprite's frame: off, no engine, no pending Delay. Everything else stays.
-void TurnOffSprite(int32_t sprite);
+// Switches the sprite off: Enabled 0, EngineType 0, Delay 0; everything else stays.
+// Not yet here: the last particle step of a sprite going off with ParticleStyle > 0.
+void TurnSpriteOff(int32_t sprite);
 
 }  // namespace kwz

@@ -55,7 +55,7 @@ class MoveEngineFixture : public testing::Test {
   // Runs `frames` engine steps; true when one of them switched the sprite off.
   bool Steps(int32_t sprite, int frames) {
     for (int i = 0; i < frames; ++i) {
-      if (StepSpriteEngine(sprite)) return true;
+      if (!StepSpriteEngine(sprite)) return true;
     }
     return false;
   }

@@ -23,7 +23,7 @@ TEST_F(MoveEnginePathTest, PongTakesTheOvershootingMoveBackAndReverses) {
   engine->Pong(1, 0.1f, 0, 0, 0, 100, 100);
   EXPECT_EQ(r.EngineType, 2);
   EXPECT_EQ(r.DirectionCode, 5);  // the setter leaves the code alone
-  EXPECT_FALSE(StepSpriteEngine(1));
+  EXPECT_TRUE(StepSpriteEngine(1));
   EXPECT_FLOAT_EQ(r.XDir, -0.1f);
   EXPECT_NEAR(r.X, 99.95f, 1e-4);
   EXPECT_EQ(r.DirectionCode, 8);  // refreshed: 0.1 per ms rounds to still
@@ -96,7 +96,7 @@ TEST_F(MoveEnginePathTest, LengthEndsEachEngineItsOwnWay) {
     c.start(*engine, 40);
     EXPECT_FALSE(Steps(1, 2));
     EXPECT_FLOAT_EQ(r.Length, 8);
-    EXPECT_EQ(StepSpriteEngine(1), c.turnsOff);
+    EXPECT_EQ(StepSpriteEngine(1), !c.turnsOff);
     EXPECT_EQ(r.EngineType, 0);
     EXPECT_EQ(r.Enabled, c.turnsOff ? 0 : 1);
     // Without a Length the engine runs on.
@@ -122,7 +122,7 @@ TEST_F(MoveEnginePathTest, ThrustAcceleratesThenMovesAndLeavingItsBoxTurnsItOff)
   EXPECT_FLOAT_EQ(r.YDir, 0);
   EXPECT_FLOAT_EQ(r.Y, 45);
   int frames = 2;
-  while (!StepSpriteEngine(1)) ASSERT_LT(++frames, 100);
+  while (StepSpriteEngine(1)) ASSERT_LT(++frames, 100);
   ExpectTurnedOff(1);
   EXPECT_GT(r.Y, 100);
   EXPECT_EQ(r.DirectionCode, 3);  // the last frame inside refreshed it
@@ -148,7 +148,7 @@ TEST_F(MoveEnginePathTest, YBounceBouncesOnlyOnTheBoundThePullPointsTo) {
   EXPECT_EQ(r.Enabled, 1);
   // Drifting past XMax turns it off.
   r.XDir = 100;
-  EXPECT_TRUE(StepSpriteEngine(1));
+  EXPECT_FALSE(StepSpriteEngine(1));
   ExpectTurnedOff(1);
 
   // Pulled up (or not at all): bounces on YMin, passes YMax.
@@ -180,7 +180,7 @@ TEST_F(MoveEnginePathTest, XBounceIsYBounceOnTheOtherAxis) {
   EXPECT_LT(r.X, 0);  // the low bound lets it through
   EXPECT_EQ(r.Enabled, 1);
   r.YDir = -60;
-  EXPECT_TRUE(StepSpriteEngine(1));
+  EXPECT_FALSE(StepSpriteEngine(1));
   ExpectTurnedOff(1);
 
   SpriteRecord& s = Place(2, 0.5f, 50);
@@ -224,7 +224,7 @@ TEST_F(MoveEnginePathTest, ThrottleWrapsOrTurnsOffAtItsBox) {
 
   Place(2, 95, 50);
   engine->Throttle(2, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 100, 100);
-  EXPECT_TRUE(StepSpriteEngine(2));
+  EXPECT_FALSE(StepSpriteEngine(2));
   ExpectTurnedOff(2);
 }
 
@@ -410,10 +410,10 @@ TEST_F(MoveEnginePathTest, WavesLeavingTheirBoxTurnOff) {
   // The swing itself may carry the sprite out.
   Place(2, 995, 500);
   engine->XSin(2, 0, 10, 0.01f, 0, 0, 1000, 1000);
-  EXPECT_FALSE(StepSpriteEngine(2));
+  EXPECT_TRUE(StepSpriteEngine(2));
   Place(3, 995, 500);
   engine->YCos(3, 0, 10, 0.01f, 0, 0, 1000, 1000, true, 0, 90);
-  EXPECT_TRUE(StepSpriteEngine(3));
+  EXPECT_FALSE(StepSpriteEngine(3));
 }
 
 TEST_F(MoveEnginePathTest, YCosYThrustMovesBeforeItAccelerates) {

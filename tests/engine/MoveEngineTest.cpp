@@ -56,10 +56,10 @@ TEST_F(MoveEngineTest, LengthEndsTheStraightLineByStopOrTurnOff) {
     engine->Move(1, 0.5f, 0.25f, 0, 0, 1000, 1000, c.length);
     r.EngineState = c.engineState;
     for (int frame = 1; frame < c.framesToEnd; ++frame) {
-      ASSERT_FALSE(StepSpriteEngine(1));
+      ASSERT_TRUE(StepSpriteEngine(1));
       ASSERT_EQ(r.EngineType, 1);
     }
-    EXPECT_EQ(StepSpriteEngine(1), c.turnsOff);
+    EXPECT_EQ(StepSpriteEngine(1), !c.turnsOff);
     // The ending frame still moved the sprite.
     EXPECT_FLOAT_EQ(r.X, 100 + 0.5f * c.delta * c.framesToEnd);
     EXPECT_FLOAT_EQ(r.Y, 100 + 0.25f * c.delta * c.framesToEnd);
@@ -81,7 +81,7 @@ TEST_F(MoveEngineTest, BoundsAreInclusiveAndLeavingThemTurnsOffWhateverTheState)
   EXPECT_FALSE(Steps(1, 2));
   EXPECT_FLOAT_EQ(r.X, 100);  // on XMax: still inside
   EXPECT_EQ(r.Enabled, 1);
-  EXPECT_TRUE(StepSpriteEngine(1));
+  EXPECT_FALSE(StepSpriteEngine(1));
   EXPECT_FLOAT_EQ(r.X, 105);
   ExpectTurnedOff(1);
   EXPECT_FLOAT_EQ(r.XDir, 5);  // parameters stay in the record
@@ -91,13 +91,13 @@ TEST_F(MoveEngineTest, BoundsAreInclusiveAndLeavingThemTurnsOffWhateverTheState)
   for (const auto& v : velocities) {
     SpriteRecord& s = Place(2, 10, 10);
     engine->Move(2, v[0], v[1], 10, 10, 10, 10);
-    EXPECT_TRUE(StepSpriteEngine(2)) << v[0] << "," << v[1];
+    EXPECT_FALSE(StepSpriteEngine(2)) << v[0] << "," << v[1];
     ExpectTurnedOff(2);
     EXPECT_EQ(s.EngineState, 0);
   }
   Place(3, 500, 10);
   engine->Move(3, 0, 0, 0, 0, 100, 100);
-  EXPECT_TRUE(StepSpriteEngine(3));
+  EXPECT_FALSE(StepSpriteEngine(3));
 }
 
 TEST_F(MoveEngineTest, StillMoveWithoutLengthRunsForever) {
@@ -183,7 +183,7 @@ TEST_F(MoveEngineTest, ShotsEndBySwitchingTheSpriteOffWhileMoveOnlyStops) {
   SpriteRecord& shot = Place(1, 50, 50);
   engine->Shoot(1, 90, 0.1f, 0, 0, 1000, 1000, 25);
   EXPECT_FALSE(Steps(1, 2));
-  EXPECT_TRUE(StepSpriteEngine(1));
+  EXPECT_FALSE(StepSpriteEngine(1));
   ExpectTurnedOff(1);
   EXPECT_NEAR(shot.X, 53, 1e-4);
 
