@@ -212,6 +212,19 @@ TEST_F(MoveEnginePathTest, ThrottleSwingsEachSpeedBetweenItsLimits) {
   EXPECT_EQ(std::count(xdirs.begin(), xdirs.end(), 0.5f), 1);
 }
 
+TEST_F(MoveEnginePathTest, ThrottleMovesWithTheSpeedBeforeItIsHeldAtItsLimit) {
+  SetDelta(10);
+  SpriteRecord& r = Place(1, 0, 0);
+  engine->Throttle(1, 0.45f, 0.01f, 0, 0.5f, 0, 0, 0, 0, -100, -100, 100, 100);
+  StepSpriteEngine(1);
+  EXPECT_FLOAT_EQ(r.X, 5.5f);
+  EXPECT_FLOAT_EQ(r.XDir, 0.5f);
+  EXPECT_FLOAT_EQ(r.EngineParam1, -0.01f);
+  StepSpriteEngine(1);
+  EXPECT_FLOAT_EQ(r.XDir, 0.4f);
+  EXPECT_FLOAT_EQ(r.X, 9.5f);
+}
+
 TEST_F(MoveEnginePathTest, ThrottleWrapsOrTurnsOffAtItsBox) {
   SetDelta(10);
   SpriteRecord& r = Place(1, 95, 50);

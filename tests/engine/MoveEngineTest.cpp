@@ -236,6 +236,26 @@ TEST_F(MoveEngineTest, ShootSpriteAimsFromCentreToCentre) {
     EXPECT_FLOAT_EQ(r.Length, 100);
   }
   EXPECT_FLOAT_EQ(AngleToSprite(1, 2), 59);
+
+  // A Diff beyond 180 can take the angle past the direction table: that shot raises
+  // error 9 and leaves the sprite as it was; the others land inside it.
+  Place(2, 116, 0).OriginTopLeft = false;  // straight up: 360
+  int raised = 0;
+  for (int i = 0; i < 200; ++i) {
+    SpriteRecord& r = Place(1, 100, 100);
+    r.DirectionCode = 9;
+    const int32_t number = RaisedNumber([this] { engine->ShootSprite(1, 2, 1, 0, 0, 640, 480, 0, 400); });
+    if (number != 0) {
+      ASSERT_EQ(number, 9);
+      ASSERT_EQ(r.DirectionCode, 9);
+      ASSERT_EQ(r.EngineType, 0);
+      ++raised;
+    } else {
+      ASSERT_LE(r.DirectionCode, 7);
+    }
+  }
+  EXPECT_GT(raised, 0);
+  EXPECT_LT(raised, 200);
   EXPECT_EQ(RaisedNumber([this] { engine->ShootSprite(1, kSprites + 1, 1, 0, 0, 1, 1); }), 9);
 }
 
