@@ -1,0 +1,22 @@
+#pragma once
+// The per-frame steps of a sprite's movement engine and of its Delay, and the turn-off
+// step that ends a sprite's frame. The frame pass runs them.
+#include <cstdint>
+
+namespace kwz {
+
+// One frame of the sprite's movement engine, scaled by the state's Delta. Codes without
+// an engine do nothing. False when the engine switched the sprite off through
+// TurnSpriteOff: the rest of its frame (animation, timers, drawing) is then skipped.
+bool StepSpriteEngine(int32_t sprite);
+
+// One frame of the countdown of an off sprite's Delay: Delay = Round(Delay - Delta); when
+// it falls below 1 the sprite switches on with the engine it had when the Delay was set.
+// True when it switched on. An on sprite or one without a Delay is left alone.
+bool StepSpriteDelay(int32_t sprite);
+
+// Switches the sprite off: Enabled 0, EngineType 0, Delay 0; everything else stays.
+// Not yet here: the last particle step of a sprite going off with ParticleStyle > 0.
+void TurnSpriteOff(int32_t sprite);
+
+}  // namespace kwz
