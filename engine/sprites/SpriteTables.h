@@ -7,6 +7,7 @@
 
 #include "core/Bool16.h"
 #include "core/IndexedTable.h"
+#include "sprites/EffectTables.h"
 
 namespace kwz {
 
@@ -238,6 +239,11 @@ struct SpriteState {
 
   // Where the incremental draw-order sort stands; start-up sets it to 1.
   int32_t SortCursor = 1;
+
+  // The drift every free particle and explosion node takes on, pixels per ms.
+  float MiscAddX = 0, MiscAddY = 0;
+  // The default particle texture and the explosion rings.
+  EffectsState Effects;
 
   // The counts are the tables' own sizes, so a count can never disagree with its table.
   int32_t SpriteTotal() const { return SpriteTable.Last(); }
