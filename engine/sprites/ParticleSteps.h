@@ -13,6 +13,16 @@ namespace kwz {
 inline void KillParticle(ParticleEntry& e) { e.Alpha = -0.0f; }
 inline bool ParticleShown(const ParticleEntry& e) { return e.Alpha > 0 || (e.Alpha == 0 && !std::signbit(e.Alpha)); }
 
+// A turn by `step` degrees: past 360 it starts again from 0, below 0 from 360 (exactly
+// 360 stays). Particles and explosion nodes spin alike.
+inline void SpinDegrees(float& rotation, float step) {
+  rotation += step;
+  if (rotation > 360)
+    rotation = 0;
+  else if (rotation < 0)
+    rotation = 360;
+}
+
 // Emits at most one particle (only while the sprite is on) and moves, scales, spins and
 // fades every live entry by Delta. Nothing happens while the emitter is off.
 void StepSpriteParticles(int32_t sprite);

@@ -77,13 +77,7 @@ void ScaleStep(ParticleEntry& e, float d) {
   if (e.Scale < 0) e.Scale = 0;
 }
 
-void SpinStep(ParticleEntry& e, float d) {
-  e.Rotation += e.RotationDir * d;
-  if (e.Rotation > 360)
-    e.Rotation = 0;
-  else if (e.Rotation < 0)
-    e.Rotation = 360;
-}
+void SpinStep(ParticleEntry& e, float d) { SpinDegrees(e.Rotation, e.RotationDir * d); }
 
 void Move(const SpriteRecord& r, ParticleEntry& e, float d) {
   const SpriteState& sprites = State().Sprites;
