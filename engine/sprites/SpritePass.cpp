@@ -1,0 +1,208 @@
+// The sprite frame passes: the per-frame update and drawing of every sprite.
+#include "Sprite.h"
+#include "core/EngineState.h"
+#include "core/TextureDraw.h"
+#include "sprites/EngineSteps.h"
+#include "sprites/ParticleSteps.h"
+#include "sprites/SpriteRecords.h"
+#include "sprites/SpriteSteps.h"
+
+namespace kwz {
+
+namespace {
+
+// The particle step of one sprite: its emitter moves (and emits while the sprite is on)
+// and its particles are drawn in their place, under or over the sprite.
+void RenderParticles(int32_t sprite) {
+  StepSpriteParticles(sprite);
+  DrawSpriteParticles(sprite, true);
+  DrawSpriteParticles(sprite, false);
+}
+
+// The last particle step of a sprite a step has just switched off, so that its
+// particles are still shown in the frame it ends. Always answers false.
+bool EndedByStep(int32_t sprite) {
+  if (State().Sprites.SpriteTable[sprite].ParticleStyle > 0) RenderParticles(sprite);
+  return false;
+}
+
+// The steps of a sprite that is on, in their fixed order: engine, animation, property
+// timers. False when one of them switched the sprite off; the rest are then skipped.
+bool StepSprite(int32_t sprite) {
+  if (!StepSpriteEngine(sprite)) return EndedByStep(sprite);
+  if (!StepSpriteAnimation(sprite)) return EndedByStep(sprite);
+  if (!StepSpriteTimers(sprite)) return EndedByStep(sprite);
+  return true;
+}
+
+// The update of the update-and-draw passes: an off sprite only counts down its Delay
+// (and is on at once when it runs out), an on sprite takes its steps.
+void UpdateSprite(int32_t sprite) {
+  if (State().Sprites.SpriteTable[sprite].Enabled == 0)
+    StepSpriteDelay(sprite);
+  else
+    StepSprite(sprite);
+}
+
+// The scale, rotation centre and translation of a W x H cell drawn at (x, y) with the
+// axis scales (sx, sy), moved by (dx, dy). A mirrored or flipped cell is moved back by
+// its size so that it covers the same pixels and turns about the same point.
+void Frame(draw::SpriteArgs& a, const SpriteRecord& r, double sx, double sy, double x, double y, float dx,
+           float dy) {
+  const double w = r.Width, h = r.Height;
+  a.ScaleX = static_cast<float>(sx * r.Mirror);
+  a.ScaleY = static_cast<float>(sy * r.Flip);
+  a.CenterX = static_cast<float>((r.Width / 2) * sx);
+  a.CenterY = static_cast<float>((r.Height / 2) * sy);
+  draw::Place(a, r.OriginTopLeft, x, y, w * sx, h * sy);
+  a.X += dx;
+  a.Y += dy;
+  if (r.Mirror == -1) {
+    a.X += draw::Floor(w * sx);
+    a.CenterX -= static_cast<float>(w * sx);
+  }
+  if (r.Flip == -1) {
+    a.Y += draw::Floor(h * sy);
+    a.CenterY -= static_cast<float>(h * sy);
+  }
+}
+
+// The cell of the sprite's sheet: cells lie on a grid with a one-pixel gap between them.
+draw::SpriteArgs Cell(const SpriteRecord& r) {
+  draw::SpriteArgs a;
+  a.Left = (r.Width + 1) * r.XFrame + r.SrcX;
+  a.Top = (r.Height + 1) * r.YFrame + r.SrcY;
+  a.Right = a.Left + r.Width;
+  a.Bottom = a.Top + r.Height;
+  return a;
+}
+
+// One draw with the sprite's blend; the normal blend is left in force afterwards.
+void DrawBlended(const SpriteRecord& r, const draw::SpriteArgs& a, const char* source) {
+  if (r.Blend) {
+    draw::UseBlend(true);
+    draw::DrawSprite(r.Texture, a, source);
+    draw::UseBlend(false);
+  } else {
+    draw::DrawSprite(r.Texture, a, source);
+  }
+}
+
+uint32_t ShadowColor(const SpriteRecord& r) {
+  return draw::PackColor(r.ShadowAlpha, r.ShadowRed, r.ShadowGreen, r.ShadowBlue);
+}
+
+uint32_t SpriteColor(const SpriteRecord& r) { return draw::PackColor(r.Alpha, r.Red, r.Green, r.Blue); }
+
+// The drawing of a sprite that is on: particles under it, its shadow, the sprite with
+// this frame's shake jolt, particles over it. Positions are world pixels, so the map
+// camera is taken off and the draw area's origin added.
+void DrawSprite(int32_t sprite, const char* source) {
+  EngineState& state = State();
+  const SpriteRecord& r = state.Sprites.SpriteTable[sprite];
+  const bool particles = r.ParticleStyle > 0;
+  if (particles && !r.ParticleOnTop) RenderParticles(sprite);
+  const float dx = -draw::Floor(state.Maps.X) + static_cast<float>(state.Maps.ScreenX);
+  const float dy = -draw::Floor(state.Maps.Y) + static_cast<float>(state.Maps.ScreenY);
+  const draw::SpriteArgs cell = Cell(r);
+  if (r.ShadowState) {
+    draw::SpriteArgs a = cell;
+    const double ax = double{r.ShadowXScale} * r.ShadowScaling;
+    const double ay = double{r.ShadowYScale} * r.ShadowScaling;
+    Frame(a, r, ax, ay, r.X, r.Y, dx + static_cast<float>(r.ShadowXOffset), dy + static_cast<float>(r.ShadowYOffset));
+    a.Angle = draw::TableRadians(r.ShadowRotation);
+    a.Color = ShadowColor(r);
+    DrawBlended(r, a, source);
+  }
+  draw::SpriteArgs a = cell;
+  Frame(a, r, double{r.XScaled} * r.Scaled, double{r.YScaled} * r.Scaled, r.X, r.Y, dx, dy);
+  const ShakeJolt jolt = StepSpriteShake(sprite);
+  a.X += static_cast<float>(jolt.X);
+  a.Y += static_cast<float>(jolt.Y);
+  a.Angle = draw::TableRadians(r.Rotate);
+  a.Color = SpriteColor(r);
+  DrawBlended(r, a, source);
+  if (particles && r.ParticleOnTop) RenderParticles(sprite);
+}
+
+// The update and drawing of one sprite in the range passes.
+void UpdateAndDraw(int32_t sprite, const char* source) {
+  UpdateSprite(sprite);
+  const SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  if (r.Enabled == 0) {
+    if (r.ParticleStyle > 0) RenderParticles(sprite);
+  } else {
+    DrawSprite(sprite, source);
+  }
+}
+
+}  // namespace
+
+void Sprite::Render() {
+  EngineState& state = State();
+  SpriteState& sprites = state.Sprites;
+  draw::UseBlend(false);
+  const int32_t total = sprites.SpriteTotal();
+  for (int32_t p = 1; p <= total; ++p) {
+    const int32_t s = sprites.ZList[p];
+    const SpriteRecord& r = sprites.SpriteTable[s];
+    if (r.Enabled == 0) {
+      // A sprite whose Delay runs out here moves and shows from the next frame on.
+      if (r.Delay != 0)
+        StepSpriteDelay(s);
+      else if (r.ParticleStyle > 0)
+        RenderParticles(s);
+      continue;
+    }
+    if (!StepSprite(s)) continue;
+    DrawSprite(s, "Sprite.Render");
+  }
+}
+
+void Sprite::RenderFast(bool /*RenderParticles*/) {
+  SpriteState& sprites = State().Sprites;
+  draw::UseBlend(false);
+  const int32_t total = sprites.SpriteTotal();
+  for (int32_t p = 1; p <= total; ++p) {
+    const int32_t s = sprites.ZList[p];
+    if (sprites.SpriteTable[s].Enabled != 0) DrawSprite(s, "Sprite.RenderFast");
+  }
+}
+
+void Sprite::RenderSprites(int32_t StartingSprite, int32_t EndingSprite) {
+  SpriteState& sprites = State().Sprites;
+  draw::UseBlend(false);
+  const int32_t total = sprites.SpriteTotal();
+  for (int32_t p = 1; p <= total; ++p) {
+    const int32_t s = sprites.ZList[p];
+    if (s >= StartingSprite && s <= EndingSprite) UpdateAndDraw(s, "Sprite.RenderSprites");
+  }
+}
+
+void Sprite::RenderSprite(int32_t Sprite) {
+  CheckSpriteRange(Sprite, Sprite);
+  draw::UseBlend(false);
+  UpdateAndDraw(Sprite, "Sprite.RenderSprite");
+}
+
+void Sprite::RenderEngine(int32_t StartingSprite, int32_t EndingSprite) {
+  CheckSpriteRange(StartingSprite, EndingSprite);
+  for (int32_t s = StartingSprite; s <= EndingSprite; ++s) UpdateSprite(s);
+}
+
+void Sprite::RenderCopyOf(int32_t Sprite, float Xpos, float Ypos) {
+  const SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  draw::UseBlend(false);
+  draw::SpriteArgs a = Cell(r);
+  Frame(a, r, double{r.XScaled} * r.Scaled, double{r.YScaled} * r.Scaled, Xpos, Ypos, 0, 0);
+  a.Angle = draw::TableRadians(r.Rotate);
+  // The shadow of a copy lies exactly under it: only its colour is its own.
+  if (r.ShadowState) {
+    a.Color = ShadowColor(r);
+    DrawBlended(r, a, "Sprite.RenderCopyOf");
+  }
+  a.Color = SpriteColor(r);
+  DrawBlended(r, a, "Sprite.RenderCopyOf");
+}
+
+}  // namespace kwz
