@@ -8,6 +8,7 @@
 
 #include "Numbers.h"
 #include "Sprite.h"
+#include "SpriteAnimate.h"
 #include "SpriteEngine.h"
 #include "SpritePFX.h"
 #include "core/Globals.h"
@@ -194,6 +195,32 @@ TEST_F(SpritePassTest, AStepThatEndsTheSpriteSkipsTheLaterStepsAndTheDraw) {
   EXPECT_TRUE(Quads().empty());
 }
 
+TEST_F(SpritePassTest, TheAnimationStepsAfterTheEngineAndBeforeTheTimers) {
+  auto animate = detail::MakeService<SpriteAnimate>();
+  ASSERT_TRUE(animate->Add(2, 0, 0, 32, 32, 2, "0,0,1,0", "1,1"));
+  On(1, 100, 100);
+  engine->Move(1, 1.0f, 0, 0, 0, 1000, 1000);
+  engine->SetRotating(1, 0, 1.0f, 0, 719, 0, 0);
+  animate->OnceThenTurnOff(1, 2, 0.1f);
+  int32_t frames = 0;
+  while (R(1).Enabled != 0 && frames < 10) {
+    const float rotate = R(1).Rotate;
+    sprite->Render();
+    ++frames;
+    const auto q = Quads();
+    EXPECT_EQ(R(1).X, 100.0f + 10.0f * static_cast<float>(frames));  // the engine ran every frame
+    if (R(1).Enabled != 0) {
+      EXPECT_EQ(R(1).Rotate, rotate + 10.0f);
+      EXPECT_EQ(q.size(), 1u);
+    } else {
+      EXPECT_EQ(R(1).Rotate, rotate) << "the timers are skipped once the animation ended the sprite";
+      EXPECT_TRUE(q.empty());
+    }
+  }
+  EXPECT_EQ(R(1).Enabled, 0);
+  EXPECT_GT(frames, 1);
+}
+
 TEST_F(SpritePassTest, ATurnedOffSpriteShowsItsParticlesThatFrameAndTheyKeepFading) {
   On(1, 100, 100);
   Particles(1, false);
@@ -211,14 +238,22 @@ TEST_F(SpritePassTest, ATurnedOffSpriteShowsItsParticlesThatFrameAndTheyKeepFadi
   EXPECT_EQ(CountParticles(Quads()), 1);
   EXPECT_LT(R(1).Particles[1].Alpha, alpha);
 
-  // The split passes step the particles of a sprite that goes off twice in that frame.
+  // The split passes step the particles of a sprite that goes off twice in that frame:
+  // once as it goes off, once because it is off.
   On(2, 100, 100);
   Particles(2, false);
+  engine->Move(2, 0, 0, 0, 0, 200, 200);
+  sprite->RenderSprite(2);
+  const float first = R(2).Particles[1].Alpha;
+  sprite->RenderSprite(2);
+  const float oneFrame = first - R(2).Particles[1].Alpha;
+  ASSERT_GT(oneFrame, 0);
+  const float second = R(2).Particles[1].Alpha;
   engine->Move(2, 5.0f, 0, 0, 0, 120, 200);
-  const float before = 255.0f;
   sprite->RenderSprite(2);
   EXPECT_EQ(R(2).Enabled, 0);
-  EXPECT_EQ(CountParticles(Quads()), 0);  // off before it could emit: nothing to show
+  EXPECT_FLOAT_EQ(second - R(2).Particles[1].Alpha, 2 * oneFrame);
+  Quads();
   // An off sprite with a pending Delay: Render leaves its particles alone, the split
   // passes step them.
   On(3, 100, 100);
@@ -228,7 +263,6 @@ TEST_F(SpritePassTest, ATurnedOffSpriteShowsItsParticlesThatFrameAndTheyKeepFadi
   engine->Delay(3, 1000);
   const float waiting = R(3).Particles[1].Alpha;
   ASSERT_GT(waiting, 0);
-  ASSERT_LT(waiting, before);
   sprite->Render();
   EXPECT_EQ(R(3).Particles[1].Alpha, waiting);
   sprite->RenderSprite(3);
