@@ -12,10 +12,10 @@
 #include "SpriteEngine.h"
 #include "SpritePFX.h"
 #include "core/Globals.h"
-#include "core/TextureDraw.h"
 #include "core/Services.h"
+#include "core/TextureDraw.h"
+#include "engine/EffectsFixture.h"
 #include "engine/RaisedError.h"
-#include "engine/TextureFixture.h"
 
 namespace kwz::test {
 namespace {
@@ -23,44 +23,27 @@ namespace {
 // Particles are cut from this corner of the sheet, so their draws are told apart.
 constexpr int32_t kParticleLeft = 200;
 
-class SpritePassTest : public TextureFixture {
+class SpritePassTest : public EffectsFixture {
  protected:
   void SetUp() override {
-    TextureFixture::SetUp();
-    EngineState& s = State();
-    BuildAngleTables();
-    s.Sprites = SpriteState{};
-    s.Maps = MapState{};
-    s.Delta = 10;
-    PutSlot(1, Gradient(256, 256));
+    EffectsFixture::SetUp();
+    State().Delta = 10;
     SeedRandom(3);
-    sprite = detail::MakeService<Sprite>();
-    engine = detail::MakeService<SpriteEngine>();
-    pfx = detail::MakeService<SpritePFX>();
     sprite->Init(4);
   }
   void TearDown() override {
     State().Sprites = SpriteState{};
-    State().Maps = MapState{};
-    TextureFixture::TearDown();
+    EffectsFixture::TearDown();
   }
 
-  SpriteRecord& R(int32_t s) { return State().Sprites.SpriteTable[s]; }
+  SpriteRecord& R(int32_t s) { return Sprite(s); }
   // A 32 x 32 sprite from slot 1 whose cell column is its own index, so that every
   // sprite's draw is told apart by its source rectangle.
   void On(int32_t s, float x, float y, bool topLeft = true, bool enabled = true) {
     sprite->Activate(s, x, y, 1, 0, 0, s, 0, 32, 32, topLeft, enabled);
   }
   static int32_t SpriteOfDraw(const platform::QuadDraw& q) { return q.Source.Left / 33; }
-  std::vector<platform::QuadDraw> Quads() {
-    std::vector<platform::QuadDraw> q;
-    for (const auto& d : recorder->draws)
-      if (d.Type == platform::RecordedDraw::Kind::Quad) q.push_back(d.Quad);
-    recorder->draws.clear();
-    recorder->drawTargets.clear();
-    recorder->quads.clear();
-    return q;
-  }
+  std::vector<platform::QuadDraw> Quads() { return TakeQuads(); }
   // A trail of 16 x 16 particles, one a frame, slowly fading.
   void Particles(int32_t s, bool onTop) {
     pfx->ParticleOnCustom(s, TrailsConstant, 0, 0, onTop, 1.0f, 10, 0, false, 1, kParticleLeft, 0, 16, 16, 255,
@@ -73,9 +56,8 @@ class SpritePassTest : public TextureFixture {
     return n;
   }
 
-  std::shared_ptr<Sprite> sprite;
-  std::shared_ptr<SpriteEngine> engine;
-  std::shared_ptr<SpritePFX> pfx;
+  std::shared_ptr<kwz::Sprite> sprite = detail::MakeService<kwz::Sprite>();
+  std::shared_ptr<SpriteEngine> engine = detail::MakeService<SpriteEngine>();
 };
 
 TEST_F(SpritePassTest, AllOffDrawsNothingAndOnlySetsTheNormalBlend) {
