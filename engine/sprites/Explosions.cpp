@@ -153,7 +153,7 @@ void SpritePFX::ExplosionCustom(float Xpos, float Ypos, int32_t TextureIndex, in
     n.Scale = SizeScale;
     n.ScaleDir = ScalingDir;
     // SrcFrames below 1 means the one cell at SrcX.
-    n.SrcX = static_cast<float>(RandomRange(0, std::max(SrcFrames, 1) - 1) * (SrcWidth + 1) + SrcX);
+    n.SrcX = static_cast<float>(RandomRange(0, std::max(SrcFrames, 1) - 1) * (static_cast<double>(SrcWidth) + 1) + SrcX);
     n.SrcY = static_cast<float>(SrcY);
     n.Width = static_cast<float>(SrcWidth);
     n.Height = static_cast<float>(SrcHeight);

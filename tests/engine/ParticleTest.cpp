@@ -74,6 +74,14 @@ TEST_F(ParticleTest, DelayEmitsAtMostOneParticleAFrame) {
   }
   EXPECT_EQ(live, (std::vector<int32_t>{0, 0, 1, 1, 1, 2}));
   EXPECT_EQ(Sprite(1).ParticleDelayLeft, 40);
+  // A countdown that lands exactly on 0 has not run out yet.
+  Custom(1, TrailsConstant, 10, 32, 100, 0);
+  live.clear();
+  for (int32_t frame = 1; frame <= 3; ++frame) {
+    StepSpriteParticles(1);
+    live.push_back(Live(1));
+  }
+  EXPECT_EQ(live, (std::vector<int32_t>{0, 0, 1}));
 }
 
 TEST_F(ParticleTest, FreeParticlesMoveByTheirSpeedThrustAndDrift) {
