@@ -1,0 +1,82 @@
+// The engine's own cost of a full sprite frame pass: every sprite on, moving, animating,
+// with a shadow and three property timers, stepped and drawn in draw order against a
+// display that only counts the draws it receives.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "CountingDisplay.h"
+#include "Sprite.h"
+#include "SpriteAnimate.h"
+#include "SpriteEngine.h"
+#include "core/EngineState.h"
+#include "core/Globals.h"
+#include "core/Services.h"
+
+namespace {
+
+using namespace kwz;
+
+// range(0) sprites that bounce in a box for ever, repeat an 8-frame animation, carry a
+// shadow and run scale, rotation and alpha timers that never end them.
+bench::CountingDisplay* Setup(int32_t sprites) {
+  EngineState& s = State();
+  s.MaxTextures = 1;
+  s.Pi = 3.14159265358979;
+  BuildTrigTables();
+  BuildAngleTables();
+  auto display = std::make_shared<bench::CountingDisplay>();
+  bench::CountingDisplay* counter = display.get();
+  s.Display = display;
+  s.TextureSlots.assign(2, TextureSlot{});
+  s.TextureSlots[1].texture = std::make_shared<bench::NullTexture>();
+  s.TextureSlots[1].loaded = true;
+  s.Delta = 16;
+  SeedRandom(1);
+  auto sprite = detail::MakeService<Sprite>();
+  auto animate = detail::MakeService<SpriteAnimate>();
+  auto engine = detail::MakeService<SpriteEngine>();
+  sprite->Init(sprites);
+  animate->Add(2, 0, 0, 32, 32, 8, "0,0,1,0,2,0,3,0,4,0,5,0,6,0,7,0", "1,1,1,1,1,1,1,1");
+  for (int32_t i = 1; i <= sprites; ++i) {
+    sprite->Activate(i, static_cast<float>(i % 1000), static_cast<float>(i % 700), 1, 0, 0, 0, 0, 32, 32, false);
+    sprite->SetShadow(i, 100, 4, 4);
+    engine->Pong(i, 0.1f, 0.07f, 0, 0, 1024, 768);
+    animate->Repeat(i, 2, 0.01f);
+    engine->SetScaling(i, 1.0f, 0.001f, 0.5f, 1.5f, 0, 3);
+    engine->SetRotating(i, 0, 0.2f, 0, 359, 0, 0);
+    engine->SetAlphaFading(i, 128, 0.1f, 50, 250, 0, 3);
+  }
+  return counter;
+}
+
+void TearDown() {
+  EngineState& s = State();
+  s.Display.reset();
+  s.TextureSlots.clear();
+  s.Sprites = SpriteState{};
+}
+
+// The full pass (Render), or drawing alone as RenderFast does it.
+void SpriteFrame(benchmark::State& state, bool full) {
+  const auto sprites = static_cast<int32_t>(state.range(0));
+  bench::CountingDisplay* counter = Setup(sprites);
+  auto sprite = detail::MakeService<Sprite>();
+  for (auto _ : state) {
+    if (full)
+      sprite->Render();
+    else
+      sprite->RenderFast();
+  }
+  state.counters["draws_per_frame"] =
+      static_cast<double>(counter->draws) / static_cast<double>(state.iterations());
+  state.counters["ns_per_sprite"] = benchmark::Counter(
+      static_cast<double>(sprites), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  TearDown();
+}
+BENCHMARK_CAPTURE(SpriteFrame, Render, true)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SpriteFrame, RenderFast, false)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
