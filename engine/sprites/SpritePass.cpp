@@ -77,12 +77,20 @@ draw::SpriteArgs Cell(const SpriteRecord& r) {
   return a;
 }
 
+// Puts the normal blend back however a blended draw ends, so that a draw that fails
+// does not leave every later draw of the frame additive.
+struct NormalBlendAfter {
+  NormalBlendAfter() { draw::UseBlend(true); }
+  ~NormalBlendAfter() { draw::UseBlend(false); }
+  NormalBlendAfter(const NormalBlendAfter&) = delete;
+  NormalBlendAfter& operator=(const NormalBlendAfter&) = delete;
+};
+
 // One draw with the sprite's blend; the normal blend is left in force afterwards.
 void DrawBlended(const SpriteRecord& r, const draw::SpriteArgs& a, const char* source) {
   if (r.Blend) {
-    draw::UseBlend(true);
+    const NormalBlendAfter additive;
     draw::DrawSprite(r.Texture, a, source);
-    draw::UseBlend(false);
   } else {
     draw::DrawSprite(r.Texture, a, source);
   }

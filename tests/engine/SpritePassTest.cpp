@@ -308,6 +308,20 @@ TEST_F(SpritePassTest, DrawsTheShadowThenTheSpriteWithTheirOwnArguments) {
   }
 }
 
+TEST_F(SpritePassTest, AFailedDrawEndsThePassAndLeavesTheNormalBlend) {
+  On(1, 10, 10);
+  On(2, 10, 10);
+  engine->Move(1, 1.0f, 0, 0, 0, 1000, 1000);
+  sprite->Texture(2, 5);  // an empty slot
+  sprite->Blend(2, true);
+  EXPECT_EQ(RaisedNumber([&] { sprite->Render(); }), 91);
+  EXPECT_FALSE(State().AdditiveBlend);
+  EXPECT_EQ(R(1).X, 10.0f);  // after sprite 2 in the draw order: not reached
+  sprite->Texture(2, 99);    // no such slot
+  EXPECT_EQ(RaisedNumber([&] { sprite->RenderSprite(2); }), 9);
+  EXPECT_FALSE(State().AdditiveBlend);
+}
+
 TEST_F(SpritePassTest, TranslationCentreAndMirror) {
   struct Case {
     int32_t w, h;
