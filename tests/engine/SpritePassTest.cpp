@@ -404,12 +404,18 @@ TEST_F(SpritePassTest, ShakeJoltsTheSpriteOnItsTimerButNeverTheShadow) {
   EXPECT_LE(jolted.back(), 30);
   EXPECT_GE(jolted.size(), 9u);
 
-  // A copy neither shakes nor advances the shake.
+  // A copy neither shakes nor advances the shake, nor steps or draws the particles.
   engine->Shake(1, 10, 50, 0);
+  Particles(1, true);
   const float timer = R(1).ShakeTimer;
+  const float delayLeft = R(1).ParticleDelayLeft;
   sprite->RenderCopyOf(1, 100, 100);
   EXPECT_EQ(R(1).ShakeTimer, timer);
-  EXPECT_EQ(Quads()[1].X, 100.0f);
+  EXPECT_EQ(R(1).ParticleDelayLeft, delayLeft);
+  EXPECT_EQ(R(1).Particles[1].Alpha, 0);
+  const auto copy = Quads();
+  ASSERT_EQ(copy.size(), 2u);
+  EXPECT_EQ(copy[1].X, 100.0f);
 }
 
 TEST_F(SpritePassTest, RenderFastDrawsWithParticlesAndShakeButStepsNothingElse) {
