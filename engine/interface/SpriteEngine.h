@@ -1,7 +1,9 @@
 #pragma once
 // Sprite movement engines, property timers and splines. Every object works on the
-// engine-wide sprite and spline tables. A sprite index outside the sprite table raises
-// error 9 and changes nothing.
+// engine-wide sprite and spline tables. A setter only fills the sprite's engine fields and picks its engine; the
+// frame pass moves the sprite. Positions are world pixels, speeds pixels per millisecond,
+// lengths and delays milliseconds, angles compass degrees (0 up, 90 right). A sprite index
+// outside the table raises error 9.
 //
 // The timers change a sprite's scale, axis scales, rotation or alpha each frame by Dir per
 // millisecond between Min and Max, by a style: 0 wrap, 1 wrap for Length ms then rest,
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "Object.h"
+#include "Types.h"
 
 namespace kwz {
 
@@ -21,6 +24,31 @@ class SpriteEngine {
  public:
   explicit SpriteEngine(ServiceKey) {}
 
+  // True while the sprite has an engine (also while it waits out a Delay).
+  bool IsMoving(int32_t Sprite) const;
+  // True when a sprite StartSprite..EndSprite waits out a Delay; an empty range gives False.
+  bool IsAnyOfTheseDelaying(int32_t StartSprite, int32_t EndSprite) const;
+  // True when a sprite of the range is on or waits out a Delay.
+  bool IsAnyOfTheseOnOrDelaying(int32_t StartSprite, int32_t EndSprite) const;
+  // Constant velocity inside a box; a move that leaves the box is taken back and reverses.
+  void Pong(int32_t Sprite, float XDir, float YDir, float XMin, float YMin, float XMax, float YMax,
+            float Length = 0);
+  // The engine-wide drift that rotation-to-direction, particles and explosions add.
+  void SetMiscAddXY(float DirX, float DirY);
+  // Code 1 toward the centre of SpriteToShoot, jittered by a whole Diff..2*Diff degrees
+  // (Diff 0..180); gives the angle used.
+  float ShootSprite(int32_t Sprite, int32_t SpriteToShoot, float Velocity, float XMin, float YMin, float XMax,
+                    float YMax, float Length = 0, float Diff = 0);
+  // Accelerating; bounces on the X bound the pull points to, off at the Y bounds.
+  void XBounce(int32_t Sprite, float StartXThrust, float StartYThrust, float ThrustXSpeed, float ThrustYSpeed,
+               float XMin, float YMin, float XMax, float YMax, float Length = 0);
+  // A jump under a vertical pull; passing below YLandon lands and hands over to Move.
+  void JumpAndMove(int32_t Sprite, float XDir, float StartYThrust, float ThrustYSpeed, float YLandon,
+                   float XDirAfterJump, float YDirAfterJump, float XMinAfterJump, float YMinAfterJump,
+                   float XMaxAfterJump, float YMaxAfterJump);
+  // Accelerating; bounces on the Y bound the pull points to, off at the X bounds.
+  void YBounce(int32_t Sprite, float StartXThrust, float StartYThrust, float ThrustXSpeed, float ThrustYSpeed,
+               float XMin, float YMin, float XMax, float YMax, float Length = 0);
   // Fades the sprite in from 0 at Speed per ms, holds it HoldTime ms, fades it out and
   // turns it off.
   void SetFadeOnFadeOff(int32_t Sprite, float Speed, float HoldTime, bool Enabled = true);
@@ -28,9 +56,34 @@ class SpriteEngine {
   // Sprite.SetRGB at Speed per ms. The sprite is fully opaque during the flash; Alpha is
   // accepted for compatibility and has no effect.
   void SetAlphaFlash(int32_t Sprite, float R, float G, float B, float Speed, float Alpha = 255.0f);
+  // Constant acceleration; off when it leaves its box, stops when Length runs out.
+  void Thrust(int32_t Sprite, float StartXThrust, float StartYThrust, float ThrustXSpeed, float ThrustYSpeed,
+              float XMin, float YMin, float XMax, float YMax, float Length = 0);
+  // Heads for the point at Velocity, re-aimed every frame; stops exactly on it.
+  void MoveToXY(int32_t Sprite, float Xpos, float Ypos, float Velocity);
+  // A positive delay switches the sprite off and keeps its engine for when the delay
+  // runs out; 0 or less cancels a pending delay (the sprite stays off).
+  void Delay(int32_t Sprite, int32_t value);
+  int32_t Delay(int32_t Sprite) const;
+  // Constant velocity; leaving one side of the box comes back in at the other.
+  void Wrap(int32_t Sprite, float XDir, float YDir, float XMin, float YMin, float XMax, float YMax,
+            float Length = 0);
   // Jolts the sprite's drawing by Velocity pixels in a random direction every Speed ms,
   // for Length ms (0 = endless). The sprite's position does not change.
   void Shake(int32_t Sprite, float Velocity, float Speed, float Length = 0);
+  // A horizontal wave falling or rising endlessly through YMin..YMax; unless Wrap, each
+  // pass starts on a random centre line in XMin..XMax.
+  void YCosRepeat(int32_t Sprite, float YDir, float Radius, float RotateSpeed, float XMin, float YMin, float XMax,
+                  float YMax, bool StartDown = true, bool Wrap = false);
+  // A vertical wave crossing XMin..XMax endlessly; unless Wrap, each pass starts on a
+  // random centre line in YMin..YMax.
+  void XSinRepeat(int32_t Sprite, float XDir, float Radius, float RotateSpeed, float XMin, float YMin, float XMax,
+                  float YMax, bool StartDown = true, bool Wrap = false);
+  // Constant velocity, endlessly through YMin..YMax; unless Wrap, each pass starts at a
+  // random whole X in XMin..XMax.
+  void MoveYRepeat(int32_t Sprite, float XDir, float YDir, float XMin, float YMin, float XMax, float YMax,
+                   bool Wrap = false);
+  int32_t GetEngineType(int32_t Sprite) const;
   // Keeps the sprite turned toward another sprite (centre to centre).
   void SetRotateToSprite(int32_t Sprite, int32_t SpriteToRotateTo, bool Enabled = true);
   // Keeps the sprite at the rotation of another sprite.
@@ -38,6 +91,22 @@ class SpriteEngine {
   // Turns the sprite to face its direction of travel each time it has moved more than
   // UpdateStep pixels.
   void SetRotateToDirection(int32_t Sprite, float UpdateStep = 5.0f, bool Enabled = true);
+  // Code 1 at compass Angle, jittered by a whole -Diff..2*Diff degrees; Angle plus the
+  // jitter must lie in -360..1080. Gives the angle used. Turns the sprite off at its end.
+  float Shoot(int32_t Sprite, float Angle, float Velocity, float XMin, float YMin, float XMax, float YMax,
+              float Length = 0, float Diff = 0);
+  // A horizontal wave around the sprite's X while it moves at YDir, the vertical speed
+  // growing by ythrust per ms. StartAngle 0..720 is the start on the wave's circle.
+  void YCosYThrust(int32_t Sprite, float YDir, float ythrust, float Radius, float RotateSpeed, float XMin,
+                   float YMin, float XMax, float YMax, bool StartRight = true, float Length = 0,
+                   float StartAngle = 0);
+  // A horizontal wave around the sprite's X while it moves at YDir.
+  void YCos(int32_t Sprite, float YDir, float Radius, float RotateSpeed, float XMin, float YMin, float XMax,
+            float YMax, bool StartRight = true, float Length = 0, float StartAngle = 0);
+  // Moves the target point of MoveToXY and ChaseCToXY; nothing else changes.
+  void UpdateToXY(int32_t Sprite, float Xpos, float Ypos);
+  // Takes the engine away; the sprite stays on where it is.
+  void TurnOffMovement(int32_t Sprite);
   // The rotation timer in degrees; the bounds are kept within 0..719. StartingRotate
   // below 0 keeps the current rotation.
   void SetRotating(int32_t Sprite, float StartingRotate, float StartingDir, float Min, float Max, float Length,
@@ -58,7 +127,6 @@ class SpriteEngine {
   // A new random angle 0..360 about TimesPerSecond times a second, for Length ms (0 =
   // endless), ending at rotation 0. TimesPerSecond 0 raises error 11 (no interval).
   void SetRotatingRandom(int32_t Sprite, int32_t TimesPerSecond, float Length = 0, bool Enabled = true);
-
   // Replaces the spline table with the spline file of the media folder: a count, then
   // eight numbers per segment, each stored floored. False, with "Error: (SplineLoad)" in
   // the log and the table as it was, for a missing, truncated or malformed file.
@@ -67,11 +135,33 @@ class SpriteEngine {
   // table grows to Index with zero segments between.
   void SplineAdd(int32_t Index, float StartX, float StartY, float Bend1X, float Bend1Y, float StopX, float StopY,
                  float Bend2X, float Bend2Y);
+  // Code 1: constant velocity; off when it leaves its box, stops when Length runs out.
+  void Move(int32_t Sprite, float XDir, float YDir, float XMin, float YMin, float XMax, float YMax,
+            float Length = 0);
+  // Each speed swings between its minimum and maximum by its change per ms; the box
+  // wraps when Wrap, else leaving it switches the sprite off.
+  void Throttle(int32_t Sprite, float StartXSpeed, float XSpeed, float XSpeedMin, float XSpeedMax, float StartYspeed,
+                float YSpeed, float YSpeedMin, float YSpeedMax, float XMin, float YMin, float XMax, float YMax,
+                float Length = 0, bool Wrap = false);
   // Whether the overall scale timer runs (not the axis scales).
   bool IsScaling(int32_t Sprite) const;
   bool IsAlphaFading(int32_t Sprite) const;
+  // A ball on the X axis under a pull of |XBounce|: from XMin toward XMax when
+  // BounceRight, else the other way; it bounces off the far bound and halts at the near one.
+  void BounceX(int32_t Sprite, float XBounce, float XMin, float XMax, bool BounceRight, float Length = 0);
+  // MoveYRepeat with the axes swapped.
+  void MoveXRepeat(int32_t Sprite, float XDir, float YDir, float XMin, float YMin, float XMax, float YMax,
+                   bool Wrap = false);
+  // A vertical wave around the sprite's Y while it moves at XDir.
+  void XSin(int32_t Sprite, float XDir, float Radius, float RotateSpeed, float XMin, float YMin, float XMax,
+            float YMax, bool StartDown = true, float Length = 0, float StartAngle = 0);
+  // A ball on the Y axis under a pull of |YBounce|: from YMin toward YMax when
+  // BounceDown, else the other way; it bounces off the far bound and halts at the near one.
+  void BounceY(int32_t Sprite, float YBounce, float YMin, float YMax, bool BounceDown, float Length = 0);
   // Fades the sprite in from 0 at Speed per ms up to TargetAlpha and stops there.
   void SetFadeIn(int32_t Sprite, float Speed, float TargetAlpha = 255.0f, bool Enabled = true);
+  // The sprite's velocity.
+  KWZXY GetMoveDirection(int32_t Sprite) const;
 };
 
 }  // namespace kwz

@@ -8,6 +8,7 @@
 #include "core/EngineState.h"
 #include "core/FieldReader.h"
 #include "core/Log.h"
+#include "sprites/MoveEngines.h"
 
 namespace kwz {
 
@@ -31,7 +32,58 @@ double ReadItem(FieldReader& in) {
   return *value;
 }
 
+SpriteRecord& Record(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
+
+// Walks StartSprite..EndSprite upward and stops at the first sprite that matches.
+template <class Match>
+bool AnyInRange(int32_t startSprite, int32_t endSprite, Match match) {
+  for (int64_t s = startSprite; s <= endSprite; ++s) {
+    if (match(Record(static_cast<int32_t>(s)))) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool SpriteEngine::IsMoving(int32_t Sprite) const { return Record(Sprite).EngineType != engine_code::None; }
+
+bool SpriteEngine::IsAnyOfTheseDelaying(int32_t StartSprite, int32_t EndSprite) const {
+  return AnyInRange(StartSprite, EndSprite, [](const SpriteRecord& r) { return r.Delay > 0; });
+}
+
+bool SpriteEngine::IsAnyOfTheseOnOrDelaying(int32_t StartSprite, int32_t EndSprite) const {
+  return AnyInRange(StartSprite, EndSprite, [](const SpriteRecord& r) { return r.Enabled > 0 || r.Delay > 0; });
+}
+
+void SpriteEngine::SetMiscAddXY(float DirX, float DirY) {
+  State().Sprites.MiscAddX = DirX;
+  State().Sprites.MiscAddY = DirY;
+}
+
+void SpriteEngine::Delay(int32_t Sprite, int32_t value) {
+  SpriteRecord& r = Record(Sprite);
+  if (value <= 0) {
+    // A delay already running is cancelled, but the sprite it switched off stays off.
+    r.PendingEngineType = engine_code::None;
+    r.Delay = 0;
+    return;
+  }
+  r.Enabled = 0;
+  r.PendingEngineType = r.EngineType;
+  r.Delay = value;
+}
+
+int32_t SpriteEngine::Delay(int32_t Sprite) const { return Record(Sprite).Delay; }
+
+int32_t SpriteEngine::GetEngineType(int32_t Sprite) const { return Record(Sprite).EngineType; }
+
+void SpriteEngine::UpdateToXY(int32_t Sprite, float Xpos, float Ypos) {
+  SpriteRecord& r = Record(Sprite);
+  r.TargetX = Xpos;
+  r.TargetY = Ypos;
+}
+
+void SpriteEngine::TurnOffMovement(int32_t Sprite) { Record(Sprite).EngineType = engine_code::None; }
 
 bool SpriteEngine::SplineLoad(const std::string& FileNameOnly) {
   try {
@@ -62,6 +114,11 @@ void SpriteEngine::SplineAdd(int32_t Index, float StartX, float StartY, float Be
   if (Index > table.Last()) table.Resize(Index);
   table[Index] = SplineSegmentRecord{std::floor(StartX), std::floor(StartY), std::floor(Bend1X), std::floor(Bend1Y),
                                      std::floor(StopX),  std::floor(StopY),  std::floor(Bend2X), std::floor(Bend2Y)};
+}
+
+KWZXY SpriteEngine::GetMoveDirection(int32_t Sprite) const {
+  const SpriteRecord& r = Record(Sprite);
+  return KWZXY{r.XDir, r.YDir};
 }
 
 }  // namespace kwz

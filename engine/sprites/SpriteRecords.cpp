@@ -88,14 +88,6 @@ void CheckSpriteRange(int32_t first, int32_t last) {
   if (!sprites.SpriteTable.Contains(first) || !sprites.SpriteTable.Contains(last)) detail::RaiseIndexOutOfRange();
 }
 
-int32_t GetDirectionCode(int32_t sprite) {
-  const SpriteRecord& r = State().Sprites.SpriteTable[sprite];
-  const int32_t x = CLng(r.XDir);
-  const int32_t y = CLng(r.YDir);
-  if (x == 0) return y < 0 ? 0 : (y == 0 ? 8 : 4);
-  if (x > 0) return y < 0 ? 1 : (y == 0 ? 2 : 3);
-  return y < 0 ? 7 : (y == 0 ? 6 : 5);
-}
 
 int32_t FindSpriteDefineIndex(std::string_view name) {
   const SpriteState& sprites = State().Sprites;

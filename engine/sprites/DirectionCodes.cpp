@@ -1,0 +1,58 @@
+#include "sprites/DirectionCodes.h"
+
+#include <cmath>
+
+#include "Numbers.h"
+#include "core/EngineState.h"
+#include "core/Globals.h"
+
+namespace kwz {
+
+namespace {
+
+// A sprite's centre in whole pixels, whatever its origin: the direction codes between
+// sprites and points compare these.
+double WholeCentreX(const SpriteRecord& r) { return RoundHalfEven(std::floor(r.X) + r.Width / 2.0); }
+double WholeCentreY(const SpriteRecord& r) { return RoundHalfEven(std::floor(r.Y) + r.Height / 2.0); }
+
+// The centre of a sprite, halves kept: the cell's middle for a top-left origin.
+float CentreX(const SpriteRecord& r) { return r.OriginTopLeft ? r.X + static_cast<float>(r.Width) / 2.0f : r.X; }
+float CentreY(const SpriteRecord& r) { return r.OriginTopLeft ? r.Y + static_cast<float>(r.Height) / 2.0f : r.Y; }
+
+}  // namespace
+
+int32_t DirectionCodeOfSigns(double dx, double dy) {
+  if (dx == 0) return dy < 0 ? kDirectionUp : (dy > 0 ? kDirectionDown : kDirectionNone);
+  if (dx > 0) return dy < 0 ? 1 : (dy > 0 ? 3 : kDirectionRight);
+  return dy < 0 ? 7 : (dy > 0 ? 5 : kDirectionLeft);
+}
+
+int32_t DirectionCodeOfVelocity(float xdir, float ydir) {
+  return DirectionCodeOfSigns(RoundHalfEven(xdir), RoundHalfEven(ydir));
+}
+
+int32_t GetDirectionCode(int32_t sprite) {
+  const SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  return DirectionCodeOfVelocity(r.XDir, r.YDir);
+}
+
+int32_t DirectionCodeToSprite(int32_t sprite, int32_t otherSprite) {
+  const auto& table = State().Sprites.SpriteTable;
+  const SpriteRecord& own = table[sprite];
+  const SpriteRecord& other = table[otherSprite];
+  return DirectionCodeOfSigns(WholeCentreX(other) - WholeCentreX(own), WholeCentreY(other) - WholeCentreY(own));
+}
+
+int32_t DirectionCodeToPoint(int32_t sprite, float x, float y) {
+  const SpriteRecord& own = State().Sprites.SpriteTable[sprite];
+  return DirectionCodeOfSigns(std::floor(x) - WholeCentreX(own), std::floor(y) - WholeCentreY(own));
+}
+
+float AngleToSprite(int32_t sprite, int32_t otherSprite) {
+  const auto& table = State().Sprites.SpriteTable;
+  const SpriteRecord& own = table[sprite];
+  const SpriteRecord& other = table[otherSprite];
+  return GetAngleDeg(CentreX(own), CentreY(own), CentreX(other), CentreY(other));
+}
+
+}  // namespace kwz

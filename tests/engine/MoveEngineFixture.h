@@ -1,0 +1,72 @@
+#pragma once
+// A fresh sprite table of ten sprites with the engine's angle tables built, a set Delta
+// and a seeded random sequence, for the movement engine tests.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "SpriteEngine.h"
+#include "core/EngineState.h"
+#include "core/Globals.h"
+#include "core/Services.h"
+#include "sprites/EngineSteps.h"
+#include "sprites/SpriteRecords.h"
+
+namespace kwz::test {
+
+class MoveEngineFixture : public testing::Test {
+ protected:
+  static constexpr int32_t kSprites = 10;
+
+  void SetUp() override {
+    EngineState& s = State();
+    s.Sprites = SpriteState{};
+    s.Sprites.SpriteTable.Reset(kSprites);
+    s.Sprites.SpriteData.Reset(kSprites);
+    s.Pi = 3.14159265358979;
+    s.TwoPi = 6.28318530717958;
+    s.Delta = 1.0f;
+    s.Sprites.MiscAddX = s.Sprites.MiscAddY = 0;
+    BuildTrigTables();
+    BuildAngleTables();
+    SeedRandom(7);
+  }
+  void TearDown() override {
+    State().Sprites = SpriteState{};
+    State().Delta = 1.0f;
+  }
+
+  SpriteRecord& R(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
+  void SetDelta(float delta) { State().Delta = delta; }
+
+  // An activated, switched-on sprite with a 32 x 32 cell at (x, y), top-left origin.
+  SpriteRecord& Place(int32_t sprite, float x, float y, int32_t size = 32) {
+    SpriteRecord& r = R(sprite);
+    r.Enabled = 1;
+    r.X = x;
+    r.Y = y;
+    r.Width = r.Height = size;
+    r.OriginTopLeft = true;
+    ResetSpriteRecord(sprite);
+    return r;
+  }
+
+  // Runs `frames` engine steps; true when one of them switched the sprite off.
+  bool Steps(int32_t sprite, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      if (!StepSpriteEngine(sprite)) return true;
+    }
+    return false;
+  }
+
+  // The sprite was switched off by the turn-off step.
+  void ExpectTurnedOff(int32_t sprite) {
+    EXPECT_EQ(R(sprite).Enabled, 0);
+    EXPECT_EQ(R(sprite).EngineType, 0);
+    EXPECT_EQ(R(sprite).Delay, 0);
+  }
+
+  std::shared_ptr<SpriteEngine> engine = detail::MakeService<SpriteEngine>();
+};
+
+}  // namespace kwz::test
