@@ -8,6 +8,7 @@
 #include "core/Bool16.h"
 #include "Types.h"
 #include "core/IndexedTable.h"
+#include "sprites/EffectTables.h"
 
 namespace kwz {
 
@@ -245,6 +246,8 @@ struct SpriteState {
   // The drift, pixels per ms, that SpriteEngine.SetMiscAddXY sets and that the direction
   // of travel of a turning sprite, the particles and the explosions add.
   float MiscAddX = 0, MiscAddY = 0;
+  // The default particle texture and the explosion rings.
+  EffectsState Effects;
 
   // The counts are the tables' own sizes, so a count can never disagree with its table.
   int32_t SpriteTotal() const { return SpriteTable.Last(); }

@@ -1,5 +1,6 @@
 #include "core/EngineState.h"
 #include "sprites/SpriteSteps.h"
+#include "sprites/ParticleSteps.h"
 
 namespace kwz {
 
@@ -8,6 +9,8 @@ void TurnSpriteOff(int32_t sprite) {
   r.Enabled = 0;
   r.EngineType = 0;
   r.Delay = 0;
+  // The particles already out finish their flight; a sprite that is off emits no more.
+  if (r.ParticleStyle > 0) StepSpriteParticles(sprite);
 }
 
 }  // namespace kwz

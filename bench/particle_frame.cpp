@@ -1,0 +1,91 @@
+// The engine's own cost of a frame of particles and explosions: every sprite's emitter
+// stepped and drawn, and a full ring of explosions rendered, against a display that only
+// counts the draws it receives.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "CountingDisplay.h"
+#include "SpritePFX.h"
+#include "core/EngineState.h"
+#include "core/Globals.h"
+#include "core/Services.h"
+#include "sprites/ParticleSteps.h"
+
+namespace {
+
+using namespace kwz;
+
+bench::CountingDisplay* Setup(int32_t sprites) {
+  EngineState& s = State();
+  s.MaxTextures = 2;
+  s.Pi = 3.14159265358979;
+  BuildTrigTables();
+  BuildAngleTables();
+  auto display = std::make_shared<bench::CountingDisplay>();
+  bench::CountingDisplay* counter = display.get();
+  s.Display = display;
+  s.TextureSlots.assign(3, TextureSlot{});
+  for (int32_t t = 1; t <= 2; ++t) {
+    s.TextureSlots[static_cast<size_t>(t)].texture = std::make_shared<bench::NullTexture>();
+    s.TextureSlots[static_cast<size_t>(t)].loaded = true;
+  }
+  s.Delta = 16;
+  s.Sprites.SpriteTable.Reset(sprites);
+  SeedRandom(1);
+  return counter;
+}
+
+void TearDown() {
+  EngineState& s = State();
+  s.Display.reset();
+  s.TextureSlots.clear();
+  s.Sprites.SpriteTable.Reset(0);
+  s.Sprites.Effects = EffectsState{};
+}
+
+// range(0) sprites, each with a full emitter of 100 spinning, randomly coloured particles
+// that never fade out, so every entry is stepped and drawn every frame.
+void ParticleFrame(benchmark::State& state) {
+  const auto sprites = static_cast<int32_t>(state.range(0));
+  bench::CountingDisplay* counter = Setup(sprites);
+  auto pfx = detail::MakeService<SpritePFX>();
+  pfx->Init(1);
+  for (int32_t i = 1; i <= sprites; ++i) {
+    SpriteRecord& r = State().Sprites.SpriteTable[i];
+    r.Enabled = 1;
+    r.X = static_cast<float>(10 * i);
+    r.Y = 300;
+    pfx->ParticleOn(i, 25, 0, 0, i % 2 == 0, 1, 100, 0, i % 3 == 0, 0);
+    for (int32_t f = 0; f < 100; ++f) StepSpriteParticles(i);
+  }
+  counter->draws = 0;
+  for (auto _ : state) {
+    for (int32_t i = 1; i <= sprites; ++i) {
+      StepSpriteParticles(i);
+      DrawSpriteParticles(i, true);
+      DrawSpriteParticles(i, false);
+    }
+  }
+  state.counters["particles/s"] = benchmark::Counter(static_cast<double>(counter->draws), benchmark::Counter::kIsRate);
+  TearDown();
+}
+
+// A ring of 50 explosions of style 25 (70 to 100 burst nodes each) that never run out.
+void ExplosionFrame(benchmark::State& state) {
+  bench::CountingDisplay* counter = Setup(1);
+  auto pfx = detail::MakeService<SpritePFX>();
+  pfx->Init(1, 50, 1);
+  for (int32_t i = 0; i < 50; ++i) pfx->Explosion(25, 320, 240, 1, 0.0001f);
+  counter->draws = 0;
+  for (auto _ : state) pfx->RenderExplosions(1);
+  state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(counter->draws), benchmark::Counter::kIsRate);
+  TearDown();
+}
+
+}  // namespace
+
+BENCHMARK(ParticleFrame)->Arg(10)->Arg(100);
+BENCHMARK(ExplosionFrame);
+
+BENCHMARK_MAIN();
