@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKWZ_BUILD_TESTS=OFF -DKWZ_BUILD_BENCH=OFF
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKWZ_BUILD_TESTS=OFF -DKWZ_BUILD_BENCH=OFF
 cmake --build build/release
 exec build/release/bin/vantorel "$@"

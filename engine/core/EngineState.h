@@ -219,9 +219,6 @@ struct EngineState {
   std::array<int32_t, 361> DirectionIndexTable{};
   std::array<int32_t, 721> DegreeWrapTable{};
   float DirectionX = 0, DirectionY = 0;
-  // The drift that particles, explosions and rotation-to-direction add; only
-  // SpriteEngine.SetMiscAddXY writes it.
-  float MiscAddX = 0, MiscAddY = 0;
 
   // Bitmap fonts 1..16 and texture effects 1..64 (index 0 unused).
   std::array<FontRecord, 17> FontTable{};

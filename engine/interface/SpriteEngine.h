@@ -1,9 +1,9 @@
 #pragma once
 // Sprite movement engines, property timers and splines. Every object works on the
-// engine-wide sprite and spline tables. A setter only fills the sprite's engine fields and
-// picks its engine; the frame pass moves the sprite. Positions are world pixels, speeds
-// pixels per millisecond, lengths and delays milliseconds, angles compass degrees (0 up,
-// 90 right). A sprite index outside the sprite table raises error 9 and changes nothing.
+// engine-wide sprite and spline tables. A setter only fills the sprite's engine fields and picks its engine; the
+// frame pass moves the sprite. Positions are world pixels, speeds pixels per millisecond,
+// lengths and delays milliseconds, angles compass degrees (0 up, 90 right). A sprite index
+// outside the table raises error 9.
 //
 // The timers change a sprite's scale, axis scales, rotation or alpha each frame by Dir per
 // millisecond between Min and Max, by a style: 0 wrap, 1 wrap for Length ms then rest,
@@ -24,43 +24,6 @@ class SpriteEngine {
  public:
   explicit SpriteEngine(ServiceKey) {}
 
-  // Fades the sprite in from 0 at Speed per ms, holds it HoldTime ms, fades it out and
-  // turns it off.
-  void SetFadeOnFadeOff(int32_t Sprite, float Speed, float HoldTime, bool Enabled = true);
-  // Shows the sprite in colour (R, G, B) and glides back to the colour last set by
-  // Sprite.SetRGB at Speed per ms. The sprite is fully opaque during the flash; Alpha is
-  // accepted for compatibility and has no effect.
-  void SetAlphaFlash(int32_t Sprite, float R, float G, float B, float Speed, float Alpha = 255.0f);
-  // Jolts the sprite's drawing by Velocity pixels in a random direction every Speed ms,
-  // for Length ms (0 = endless). The sprite's position does not change.
-  void Shake(int32_t Sprite, float Velocity, float Speed, float Length = 0);
-  // Keeps the sprite turned toward another sprite (centre to centre).
-  void SetRotateToSprite(int32_t Sprite, int32_t SpriteToRotateTo, bool Enabled = true);
-  // Keeps the sprite at the rotation of another sprite.
-  void SetRotateWithSprite(int32_t Sprite, int32_t SpriteToRotateTo, bool Enabled = true);
-  // Turns the sprite to face its direction of travel each time it has moved more than
-  // UpdateStep pixels.
-  void SetRotateToDirection(int32_t Sprite, float UpdateStep = 5.0f, bool Enabled = true);
-  // The rotation timer in degrees; the bounds are kept within 0..719. StartingRotate
-  // below 0 keeps the current rotation.
-  void SetRotating(int32_t Sprite, float StartingRotate, float StartingDir, float Min, float Max, float Length,
-                   float Style, bool Enabled = true);
-  bool IsRotating(int32_t Sprite) const;
-  // The axis scale timers; StartingScale below 0 keeps the current scale.
-  void SetXScaling(int32_t Sprite, float StartingScale, float StartingDir, float Min, float Max, float Length,
-                   float Style, bool Enabled = true);
-  void SetYScaling(int32_t Sprite, float StartingScale, float StartingDir, float Min, float Max, float Length,
-                   float Style, bool Enabled = true);
-  // The overall scale timer; StartingScale below 0 keeps the current scale.
-  void SetScaling(int32_t Sprite, float StartingScale, float StartingDir, float Min, float Max, float Length,
-                  float Style, bool Enabled = true);
-  // The alpha timer; the bounds are kept within 0..255. StartingAlpha below 0 keeps the
-  // current alpha.
-  void SetAlphaFading(int32_t Sprite, float StartingAlpha, float StartingDir, float Min, float Max, float Length,
-                      float Style, bool Enabled = true);
-  // A new random angle 0..360 about TimesPerSecond times a second, for Length ms (0 =
-  // endless), ending at rotation 0. TimesPerSecond 0 raises error 11 (no interval).
-  void SetRotatingRandom(int32_t Sprite, int32_t TimesPerSecond, float Length = 0, bool Enabled = true);
   // True while the sprite has an engine (also while it waits out a Delay).
   bool IsMoving(int32_t Sprite) const;
   // True when a sprite StartSprite..EndSprite waits out a Delay; an empty range gives False.
@@ -86,6 +49,13 @@ class SpriteEngine {
   // Accelerating; bounces on the Y bound the pull points to, off at the X bounds.
   void YBounce(int32_t Sprite, float StartXThrust, float StartYThrust, float ThrustXSpeed, float ThrustYSpeed,
                float XMin, float YMin, float XMax, float YMax, float Length = 0);
+  // Fades the sprite in from 0 at Speed per ms, holds it HoldTime ms, fades it out and
+  // turns it off.
+  void SetFadeOnFadeOff(int32_t Sprite, float Speed, float HoldTime, bool Enabled = true);
+  // Shows the sprite in colour (R, G, B) and glides back to the colour last set by
+  // Sprite.SetRGB at Speed per ms. The sprite is fully opaque during the flash; Alpha is
+  // accepted for compatibility and has no effect.
+  void SetAlphaFlash(int32_t Sprite, float R, float G, float B, float Speed, float Alpha = 255.0f);
   // Constant acceleration; off when it leaves its box, stops when Length runs out.
   void Thrust(int32_t Sprite, float StartXThrust, float StartYThrust, float ThrustXSpeed, float ThrustYSpeed,
               float XMin, float YMin, float XMax, float YMax, float Length = 0);
@@ -98,6 +68,9 @@ class SpriteEngine {
   // Constant velocity; leaving one side of the box comes back in at the other.
   void Wrap(int32_t Sprite, float XDir, float YDir, float XMin, float YMin, float XMax, float YMax,
             float Length = 0);
+  // Jolts the sprite's drawing by Velocity pixels in a random direction every Speed ms,
+  // for Length ms (0 = endless). The sprite's position does not change.
+  void Shake(int32_t Sprite, float Velocity, float Speed, float Length = 0);
   // A horizontal wave falling or rising endlessly through YMin..YMax; unless Wrap, each
   // pass starts on a random centre line in XMin..XMax.
   void YCosRepeat(int32_t Sprite, float YDir, float Radius, float RotateSpeed, float XMin, float YMin, float XMax,
@@ -111,6 +84,13 @@ class SpriteEngine {
   void MoveYRepeat(int32_t Sprite, float XDir, float YDir, float XMin, float YMin, float XMax, float YMax,
                    bool Wrap = false);
   int32_t GetEngineType(int32_t Sprite) const;
+  // Keeps the sprite turned toward another sprite (centre to centre).
+  void SetRotateToSprite(int32_t Sprite, int32_t SpriteToRotateTo, bool Enabled = true);
+  // Keeps the sprite at the rotation of another sprite.
+  void SetRotateWithSprite(int32_t Sprite, int32_t SpriteToRotateTo, bool Enabled = true);
+  // Turns the sprite to face its direction of travel each time it has moved more than
+  // UpdateStep pixels.
+  void SetRotateToDirection(int32_t Sprite, float UpdateStep = 5.0f, bool Enabled = true);
   // Code 1 at compass Angle, jittered by a whole -Diff..2*Diff degrees; Angle plus the
   // jitter must lie in -360..1080. Gives the angle used. Turns the sprite off at its end.
   float Shoot(int32_t Sprite, float Angle, float Velocity, float XMin, float YMin, float XMax, float YMax,
@@ -127,7 +107,26 @@ class SpriteEngine {
   void UpdateToXY(int32_t Sprite, float Xpos, float Ypos);
   // Takes the engine away; the sprite stays on where it is.
   void TurnOffMovement(int32_t Sprite);
-
+  // The rotation timer in degrees; the bounds are kept within 0..719. StartingRotate
+  // below 0 keeps the current rotation.
+  void SetRotating(int32_t Sprite, float StartingRotate, float StartingDir, float Min, float Max, float Length,
+                   float Style, bool Enabled = true);
+  bool IsRotating(int32_t Sprite) const;
+  // The axis scale timers; StartingScale below 0 keeps the current scale.
+  void SetXScaling(int32_t Sprite, float StartingScale, float StartingDir, float Min, float Max, float Length,
+                   float Style, bool Enabled = true);
+  void SetYScaling(int32_t Sprite, float StartingScale, float StartingDir, float Min, float Max, float Length,
+                   float Style, bool Enabled = true);
+  // The overall scale timer; StartingScale below 0 keeps the current scale.
+  void SetScaling(int32_t Sprite, float StartingScale, float StartingDir, float Min, float Max, float Length,
+                  float Style, bool Enabled = true);
+  // The alpha timer; the bounds are kept within 0..255. StartingAlpha below 0 keeps the
+  // current alpha.
+  void SetAlphaFading(int32_t Sprite, float StartingAlpha, float StartingDir, float Min, float Max, float Length,
+                      float Style, bool Enabled = true);
+  // A new random angle 0..360 about TimesPerSecond times a second, for Length ms (0 =
+  // endless), ending at rotation 0. TimesPerSecond 0 raises error 11 (no interval).
+  void SetRotatingRandom(int32_t Sprite, int32_t TimesPerSecond, float Length = 0, bool Enabled = true);
   // Replaces the spline table with the spline file of the media folder: a count, then
   // eight numbers per segment, each stored floored. False, with "Error: (SplineLoad)" in
   // the log and the table as it was, for a missing, truncated or malformed file.
@@ -136,12 +135,6 @@ class SpriteEngine {
   // table grows to Index with zero segments between.
   void SplineAdd(int32_t Index, float StartX, float StartY, float Bend1X, float Bend1Y, float StopX, float StopY,
                  float Bend2X, float Bend2Y);
-  // Whether the overall scale timer runs (not the axis scales).
-  bool IsScaling(int32_t Sprite) const;
-  bool IsAlphaFading(int32_t Sprite) const;
-  // Fades the sprite in from 0 at Speed per ms up to TargetAlpha and stops there.
-  void SetFadeIn(int32_t Sprite, float Speed, float TargetAlpha = 255.0f, bool Enabled = true);
-
   // Code 1: constant velocity; off when it leaves its box, stops when Length runs out.
   void Move(int32_t Sprite, float XDir, float YDir, float XMin, float YMin, float XMax, float YMax,
             float Length = 0);
@@ -150,6 +143,9 @@ class SpriteEngine {
   void Throttle(int32_t Sprite, float StartXSpeed, float XSpeed, float XSpeedMin, float XSpeedMax, float StartYspeed,
                 float YSpeed, float YSpeedMin, float YSpeedMax, float XMin, float YMin, float XMax, float YMax,
                 float Length = 0, bool Wrap = false);
+  // Whether the overall scale timer runs (not the axis scales).
+  bool IsScaling(int32_t Sprite) const;
+  bool IsAlphaFading(int32_t Sprite) const;
   // A ball on the X axis under a pull of |XBounce|: from XMin toward XMax when
   // BounceRight, else the other way; it bounces off the far bound and halts at the near one.
   void BounceX(int32_t Sprite, float XBounce, float XMin, float XMax, bool BounceRight, float Length = 0);
@@ -162,6 +158,8 @@ class SpriteEngine {
   // A ball on the Y axis under a pull of |YBounce|: from YMin toward YMax when
   // BounceDown, else the other way; it bounces off the far bound and halts at the near one.
   void BounceY(int32_t Sprite, float YBounce, float YMin, float YMax, bool BounceDown, float Length = 0);
+  // Fades the sprite in from 0 at Speed per ms up to TargetAlpha and stops there.
+  void SetFadeIn(int32_t Sprite, float Speed, float TargetAlpha = 255.0f, bool Enabled = true);
   // The sprite's velocity.
   KWZXY GetMoveDirection(int32_t Sprite) const;
 };

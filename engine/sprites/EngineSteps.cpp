@@ -1,4 +1,5 @@
 #include "sprites/EngineSteps.h"
+#include "sprites/SpriteSteps.h"
 
 #include "Numbers.h"
 #include "core/EngineState.h"
@@ -60,13 +61,6 @@ bool StepSpriteDelay(int32_t sprite) {
   r.Delay = 0;
   r.Enabled = 1;
   return true;
-}
-
-void TurnSpriteOff(int32_t sprite) {
-  SpriteRecord& r = State().Sprites.SpriteTable[sprite];
-  r.Enabled = 0;
-  r.EngineType = engine_code::None;
-  r.Delay = 0;
 }
 
 }  // namespace kwz

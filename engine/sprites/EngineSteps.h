@@ -1,6 +1,6 @@
 #pragma once
-// The per-frame steps of a sprite's movement engine and of its Delay, and the turn-off
-// step that ends a sprite's frame. The frame pass runs them.
+// The per-frame steps of a sprite's movement engine and of its Delay. The frame pass
+// runs them; the turn-off step they share is in SpriteSteps.h.
 #include <cstdint>
 
 namespace kwz {
@@ -14,9 +14,5 @@ bool StepSpriteEngine(int32_t sprite);
 // it falls below 1 the sprite switches on with the engine it had when the Delay was set.
 // True when it switched on. An on sprite or one without a Delay is left alone.
 bool StepSpriteDelay(int32_t sprite);
-
-// Switches the sprite off: Enabled 0, EngineType 0, Delay 0; everything else stays.
-// Not yet here: the last particle step of a sprite going off with ParticleStyle > 0.
-void TurnSpriteOff(int32_t sprite);
 
 }  // namespace kwz

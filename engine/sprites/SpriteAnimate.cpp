@@ -8,6 +8,7 @@
 #include "core/FieldReader.h"
 #include "sprites/AnimationParameters.h"
 #include "sprites/AnimationPlay.h"
+#include "sprites/DirectionCodes.h"
 #include "sprites/SpriteRecords.h"
 
 namespace kwz {

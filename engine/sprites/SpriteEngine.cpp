@@ -56,8 +56,8 @@ bool SpriteEngine::IsAnyOfTheseOnOrDelaying(int32_t StartSprite, int32_t EndSpri
 }
 
 void SpriteEngine::SetMiscAddXY(float DirX, float DirY) {
-  State().MiscAddX = DirX;
-  State().MiscAddY = DirY;
+  State().Sprites.MiscAddX = DirX;
+  State().Sprites.MiscAddY = DirY;
 }
 
 void SpriteEngine::Delay(int32_t Sprite, int32_t value) {

@@ -11,18 +11,24 @@ namespace kwz {
 
 namespace {
 
-// The particle step of one sprite: its emitter moves (and emits while the sprite is on)
-// and its particles are drawn in their place, under or over the sprite.
-void RenderParticles(int32_t sprite) {
-  StepSpriteParticles(sprite);
+// The particles of a sprite drawn in their place, under or over the sprite.
+void DrawParticles(int32_t sprite) {
   DrawSpriteParticles(sprite, true);
   DrawSpriteParticles(sprite, false);
 }
 
-// The last particle step of a sprite a step has just switched off, so that its
-// particles are still shown in the frame it ends. Always answers false.
+// The particle step of one sprite: its emitter moves (and emits while the sprite is on)
+// and its particles are drawn.
+void RenderParticles(int32_t sprite) {
+  StepSpriteParticles(sprite);
+  DrawParticles(sprite);
+}
+
+// A step that switched the sprite off went through TurnSpriteOff, which moved its
+// particles once more; they are drawn too, so that they still show in the frame the
+// sprite ends. Always answers false.
 bool EndedByStep(int32_t sprite) {
-  if (State().Sprites.SpriteTable[sprite].ParticleStyle > 0) RenderParticles(sprite);
+  DrawParticles(sprite);
   return false;
 }
 

@@ -88,6 +88,7 @@ void CheckSpriteRange(int32_t first, int32_t last) {
   if (!sprites.SpriteTable.Contains(first) || !sprites.SpriteTable.Contains(last)) detail::RaiseIndexOutOfRange();
 }
 
+
 int32_t FindSpriteDefineIndex(std::string_view name) {
   const SpriteState& sprites = State().Sprites;
   for (int32_t i = 1; i <= sprites.DefineTotal(); ++i) {

@@ -14,9 +14,6 @@ void ResetSpriteRecord(int32_t sprite);
 // (first past last) passes. Range members check first so a bad range writes nothing.
 void CheckSpriteRange(int32_t first, int32_t last);
 
-// The 8-way code of the sprite's velocity (0 up, clockwise to 7 up-left, 8 not moving),
-// with the other direction codes of the movement engines.
-int32_t GetDirectionCode(int32_t sprite);
 
 // The first template 1..DefineTotal whose name equals `name` ignoring case; 0 when none.
 int32_t FindSpriteDefineIndex(std::string_view name);

@@ -11,7 +11,7 @@ namespace kwz {
 // Switches the sprite off: Enabled 0, EngineType 0, Delay 0. Its animation mode, its
 // timers and every parameter stay, so it carries on from there when switched on again.
 // Every step that ends a sprite (engines, animation modes, timers) goes through here.
-// The frame pass, seeing the step answer false, runs the sprite's last particle step.
+// A sprite with an emitter runs one last particle step (emitting nothing, being off).
 void TurnSpriteOff(int32_t sprite);
 
 // Advances the sprite's animation by its mode and shows the frame it reaches. Does

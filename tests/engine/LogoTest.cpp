@@ -76,6 +76,9 @@ class LogoTest : public TextureFixture {
   }
   void TearDown() override {
     UseClock(nullptr);
+    // The overlay and the cursor the tests switched on stay with the thread's engine.
+    State().SceneInfo = false;
+    State().Cursor = CursorRecord{};
     if (hadTmp_) {
       setenv("TMPDIR", oldTmp_.c_str(), 1);
     } else {

@@ -26,7 +26,7 @@ class MoveEngineFixture : public testing::Test {
     s.Pi = 3.14159265358979;
     s.TwoPi = 6.28318530717958;
     s.Delta = 1.0f;
-    s.MiscAddX = s.MiscAddY = 0;
+    s.Sprites.MiscAddX = s.Sprites.MiscAddY = 0;
     BuildTrigTables();
     BuildAngleTables();
     SeedRandom(7);
@@ -34,7 +34,6 @@ class MoveEngineFixture : public testing::Test {
   void TearDown() override {
     State().Sprites = SpriteState{};
     State().Delta = 1.0f;
-    State().MiscAddX = State().MiscAddY = 0;
   }
 
   SpriteRecord& R(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }

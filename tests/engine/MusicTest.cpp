@@ -11,6 +11,7 @@
 #include "Scene.h"
 #include "core/AudioSetup.h"
 #include "core/EngineState.h"
+#include "core/Globals.h"
 #include "core/Services.h"
 #include "platform/Mixer.h"
 #include "platform/MusicStream.h"
@@ -179,6 +180,13 @@ TEST_F(MusicTest, TheFrameNoticesTheEndWithinASecond) {
   auto clock = UseVirtualClock(0);
   clock->SetFrameStep(20);
   State().LastFpsTime = 0;
+  // A frame with neither overlay nor cursor: this test has no display to draw them on.
+  State().SceneInfo = false;
+  State().Cursor.Enabled = false;
+  // Frames of 20 ms against a ring of 20 ms: no frame is stretched.
+  InitDeltaTable(50);
+  State().LastFrameTime = 0;
+  State().FrameRateLimit = 0;
   auto scene = detail::MakeService<Scene>();
   ASSERT_TRUE(music_->Load("music1.wav"));
   ASSERT_TRUE(music_->Play(false));

@@ -4,6 +4,7 @@
 
 #include "Numbers.h"
 #include "engine/EffectsFixture.h"
+#include "sprites/SpriteSteps.h"
 
 namespace kwz::test {
 namespace {
@@ -105,6 +106,19 @@ TEST_F(ParticleTest, FreeParticlesMoveByTheirSpeedThrustAndDrift) {
   EXPECT_FLOAT_EQ(e.Scale, 0);  // never below 0
   EXPECT_FLOAT_EQ(e.Alpha, 160);
   EXPECT_FLOAT_EQ(Entry(1, 2).X, 300 + 5 + 1.5f * 2);
+}
+
+TEST_F(ParticleTest, ASpriteTurnedOffMovesItsParticlesOnceMoreAndEmitsNone) {
+  OnSprite(1, 100, 50);
+  State().Delta = 2;
+  pfx->ParticleOnCustom(1, TrailsConstant, 5, -3, false, 1.0f, 2, 0, false, 1, 0, 0, 16, 16, 200, -10, -0.25f, 255,
+                        255, 255, 1, 1, false, 1, 0.5f, 0.25f, -1, 0);
+  StepSpriteParticles(1);
+  ASSERT_FLOAT_EQ(Entry(1, 1).X, 106);  // emitted at 105, then 0.5 x 2
+  TurnSpriteOff(1);
+  EXPECT_EQ(Sprite(1).Enabled, 0);
+  EXPECT_FLOAT_EQ(Entry(1, 1).X, 108);  // the one particle out moved on, at its new speed
+  EXPECT_FLOAT_EQ(Entry(1, 2).Alpha, 0);  // and none was emitted
 }
 
 TEST_F(ParticleTest, RailParticlesFollowTheSpriteAcrossTheirRail) {

@@ -9,6 +9,7 @@
 #include "core/Services.h"
 #include "engine/RaisedError.h"
 #include "engine/SpriteStepFixture.h"
+#include "sprites/DirectionCodes.h"
 #include "sprites/SpriteRecords.h"
 #include "sprites/SpriteSteps.h"
 

@@ -209,15 +209,22 @@ TEST_F(SpritePassTest, ATurnedOffSpriteShowsItsParticlesThatFrameAndTheyKeepFadi
   engine->Move(1, 0, 0, 0, 0, 200, 200);
   sprite->Render();
   EXPECT_EQ(CountParticles(Quads()), 1);  // one emitted and drawn under the sprite
+  const float emitted = R(1).Particles[1].Alpha;
+  sprite->Render();
+  Quads();
+  const float oneFade = emitted - R(1).Particles[1].Alpha;
+  ASSERT_GT(oneFade, 0);
+  const float before = R(1).Particles[1].Alpha;
   engine->Move(1, 5.0f, 0, 0, 0, 120, 200);
   sprite->Render();
   auto q = Quads();
   EXPECT_EQ(R(1).Enabled, 0);
-  EXPECT_EQ(CountParticles(q), 1) << "stepped once in the frame it goes off, none emitted";
-  EXPECT_EQ(q.size(), 1u);
+  EXPECT_FLOAT_EQ(before - R(1).Particles[1].Alpha, oneFade) << "stepped once in the frame it goes off";
+  EXPECT_EQ(CountParticles(q), 2) << "both shown, none emitted";
+  EXPECT_EQ(q.size(), 2u);
   const float alpha = R(1).Particles[1].Alpha;
   sprite->Render();
-  EXPECT_EQ(CountParticles(Quads()), 1);
+  EXPECT_EQ(CountParticles(Quads()), 2);
   EXPECT_LT(R(1).Particles[1].Alpha, alpha);
 
   // The split passes step the particles of a sprite that goes off twice in that frame:
