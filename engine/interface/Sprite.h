@@ -34,6 +34,14 @@ class Sprite {
   void Data(int32_t Sprite, int32_t id, float value);
   void DataString(int32_t Sprite, int32_t id, const std::string& value);
   bool Enabled(int32_t Sprite) const;
+  // The frame passes, called once a frame between Scene.Begin and Scene.Render. Sprites
+  // are visited in draw order (the ZList) unless said otherwise; an off sprite counts
+  // down its Delay, an on sprite takes its movement, animation and timer steps and is
+  // drawn (particles under it, shadow, the sprite with its shake, particles over it) at
+  // its position minus the map camera plus the map's draw-area origin.
+  // Updates StartingSprite..EndingSprite in index order and draws nothing but the
+  // particles of a sprite that goes off.
+  void RenderEngine(int32_t StartingSprite, int32_t EndingSprite);
   int32_t SrcY(int32_t Sprite) const;
   int32_t YFrame(int32_t Sprite) const;
   void YFrame(int32_t Sprite, int32_t value);
@@ -85,6 +93,18 @@ class Sprite {
   void Activate(int32_t Sprite, float Xpos, float Ypos, int32_t Texture, int32_t SrcX, int32_t SrcY, int32_t XFrame,
                 int32_t YFrame, int32_t FrameWidth, int32_t FrameHeight, bool OriginTopLeft = true,
                 bool Enabled = true);
+  // One more copy of the sprite (and its shadow) at screen position (Xpos, Ypos): no
+  // camera, no shake, no particles.
+  void RenderCopyOf(int32_t Sprite, float Xpos, float Ypos);
+  // Draws every sprite that is on, stepping nothing but their particles and shake. The
+  // argument is accepted for compatibility: the particles are always drawn.
+  void RenderFast(bool RenderParticles = true);
+  // The sprites StartingSprite..EndingSprite (by index, in draw order): update, then
+  // draw; a Delay that runs out shows the sprite in this same frame.
+  void RenderSprites(int32_t StartingSprite, int32_t EndingSprite);
+  void RenderSprite(int32_t Sprite);
+  // Render: the full pass. A sprite whose Delay runs out is on from the next frame.
+  void Render();
   // The cell (and texture); frame numbers and collision box stay.
   void SetFrameAndTexture(int32_t Sprite, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height,
                           int32_t Texture);
@@ -155,26 +175,6 @@ class Sprite {
   // Floors every sprite's position to whole pixels, on or off.
   void SetAllToIntPixel();
 
-  // The frame passes, called once a frame between Scene.Begin and Scene.Render. Sprites
-  // are visited in draw order (the ZList) unless said otherwise; an off sprite counts
-  // down its Delay, an on sprite takes its movement, animation and timer steps and is
-  // drawn (particles under it, shadow, the sprite with its shake, particles over it) at
-  // its position minus the map camera plus the map's draw-area origin.
-  // Render: the full pass. A sprite whose Delay runs out is on from the next frame.
-  void Render();
-  // Draws every sprite that is on, stepping nothing but their particles and shake. The
-  // argument is accepted for compatibility: the particles are always drawn.
-  void RenderFast(bool RenderParticles = true);
-  // The sprites StartingSprite..EndingSprite (by index, in draw order): update, then
-  // draw; a Delay that runs out shows the sprite in this same frame.
-  void RenderSprites(int32_t StartingSprite, int32_t EndingSprite);
-  void RenderSprite(int32_t Sprite);
-  // Updates StartingSprite..EndingSprite in index order and draws nothing but the
-  // particles of a sprite that goes off.
-  void RenderEngine(int32_t StartingSprite, int32_t EndingSprite);
-  // One more copy of the sprite (and its shadow) at screen position (Xpos, Ypos): no
-  // camera, no shake, no particles.
-  void RenderCopyOf(int32_t Sprite, float Xpos, float Ypos);
 };
 
 }  // namespace kwz
