@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/EngineState.h"
+#include "core/Globals.h"
 #include "platform/Display.h"
 
 namespace kwz::bench {
@@ -53,5 +55,27 @@ class CountingDisplay final : public platform::Display {
   }
   void SetRecorder(std::vector<platform::RecordedDraw>*) override {}
 };
+
+// Puts a counting display and `textures` empty texture slots into the engine state,
+// with the angle tables, Delta 16 and a seeded random sequence: a frame of sprites
+// drawn against nothing.
+inline CountingDisplay* UseCountingDisplay(int32_t textures) {
+  EngineState& s = State();
+  s.MaxTextures = textures;
+  s.Pi = 3.14159265358979;
+  BuildTrigTables();
+  BuildAngleTables();
+  auto display = std::make_shared<CountingDisplay>();
+  CountingDisplay* counter = display.get();
+  s.Display = display;
+  s.TextureSlots.assign(static_cast<size_t>(textures) + 1, TextureSlot{});
+  for (int32_t t = 1; t <= textures; ++t) {
+    s.TextureSlots[static_cast<size_t>(t)].texture = std::make_shared<NullTexture>();
+    s.TextureSlots[static_cast<size_t>(t)].loaded = true;
+  }
+  s.Delta = 16;
+  SeedRandom(1);
+  return counter;
+}
 
 }  // namespace kwz::bench

@@ -17,22 +17,9 @@ namespace {
 using namespace kwz;
 
 bench::CountingDisplay* Setup(int32_t sprites) {
+  bench::CountingDisplay* counter = bench::UseCountingDisplay(2);
   EngineState& s = State();
-  s.MaxTextures = 2;
-  s.Pi = 3.14159265358979;
-  BuildTrigTables();
-  BuildAngleTables();
-  auto display = std::make_shared<bench::CountingDisplay>();
-  bench::CountingDisplay* counter = display.get();
-  s.Display = display;
-  s.TextureSlots.assign(3, TextureSlot{});
-  for (int32_t t = 1; t <= 2; ++t) {
-    s.TextureSlots[static_cast<size_t>(t)].texture = std::make_shared<bench::NullTexture>();
-    s.TextureSlots[static_cast<size_t>(t)].loaded = true;
-  }
-  s.Delta = 16;
   s.Sprites.SpriteTable.Reset(sprites);
-  SeedRandom(1);
   return counter;
 }
 

@@ -20,19 +20,7 @@ using namespace kwz;
 // range(0) sprites that bounce in a box for ever, repeat an 8-frame animation, carry a
 // shadow and run scale, rotation and alpha timers that never end them.
 bench::CountingDisplay* Setup(int32_t sprites) {
-  EngineState& s = State();
-  s.MaxTextures = 1;
-  s.Pi = 3.14159265358979;
-  BuildTrigTables();
-  BuildAngleTables();
-  auto display = std::make_shared<bench::CountingDisplay>();
-  bench::CountingDisplay* counter = display.get();
-  s.Display = display;
-  s.TextureSlots.assign(2, TextureSlot{});
-  s.TextureSlots[1].texture = std::make_shared<bench::NullTexture>();
-  s.TextureSlots[1].loaded = true;
-  s.Delta = 16;
-  SeedRandom(1);
+  bench::CountingDisplay* counter = bench::UseCountingDisplay(1);
   auto sprite = detail::MakeService<Sprite>();
   auto animate = detail::MakeService<SpriteAnimate>();
   auto engine = detail::MakeService<SpriteEngine>();
