@@ -9,26 +9,11 @@
 #include "Sprite.h"
 #include "SpriteAnimate.h"
 #include "SpriteEngine.h"
+#include "AllocationCounter.h"
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "sprites/SpriteRecords.h"
 #include "sprites/SpriteSteps.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counts every ordinary allocation, so a step that allocates shows it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -54,27 +39,27 @@ void BuildSprites() {
 
 void BM_AnimationStep(benchmark::State& state) {
   BuildSprites();
-  const long before = g_allocations.load();
+  const long before = kwz::bench::g_allocations.load();
   for (auto _ : state) {
     for (int32_t s = 1; s <= kSprites; ++s) benchmark::DoNotOptimize(kwz::StepSpriteAnimation(s));
   }
   state.counters["ns_per_sprite"] = benchmark::Counter(
       static_cast<double>(kSprites), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(kwz::bench::g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AnimationStep)->Unit(benchmark::kMicrosecond);
 
 void BM_TimerSteps(benchmark::State& state) {
   BuildSprites();
-  const long before = g_allocations.load();
+  const long before = kwz::bench::g_allocations.load();
   for (auto _ : state) {
     for (int32_t s = 1; s <= kSprites; ++s) benchmark::DoNotOptimize(kwz::StepSpriteTimers(s));
   }
   state.counters["ns_per_sprite"] = benchmark::Counter(
       static_cast<double>(kSprites), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(kwz::bench::g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TimerSteps)->Unit(benchmark::kMicrosecond);
 

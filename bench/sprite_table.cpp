@@ -10,26 +10,10 @@
 #include <random>
 
 #include "Sprite.h"
+#include "AllocationCounter.h"
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "sprites/SpriteRecords.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counts every ordinary allocation, so a walk that allocates shows it. GCC takes the
-// malloc inside this replacement and the free in its delete for a mismatched pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -92,9 +76,9 @@ BENCHMARK(BM_SpriteRecordBytes)->Iterations(1);
 
 void BM_WalkSpriteTable(benchmark::State& state) {
   BuildTable(state.range(0) != 0);
-  const long before = g_allocations.load();
+  const long before = kwz::bench::g_allocations.load();
   for (auto _ : state) benchmark::DoNotOptimize(WalkOnce(16.0f));
-  const long allocations = g_allocations.load() - before;
+  const long allocations = kwz::bench::g_allocations.load() - before;
   state.counters["ns_per_sprite"] = benchmark::Counter(
       static_cast<double>(kSprites), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -105,12 +89,12 @@ BENCHMARK(BM_WalkSpriteTable)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchma
 void BM_SortStep(benchmark::State& state) {
   BuildTable(true);
   auto sprite = kwz::detail::MakeService<kwz::Sprite>();
-  const long before = g_allocations.load();
+  const long before = kwz::bench::g_allocations.load();
   for (auto _ : state) sprite->Sort(0, 100);
   state.counters["ns_per_step"] = benchmark::Counter(
       100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_call"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(kwz::bench::g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SortStep);
 
