@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Art.h"
+#include "Layout.h"
 #include "Media.h"
 #include "media/MediaFiles.h"
 #include "support/TestSupport.h"
@@ -202,6 +204,46 @@ TEST_F(MediaImages, SplashLinkPanelFillsTheAreaTheGameOpensTheGuideFrom) {
     const double edge = MeanBrightness(p, [&](int x, int y) { return within(e, x, y); });
     EXPECT_GT(edge, outside * 1.2) << "the panel should reach the edge strip at " << e.x << "," << e.y
                                    << " so that all of it is clickable";
+  }
+}
+
+TEST_F(MediaImages, SplashShowsItsGuidePlankWithNothingPaintedOverIt) {
+  // The plank drawn alone: wherever it is opaque, the picture must show it unchanged
+  // (no pointer or other figure on top).
+  media::Surface alone(640, 480);
+  media::DrawPlanks(alone.cr(), "splash.png");
+  alone.WritePng(dir_->path() / "plank-alone.png");
+  const Picture plank = Read("plank-alone.png"), splash = Read("splash.png");
+  ASSERT_EQ(splash.width, 640);
+  int opaque = 0, covered = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (plank.Alpha(x, y) != 255) continue;
+      ++opaque;
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(plank.Channel(x, y, c) - splash.Channel(x, y, c)) > 2) {
+          ++covered;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_GT(opaque, 200 * 60);
+  EXPECT_EQ(covered, 0) << "pixels of the guide plank painted over";
+}
+
+TEST_F(MediaImages, PlanksLeaveTheRestOfTheirCellsClear) {
+  for (const media::Plank& plank : media::Planks()) {
+    if (plank.file == "splash.png") continue;  // an opaque picture
+    const media::Cell& cell = media::CellNamed(media::SheetNamed(plank.file), plank.area.name);
+    const Picture p = Read(plank.file);
+    ASSERT_GT(p.width, 0) << plank.file;
+    const Rect area{plank.area.x, plank.area.y, plank.area.w, plank.area.h};
+    int stray = 0;
+    for (int y = cell.y; y < cell.y + cell.h; ++y) {
+      for (int x = cell.x; x < cell.x + cell.w; ++x) stray += !Inside({area}, x, y) && p.Alpha(x, y) != 0;
+    }
+    EXPECT_EQ(stray, 0) << plank.file << " " << plank.area.name << ": pixels drawn beside the plank";
   }
 }
 

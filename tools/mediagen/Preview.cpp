@@ -93,10 +93,10 @@ void DrawTitleMockup(cairo_t* cr, const fs::path& imagesDir, double x, double y)
   const Png title(imagesDir / "titlescreen.png"), rest(imagesDir / "buttons1b.png"),
       lit(imagesDir / "buttons2b.png"), sprites(imagesDir / "sprites.png");
   Blit(cr, title, 0, 0, 640, 480, 0, 0);
-  Blit(cr, lit, 252, 72, 162, 62, 240, 182);
-  Blit(cr, rest, 268, 145, 132, 54, 255, 235);
-  Blit(cr, rest, 242, 282, 182, 64, 230, 335);
-  Blit(cr, rest, 236, 216, 200, 64, 222, 285);
+  for (size_t i = 0; i < TitleMenu().size(); ++i) {
+    const Placement& p = TitleMenu()[i];
+    Blit(cr, i == 0 ? lit : rest, p.cell.x, p.cell.y, p.cell.w, p.cell.h, p.x, p.y);
+  }
   Blit(cr, sprites, 0, 333, 24, 24, 330, 205);
 }
 

@@ -151,10 +151,7 @@ void WriteSpriteSheet(const fs::path& dir) {
   DrawTornado(cr, 375, 219, 24);
   for (int f = 0; f < 3; ++f) DrawFireball(cr, 25 * f, 244, 24, f);
   DrawCursor(cr, 0, 333);
-  for (int look = 0; look < 3; ++look) {
-    DrawPlaque(cr, 0, 670 + 40 * look, 100, 40, "Restart", 12, look);
-    DrawPlaque(cr, 0, 790 + 40 * look, 100, 40, "Exit", 13, look);
-  }
+  DrawPlanks(cr, sheet.file);  // Restart and Exit, resting and pressed
   DrawPanel(cr, 888, 512);
   img.WritePng(dir / sheet.file);
 }
