@@ -247,6 +247,47 @@ TEST_F(MediaImages, PlanksLeaveTheRestOfTheirCellsClear) {
   }
 }
 
+// WCAG relative luminance of an sRGB colour, and the contrast ratio of two luminances.
+double Luminance(int r, int g, int b) {
+  const auto linear = [](int c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+TEST(MediaContrast, LuminanceAndContrastFollowTheWcagFormulas) {
+  EXPECT_NEAR(Contrast(Luminance(255, 255, 255), Luminance(0, 0, 0)), 21.0, 1e-9);
+  EXPECT_NEAR(Contrast(Luminance(0, 0, 200), Luminance(255, 255, 255)), 11.45, 0.01);
+  EXPECT_NEAR(Luminance(128, 128, 128), 0.2158, 0.0001);
+}
+
+TEST_F(MediaImages, InitialsStandOutFromThePanelBehindThem) {
+  // The panel is drawn at the screen's top-left corner from sprites.png (888, 512). After
+  // a game the initials of the top five are edited in place: rows with tops at
+  // y = 25 + 15 i (i 1..5), letters at x 20, 28 and 36 in Arial bold, the selected one
+  // at 9 points (12 pixels: at most 12 wide and 15 tall) in blue (0, 0, 200), the others
+  // in white. Every pixel that a letter may cover must set both colours off by 3:1.
+  const Picture p = Read("sprites.png");
+  ASSERT_GE(p.width, 1020);
+  const double blue = Luminance(0, 0, 200), white = 1.0;
+  double worstBlue = 21, worstWhite = 21;
+  int worstX = 0, worstY = 0;
+  for (int y = 25 + 15; y < 25 + 15 * 5 + 15; ++y) {
+    for (int x = 20; x < 36 + 12; ++x) {
+      const int px = 888 + x, py = 512 + y;
+      ASSERT_EQ(p.Alpha(px, py), 255);
+      const double l = Luminance(p.Channel(px, py, 2), p.Channel(px, py, 1), p.Channel(px, py, 0));
+      if (Contrast(l, blue) < worstBlue) worstBlue = Contrast(l, blue), worstX = x, worstY = y;
+      worstWhite = std::min(worstWhite, Contrast(l, white));
+    }
+  }
+  EXPECT_GE(worstBlue, 3.0) << "the selected initial against the panel at " << worstX << "," << worstY;
+  EXPECT_GE(worstWhite, 3.0) << "the other initials against the panel";
+}
+
 TEST_F(MediaImages, BoardsJoinTopToBottomAndCloudsJoinEveryWay) {
   const std::vector<std::string> boards = Boards();
   EXPECT_GE(boards.size(), 6u) << "at least six board pictures of 510 x 960";

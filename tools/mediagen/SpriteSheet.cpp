@@ -79,6 +79,14 @@ void DrawPanel(cairo_t* cr, double x, double y) {
     cairo_fill(cr);
   }
   Plate(cr, 8, 12, 112, 112);   // top five scores
+  // The initials column: a plain mid-tone moss strip, as far from the selected letter's
+  // dark blue as from the other letters' white (over 3:1 to both).
+  RoundRect(cr, 16, 38, 38, 80, 3);
+  SetRgb(cr, Hex(0x749262));
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1);
+  SetRgb(cr, Hex(0x2c4a1e));
+  cairo_stroke(cr);
   Plate(cr, 8, 148, 112, 78);   // current score and level
   Plate(cr, 8, 229, 112, 74);   // next orb
   Socket(cr, 39, 273, 11);
