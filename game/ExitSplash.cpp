@@ -20,7 +20,7 @@ void DrawPlainFrame(kwz::KwazelEngine& engine) {
                "Arial", 24, true);
   text->Render(0, 200, 640, 30, "Click anywhere to close.", kwz::AlignCenter, -1, "Arial", 12);
   text->Render(SplashLinkLeft, SplashLinkTop, SplashLinkRight - SplashLinkLeft + 1,
-               SplashLinkBottom - SplashLinkTop + 1, "Read about the game", kwz::AlignCenter,
+               SplashLinkBottom - SplashLinkTop + 1, "Read the guide", kwz::AlignCenter,
                kwz::ARGB(255, 140, 200, 255), "Arial", 14, true);
 }
 

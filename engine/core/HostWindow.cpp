@@ -4,6 +4,7 @@
 #include "platform/Cursor.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
+#include "platform/OpenUrl.h"
 
 namespace kwz {
 

@@ -53,7 +53,8 @@ void DesktopCursorPosition(int32_t& x, int32_t& y);
 void ShowSystemCursor(bool show);
 // A modal message box with an OK button (written to standard error when no display).
 void ShowMessageBox(const std::string& title, const std::string& text, bool critical);
-// Opens a web address in the user's browser; False when that is not possible.
+// Hands a web or file address to the desktop's opener and returns at once, printing
+// nothing; False when there is no opener.
 bool OpenUrl(const std::string& url);
 
 }  // namespace kwz

@@ -142,9 +142,4 @@ void MessageBox(const std::string& title, const std::string& text, bool critical
   }
 }
 
-bool OpenUrl(const std::string& url) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
-  return SDL_OpenURL(url.c_str()) == 0;
-}
-
 }  // namespace kwz::platform

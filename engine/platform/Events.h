@@ -51,6 +51,5 @@ void HideWindows();
 void DesktopSize(int32_t& width, int32_t& height);
 void DesktopMousePosition(int32_t& x, int32_t& y);
 void MessageBox(const std::string& title, const std::string& text, bool critical);
-bool OpenUrl(const std::string& url);
 
 }  // namespace kwz::platform

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Art.h"
+#include "Layout.h"
 #include "Media.h"
 #include "media/MediaFiles.h"
 #include "support/TestSupport.h"
@@ -203,6 +205,87 @@ TEST_F(MediaImages, SplashLinkPanelFillsTheAreaTheGameOpensTheGuideFrom) {
     EXPECT_GT(edge, outside * 1.2) << "the panel should reach the edge strip at " << e.x << "," << e.y
                                    << " so that all of it is clickable";
   }
+}
+
+TEST_F(MediaImages, SplashShowsItsGuidePlankWithNothingPaintedOverIt) {
+  // The plank drawn alone: wherever it is opaque, the picture must show it unchanged
+  // (no pointer or other figure on top).
+  media::Surface alone(640, 480);
+  media::DrawPlanks(alone.cr(), "splash.png");
+  alone.WritePng(dir_->path() / "plank-alone.png");
+  const Picture plank = Read("plank-alone.png"), splash = Read("splash.png");
+  ASSERT_EQ(splash.width, 640);
+  int opaque = 0, covered = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (plank.Alpha(x, y) != 255) continue;
+      ++opaque;
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(plank.Channel(x, y, c) - splash.Channel(x, y, c)) > 2) {
+          ++covered;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_GT(opaque, 200 * 60);
+  EXPECT_EQ(covered, 0) << "pixels of the guide plank painted over";
+}
+
+TEST_F(MediaImages, PlanksLeaveTheRestOfTheirCellsClear) {
+  for (const media::Plank& plank : media::Planks()) {
+    if (plank.file == "splash.png") continue;  // an opaque picture
+    const media::Cell& cell = media::CellNamed(media::SheetNamed(plank.file), plank.area.name);
+    const Picture p = Read(plank.file);
+    ASSERT_GT(p.width, 0) << plank.file;
+    const Rect area{plank.area.x, plank.area.y, plank.area.w, plank.area.h};
+    int stray = 0;
+    for (int y = cell.y; y < cell.y + cell.h; ++y) {
+      for (int x = cell.x; x < cell.x + cell.w; ++x) stray += !Inside({area}, x, y) && p.Alpha(x, y) != 0;
+    }
+    EXPECT_EQ(stray, 0) << plank.file << " " << plank.area.name << ": pixels drawn beside the plank";
+  }
+}
+
+// WCAG relative luminance of an sRGB colour, and the contrast ratio of two luminances.
+double Luminance(int r, int g, int b) {
+  const auto linear = [](int c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+TEST(MediaContrast, LuminanceAndContrastFollowTheWcagFormulas) {
+  EXPECT_NEAR(Contrast(Luminance(255, 255, 255), Luminance(0, 0, 0)), 21.0, 1e-9);
+  EXPECT_NEAR(Contrast(Luminance(0, 0, 200), Luminance(255, 255, 255)), 11.45, 0.01);
+  EXPECT_NEAR(Luminance(128, 128, 128), 0.2158, 0.0001);
+}
+
+TEST_F(MediaImages, InitialsStandOutFromThePanelBehindThem) {
+  // The panel is drawn at the screen's top-left corner from sprites.png (888, 512). After
+  // a game the initials of the top five are edited in place: rows with tops at
+  // y = 25 + 15 i (i 1..5), letters at x 20, 28 and 36 in Arial bold, the selected one
+  // at 9 points (12 pixels: at most 12 wide and 15 tall) in blue (0, 0, 200), the others
+  // in white. Every pixel that a letter may cover must set both colours off by 3:1.
+  const Picture p = Read("sprites.png");
+  ASSERT_GE(p.width, 1020);
+  const double blue = Luminance(0, 0, 200), white = 1.0;
+  double worstBlue = 21, worstWhite = 21;
+  int worstX = 0, worstY = 0;
+  for (int y = 25 + 15; y < 25 + 15 * 5 + 15; ++y) {
+    for (int x = 20; x < 36 + 12; ++x) {
+      const int px = 888 + x, py = 512 + y;
+      ASSERT_EQ(p.Alpha(px, py), 255);
+      const double l = Luminance(p.Channel(px, py, 2), p.Channel(px, py, 1), p.Channel(px, py, 0));
+      if (Contrast(l, blue) < worstBlue) worstBlue = Contrast(l, blue), worstX = x, worstY = y;
+      worstWhite = std::min(worstWhite, Contrast(l, white));
+    }
+  }
+  EXPECT_GE(worstBlue, 3.0) << "the selected initial against the panel at " << worstX << "," << worstY;
+  EXPECT_GE(worstWhite, 3.0) << "the other initials against the panel";
 }
 
 TEST_F(MediaImages, BoardsJoinTopToBottomAndCloudsJoinEveryWay) {

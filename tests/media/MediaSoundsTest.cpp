@@ -2,9 +2,11 @@
 // from start to end, loops of a minute or more).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Media.h"
 #include "support/TestSupport.h"
@@ -18,11 +20,13 @@ uint32_t Le(const std::string& s, size_t at, int bytes) {
   return v;
 }
 
+const char* const kEffects[] = {"buttonclick.wav", "pause.wav", "shoot.wav", "fireball.wav",
+                               "burn.wav",        "bonus.wav", "penalty.wav"};
+
 TEST(MediaSounds, EffectsAreValidPcmWaves) {
   TempDir dir;
   media::WriteSounds(dir.path());
-  for (const char* name : {"buttonclick.wav", "pause.wav", "shoot.wav", "fireball.wav", "burn.wav", "bonus.wav",
-                           "penalty.wav"}) {
+  for (const char* name : kEffects) {
     SCOPED_TRACE(name);
     const std::string w = ReadFile(dir / name);
     ASSERT_GE(w.size(), 44u);
@@ -53,6 +57,32 @@ TEST(MediaSounds, EffectsAreValidPcmWaves) {
     EXPECT_GT(seconds, 0.03);
     EXPECT_LT(seconds, 2.0);
   }
+}
+
+// The RMS level of a WAV's samples (all channels), in dB relative to full scale.
+double RmsDb(const std::string& w) {
+  double squares = 0;
+  size_t n = 0;
+  for (size_t i = 44; i + 1 < w.size(); i += 2, ++n) {
+    const double v = static_cast<int16_t>(Le(w, i, 2)) / 32768.0;
+    squares += v * v;
+  }
+  return n ? 10 * std::log10(squares / n + 1e-20) : -400;
+}
+
+TEST(MediaSounds, EveryEffectIsWithinThreeDecibelsOfTheMedianLevel) {
+  TempDir dir;
+  media::WriteSounds(dir.path());
+  std::vector<double> levels;
+  for (const char* name : kEffects) levels.push_back(RmsDb(ReadFile(dir / name)));
+  std::vector<double> sorted = levels;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  for (size_t i = 0; i < levels.size(); ++i) {
+    EXPECT_NEAR(levels[i], median, 3.0) << kEffects[i] << " at " << levels[i] << " dBFS RMS";
+  }
+  // Loud enough to hear over the music: the median sits within a few dB of -17 dBFS.
+  EXPECT_GT(median, -20.0);
 }
 
 // Walks the MPEG audio frames of a file; returns the playing time in seconds, or -1 when

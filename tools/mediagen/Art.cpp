@@ -1,5 +1,8 @@
 #include "Art.h"
 
+#include "Layout.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace media {
@@ -530,14 +533,47 @@ void DrawMossling(cairo_t* cr, double x, double y, double scale, int step, bool 
   }
 }
 
+namespace {
+
+Lettering PlaqueLettering(const std::string& label, double fontSize, bool lit) {
+  Lettering l;
+  l.text = label;
+  l.font = "DejaVu Serif Bold " + std::to_string(static_cast<int>(fontSize));
+  l.top = lit ? Hex(0xffffe0) : Hex(0xfff2c8);
+  l.bottom = lit ? Hex(0xffd24a) : Hex(0xd9b26a);
+  l.outline = Hex(0x2a1606);
+  l.outlineWidth = 1.6;
+  l.shadow = 1.5;
+  return l;
+}
+
+double PlaquePress(int look) { return look == 1 ? 1 : (look == 2 ? 2 : 0); }
+
+// The box the label is centred in: the wood's, sunk with the wood when pressed.
+Box LabelArea(const Box& wood, int look) { return {wood.x, wood.y + PlaquePress(look), wood.w, wood.h}; }
+
+}  // namespace
+
+PlaqueShape PlaqueLayout(cairo_t* cr, double x, double y, double w, double h, const std::string& label,
+                         double fontSize, int look) {
+  const double inset = 3;
+  PlaqueShape shape;
+  shape.wood = {x + inset, y + inset, w - 2 * inset, h - 2 * inset};
+  shape.radius = std::min(shape.wood.h * 0.42, 14.0);
+  const Box area = LabelArea(shape.wood, look);
+  shape.label = LetteringBounds(cr, PlaqueLettering(label, fontSize, look == 3), area.x, area.y, area.w, area.h);
+  return shape;
+}
+
 void DrawPlaque(cairo_t* cr, double x, double y, double w, double h, const std::string& label,
                 double fontSize, int look) {
   Saved s(cr);
   ClipCell(cr, x, y, w, h);
-  const double inset = 3, px = x + inset, py = y + inset, pw = w - 2 * inset, ph = h - 2 * inset;
-  const double radius = std::min(ph * 0.42, 14.0);
+  const PlaqueShape shape = PlaqueLayout(cr, x, y, w, h, label, fontSize, look);
+  const double px = shape.wood.x, py = shape.wood.y, pw = shape.wood.w, ph = shape.wood.h;
+  const double radius = shape.radius;
   const bool lit = look == 3;
-  const double press = look == 1 ? 1 : (look == 2 ? 2 : 0);
+  const double press = PlaquePress(look);
 
   if (lit) {  // a warm halo inside the cell
     RoundRect(cr, px - 1.5, py - 1.5, pw + 3, ph + 3, radius + 1.5);
@@ -593,15 +629,14 @@ void DrawPlaque(cairo_t* cr, double x, double y, double w, double h, const std::
     SetRgb(cr, Mix(Hex(0x3f8a2a), Hex(0x8ccf52), moss.Next()), 0.95);
     cairo_fill(cr);
   }
-  Lettering l;
-  l.text = label;
-  l.font = "DejaVu Serif Bold " + std::to_string(static_cast<int>(fontSize));
-  l.top = lit ? Hex(0xffffe0) : Hex(0xfff2c8);
-  l.bottom = lit ? Hex(0xffd24a) : Hex(0xd9b26a);
-  l.outline = Hex(0x2a1606);
-  l.outlineWidth = 1.6;
-  l.shadow = 1.5;
-  DrawLettering(cr, l, px, py + press + 1, pw, ph);
+  const Box area = LabelArea(shape.wood, look);
+  DrawLettering(cr, PlaqueLettering(label, fontSize, lit), area.x, area.y, area.w, area.h);
+}
+
+void DrawPlanks(cairo_t* cr, const std::string& file) {
+  for (const Plank& p : Planks()) {
+    if (p.file == file) DrawPlaque(cr, p.area.x, p.area.y, p.area.w, p.area.h, p.label, p.points, p.look);
+  }
 }
 
 }  // namespace media

@@ -26,8 +26,21 @@ void DrawCursor(cairo_t* cr, double x, double y);
 // firing or not; `waving` raises its right arm in a wave (the farewell picture).
 void DrawMossling(cairo_t* cr, double x, double y, double scale, int step, bool firing, bool waving = false);
 
-// A mossy wooden plaque with lettering; `look` 0 resting, 1 and 2 pressed deeper,
-// 3 highlighted (lit from within).
+// Where a plaque drawn over the area (x, y, w, h) puts its wood, a rounded rectangle
+// inset from the area to leave room for the highlight's halo, and its label's lettering
+// (outline and shadow included).
+struct PlaqueShape {
+  Box wood;
+  double radius;
+  Box label;
+};
+PlaqueShape PlaqueLayout(cairo_t* cr, double x, double y, double w, double h, const std::string& label,
+                         double fontSize, int look);
+// Every plank of the picture `file` (Layout's Planks), in its place.
+void DrawPlanks(cairo_t* cr, const std::string& file);
+
+// A mossy wooden plaque with lettering, nothing of it outside the area (x, y, w, h);
+// `look` 0 resting, 1 and 2 pressed deeper, 3 highlighted (lit from within).
 void DrawPlaque(cairo_t* cr, double x, double y, double w, double h, const std::string& label,
                 double fontSize, int look);
 

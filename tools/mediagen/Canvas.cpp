@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -125,27 +126,59 @@ void MeasureLettering(cairo_t* cr, const std::string& text, const std::string& f
   h = ink.height;
 }
 
+namespace {
+
+// Where DrawLettering sets the text: the pango ink rectangle and the origin that puts it
+// in the box.
+struct TextPlace {
+  LayoutPtr layout;
+  PangoRectangle ink;
+  double left, top, mid;
+};
+
+TextPlace Place(cairo_t* cr, const Lettering& l, double x, double y, double w, double h, Align align) {
+  TextPlace p{MakeLayout(cr, l.text, l.font), {}, 0, 0, y + h / 2};
+  pango_layout_get_pixel_extents(p.layout.get(), &p.ink, nullptr);
+  p.left = x - p.ink.x;
+  if (align == Align::Centre) p.left = x + (w - p.ink.width) / 2 - p.ink.x;
+  if (align == Align::Right) p.left = x + w - p.ink.width - p.ink.x;
+  p.top = y + (h - p.ink.height) / 2 - p.ink.y;
+  return p;
+}
+
+}  // namespace
+
+Box LetteringBounds(cairo_t* cr, const Lettering& l, double x, double y, double w, double h, Align align) {
+  const TextPlace p = Place(cr, l, x, y, w, h, align);
+  // The outline reaches half its stroke, outlineWidth, past the ink; the shadow lies
+  // beyond it down and to the right.
+  const double grow = std::max(l.outlineWidth, 0.0), shadow = std::max(l.shadow, 0.0);
+  Box b{p.left + p.ink.x - grow, p.top + p.ink.y - grow, p.ink.width + 2 * grow + shadow,
+        p.ink.height + 2 * grow + shadow};
+  // The lean shifts each row by slant times its distance from the box's middle.
+  const double lean = std::abs(l.slant) * std::max(std::abs(b.y - p.mid), std::abs(b.y + b.h - p.mid));
+  b.x -= lean;
+  b.w += 2 * lean;
+  return b;
+}
+
 void DrawLettering(cairo_t* cr, const Lettering& l, double x, double y, double w, double h,
                    Align align) {
   Saved saved(cr);
-  LayoutPtr layout = MakeLayout(cr, l.text, l.font);
-  PangoRectangle ink;
-  pango_layout_get_pixel_extents(layout.get(), &ink, nullptr);
-  double left = x - ink.x;
-  if (align == Align::Centre) left = x + (w - ink.width) / 2 - ink.x;
-  if (align == Align::Right) left = x + w - ink.width - ink.x;
-  const double top = y + (h - ink.height) / 2 - ink.y;
+  const TextPlace placed = Place(cr, l, x, y, w, h, align);
+  PangoLayout* layout = placed.layout.get();
+  const PangoRectangle& ink = placed.ink;
+  const double left = placed.left, top = placed.top;
   if (l.slant != 0) {
     // Lean the letters about the middle of the box.
-    const double mid = y + h / 2;
     cairo_matrix_t shear;
-    cairo_matrix_init(&shear, 1, 0, -l.slant, 1, l.slant * mid, 0);
+    cairo_matrix_init(&shear, 1, 0, -l.slant, 1, l.slant * placed.mid, 0);
     cairo_transform(cr, &shear);
   }
 
   if (l.shadow > 0) {
     cairo_move_to(cr, left + l.shadow, top + l.shadow);
-    pango_cairo_layout_path(cr, layout.get());
+    pango_cairo_layout_path(cr, layout);
     cairo_set_source_rgba(cr, 0, 0, 0, l.shadowAlpha);
     cairo_set_line_width(cr, l.outlineWidth * 2);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -153,7 +186,7 @@ void DrawLettering(cairo_t* cr, const Lettering& l, double x, double y, double w
     cairo_fill(cr);
   }
   cairo_move_to(cr, left, top);
-  pango_cairo_layout_path(cr, layout.get());
+  pango_cairo_layout_path(cr, layout);
   if (l.outlineWidth > 0) {
     SetRgb(cr, l.outline);
     cairo_set_line_width(cr, l.outlineWidth * 2);

@@ -76,6 +76,10 @@ void Glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha);
 
 enum class Align { Left, Centre, Right };
 
+struct Box {
+  double x, y, w, h;
+};
+
 // Lettering set with pango. The text is laid out in `font` (a pango description such as
 // "DejaVu Serif Bold 30") and centred in the box (x, y, w, h) vertically; horizontally
 // as aligned.
@@ -91,6 +95,10 @@ struct Lettering {
 };
 void DrawLettering(cairo_t* cr, const Lettering& l, double x, double y, double w, double h,
                    Align align = Align::Centre);
+// The box that DrawLettering covers with the same arguments: the ink with its outline,
+// shadow and lean.
+Box LetteringBounds(cairo_t* cr, const Lettering& l, double x, double y, double w, double h,
+                    Align align = Align::Centre);
 // The ink width and height that the lettering takes.
 void MeasureLettering(cairo_t* cr, const std::string& text, const std::string& font,
                       double& w, double& h);

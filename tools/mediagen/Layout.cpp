@@ -80,11 +80,72 @@ std::vector<Sheet> MakeSheets() {
   return all;
 }
 
+// A plank over the whole width of a cell and `height` rows of it from `top`.
+Plank InCell(const std::string& file, const std::string& cell, int top, int height, const std::string& label,
+             double points, int look) {
+  Cell area = CellNamed(SheetNamed(file), cell);
+  if (top < 0 || top + height > area.h) throw std::out_of_range("no room for plank " + cell);
+  area.y += top;
+  area.h = height;
+  return {file, area, label, points, look};
+}
+
+std::vector<Plank> MakePlanks() {
+  std::vector<Plank> all;
+  // The title screen's menu cells overlap on the screen, and where they do, the pointer
+  // selects the later of new game, exit, tutorial, level select. Each plank is 44 rows
+  // tall and lies where the pointer selects its own button, 55 rows apart on the screen:
+  // new game on rows 185-228, tutorial 240-283, level select 295-338, exit 350-393.
+  for (const auto& [file, look] : {std::pair<const char*, int>{"buttons1b.png", 0}, {"buttons2b.png", 3}}) {
+    all.push_back(InCell(file, "new game", 3, 44, "New Game", 16, look));
+    all.push_back(InCell(file, "tutorial", 5, 44, "Tutorial", 15, look));
+    all.push_back(InCell(file, "level select", 10, 44, "Level Select", 15, look));
+    all.push_back(InCell(file, "exit", 15, 44, "Exit", 16, look));
+  }
+  all.push_back(InCell("backok1.png", "back", 0, 64, "Back", 19, 0));
+  all.push_back(InCell("backok1.png", "ok", 0, 58, "OK", 19, 0));
+  const char* restart[] = {"restart", "restart down 1", "restart down 2"};
+  const char* exitb[] = {"exit", "exit down 1", "exit down 2"};
+  for (int look = 0; look < 3; ++look) {
+    all.push_back(InCell("sprites.png", restart[look], 0, 40, "Restart", 11, look));
+    all.push_back(InCell("sprites.png", exitb[look], 0, 40, "Exit", 11, look));
+  }
+  // The farewell picture's link: the game opens its guide on a press inside x 68..316,
+  // y 322..400, and the plank fills exactly that area, so all of it reads as the button.
+  all.push_back({"splash.png", {68, 322, 249, 79, "read the guide"}, "Read the guide", 18, 3});
+  return all;
+}
+
+std::vector<Placement> MakeTitleMenu() {
+  const Sheet& rest = SheetNamed("buttons1b.png");
+  return {{rest.file, CellNamed(rest, "new game"), 240, 182},
+          {rest.file, CellNamed(rest, "tutorial"), 255, 235},
+          {rest.file, CellNamed(rest, "exit"), 230, 335},
+          {rest.file, CellNamed(rest, "level select"), 222, 285}};
+}
+
 }  // namespace
+
+const std::vector<Plank>& Planks() {
+  static const std::vector<Plank> planks = MakePlanks();
+  return planks;
+}
+
+const std::vector<Placement>& TitleMenu() {
+  static const std::vector<Placement> menu = MakeTitleMenu();
+  return menu;
+}
 
 const std::vector<Sheet>& Sheets() {
   static const std::vector<Sheet> sheets = MakeSheets();
   return sheets;
+}
+
+const Cell& CellNamed(const Sheet& sheet, const std::string& name) {
+  for (const Cell& c : sheet.cells) {
+    if (c.name == name) return c;
+  }
+  throw std::out_of_range("no cell " + name + " in " + sheet.file);
 }
 
 const Sheet& SheetNamed(const std::string& file) {

@@ -49,6 +49,39 @@ void Blit(cairo_t* cr, const Png& png, double sx, double sy, double w, double h,
   cairo_paint_with_alpha(cr, alpha);
 }
 
+// Plain text as the game's panel draws it: left-aligned from (x, y), no outline or shadow.
+void PanelText(cairo_t* cr, const std::string& text, const std::string& font, Rgb colour, double x, double y,
+               Align align = Align::Left, double width = 90) {
+  Lettering l{text, font, colour, colour, colour, 0, 0, 0};
+  double w = 0, h = 0;
+  MeasureLettering(cr, "Ag", font, w, h);
+  DrawLettering(cr, l, x, y, width, h + 2, align);
+}
+
+// The panel's captions and the top five after a lost game, the new entry's second letter
+// selected, in the game's fonts, sizes and colours, to judge how they read on the panel.
+void DrawPanelTexts(cairo_t* cr) {
+  const Rgb white = Hex(0xffffff), selected = Hex(0x0000c8);
+  const std::string caption = "Liberation Sans Narrow Bold 12", plain = "Liberation Sans Bold 8";
+  PanelText(cr, "Top 5 Scores", caption, white, 20, 24);
+  const char* names[] = {"MOS", "FER", "ORB", "LEA", "GLD"};
+  const char* scores[] = {"4600", "4200", "3800", "3400", "3000"};
+  for (int i = 1; i <= 5; ++i) {
+    const double y = 25 + 15 * i;
+    PanelText(cr, scores[i - 1], plain, white, 20, y, Align::Right);
+    for (int j = 0; j < 3; ++j) {
+      const bool chosen = i == 2 && j == 1;
+      PanelText(cr, std::string(1, names[i - 1][j]), chosen ? "Liberation Sans Bold 9" : plain,
+                chosen ? selected : white, 20 + 8 * j, y);
+    }
+  }
+  PanelText(cr, "Current Score", caption, white, 20, 157);
+  PanelText(cr, "1250", plain, white, 20, 172, Align::Right);
+  PanelText(cr, "Current Level", caption, white, 20, 192);
+  PanelText(cr, "3", plain, white, 20, 207, Align::Right);
+  PanelText(cr, "Next Orb", caption, white, 20, 237);
+}
+
 // A frame of play put together from the pictures at the places the game draws them,
 // to judge how they look together.
 void DrawPlayMockup(cairo_t* cr, const fs::path& imagesDir, double x, double y) {
@@ -83,6 +116,7 @@ void DrawPlayMockup(cairo_t* cr, const fs::path& imagesDir, double x, double y) 
   Blit(cr, text, 170, 72, 140, 70, 280, 150);
   Blit(cr, text, 104, 228, 43, 55, 430, 160);
   Blit(cr, sprites, 0, 333, 24, 24, 520, 300);
+  DrawPanelTexts(cr);
 }
 
 // The title menu as the game lays it out, the first button highlighted.
@@ -93,10 +127,10 @@ void DrawTitleMockup(cairo_t* cr, const fs::path& imagesDir, double x, double y)
   const Png title(imagesDir / "titlescreen.png"), rest(imagesDir / "buttons1b.png"),
       lit(imagesDir / "buttons2b.png"), sprites(imagesDir / "sprites.png");
   Blit(cr, title, 0, 0, 640, 480, 0, 0);
-  Blit(cr, lit, 252, 72, 162, 62, 240, 182);
-  Blit(cr, rest, 268, 145, 132, 54, 255, 235);
-  Blit(cr, rest, 242, 282, 182, 64, 230, 335);
-  Blit(cr, rest, 236, 216, 200, 64, 222, 285);
+  for (size_t i = 0; i < TitleMenu().size(); ++i) {
+    const Placement& p = TitleMenu()[i];
+    Blit(cr, i == 0 ? lit : rest, p.cell.x, p.cell.y, p.cell.w, p.cell.h, p.x, p.y);
+  }
   Blit(cr, sprites, 0, 333, 24, 24, 330, 205);
 }
 

@@ -161,11 +161,10 @@ void WriteSplash(const fs::path& dir) {
   hint.top = hint.bottom = Hex(0xc9a45a);
   DrawLettering(cr, hint, 32, 266, 320, 24);
 
-  // The game opens its guide on a press inside x 68..316, y 322..400: a lit plaque fills
-  // exactly that area, with the game's pointer on it, so it reads as a button.
+  // The lit plank where a press opens the guide; the player's own pointer is the only
+  // one on the screen.
   Glow(cr, 192, 361, 150, {0.95, 0.88, 0.55}, 0.3);
-  DrawPlaque(cr, 68, 322, 249, 79, "Read the guide", 18, 3);
-  DrawCursor(cr, 278, 368);
+  DrawPlanks(cr, "splash.png");
 
   DrawMossling(cr, 408, 248, 2.0, 0, false, true);
   const OrbKind pile[] = {OrbKind::Green, OrbKind::Yellow, OrbKind::Blue, OrbKind::Red, OrbKind::Purple};
@@ -174,24 +173,13 @@ void WriteSplash(const fs::path& dir) {
   img.WritePng(dir / "splash.png");
 }
 
-void WriteMenuButtons(const fs::path& dir, const std::string& file, int look) {
+// A sheet of labelled planks: the menu buttons resting (buttons1b.png) or highlighted
+// (buttons2b.png), or Back and OK.
+void WriteButtonSheet(const fs::path& dir, const std::string& file) {
   const Sheet& sheet = SheetNamed(file);
   Surface img(sheet.width, sheet.height);
-  const char* labels[] = {"New Game", "Tutorial", "Level Select", "Exit"};
-  const double sizes[] = {19, 16, 18, 20};
-  for (size_t i = 0; i < sheet.cells.size(); ++i) {
-    const Cell& c = sheet.cells[i];
-    DrawPlaque(img.cr(), c.x, c.y, c.w, c.h, labels[i], sizes[i], look);
-  }
+  DrawPlanks(img.cr(), file);
   img.WritePng(dir / file);
-}
-
-void WriteBackOk(const fs::path& dir) {
-  const Sheet& sheet = SheetNamed("backok1.png");
-  Surface img(sheet.width, sheet.height);
-  DrawPlaque(img.cr(), sheet.cells[0].x, sheet.cells[0].y, sheet.cells[0].w, sheet.cells[0].h, "Back", 19, 0);
-  DrawPlaque(img.cr(), sheet.cells[1].x, sheet.cells[1].y, sheet.cells[1].w, sheet.cells[1].h, "OK", 19, 0);
-  img.WritePng(dir / sheet.file);
 }
 
 void WriteFade(const fs::path& dir) {
@@ -207,9 +195,7 @@ void WriteFade(const fs::path& dir) {
 void WriteScreens(const fs::path& dir) {
   WriteTitle(dir);
   WriteSplash(dir);
-  WriteMenuButtons(dir, "buttons1b.png", 0);
-  WriteMenuButtons(dir, "buttons2b.png", 3);
-  WriteBackOk(dir);
+  for (const char* file : {"buttons1b.png", "buttons2b.png", "backok1.png"}) WriteButtonSheet(dir, file);
   WriteFade(dir);
 }
 

@@ -136,7 +136,8 @@ void WriteSounds(const fs::path& dir) {
     // A short fade at the end, so a cut tail never clicks.
     const size_t fade = std::min(w.size(), static_cast<size_t>(0.015 * kRate));
     for (size_t i = 0; i < fade; ++i) w[w.size() - 1 - i] *= static_cast<float>(i) / fade;
-    Normalise(w, 0.8f);
+    // Equal RMS levels: about -17 dBFS, with the peaks kept under -0.5 dBFS.
+    NormaliseLoudness(w, 0.141f, 0.944f);
     WriteFileAtomic(dir / name, EncodeWav(w));
   }
 }

@@ -79,6 +79,14 @@ void DrawPanel(cairo_t* cr, double x, double y) {
     cairo_fill(cr);
   }
   Plate(cr, 8, 12, 112, 112);   // top five scores
+  // The initials column: a plain mid-tone moss strip, as far from the selected letter's
+  // dark blue as from the other letters' white (over 3:1 to both).
+  RoundRect(cr, 16, 38, 38, 80, 3);
+  SetRgb(cr, Hex(0x749262));
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 1);
+  SetRgb(cr, Hex(0x2c4a1e));
+  cairo_stroke(cr);
   Plate(cr, 8, 148, 112, 78);   // current score and level
   Plate(cr, 8, 229, 112, 74);   // next orb
   Socket(cr, 39, 273, 11);
@@ -151,10 +159,7 @@ void WriteSpriteSheet(const fs::path& dir) {
   DrawTornado(cr, 375, 219, 24);
   for (int f = 0; f < 3; ++f) DrawFireball(cr, 25 * f, 244, 24, f);
   DrawCursor(cr, 0, 333);
-  for (int look = 0; look < 3; ++look) {
-    DrawPlaque(cr, 0, 670 + 40 * look, 100, 40, "Restart", 12, look);
-    DrawPlaque(cr, 0, 790 + 40 * look, 100, 40, "Exit", 13, look);
-  }
+  DrawPlanks(cr, sheet.file);  // Restart and Exit, resting and pressed
   DrawPanel(cr, 888, 512);
   img.WritePng(dir / sheet.file);
 }

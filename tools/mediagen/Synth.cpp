@@ -175,6 +175,20 @@ void Normalise(std::vector<float>& mono, float peak) {
   for (float& v : mono) v *= peak / top;
 }
 
+void NormaliseLoudness(std::vector<float>& mono, float rms, float peak) {
+  double squares = 0;
+  float top = 1e-6f;
+  for (float v : mono) {
+    if (!std::isfinite(v)) throw std::logic_error("the synthesiser made a broken sample");
+    squares += double(v) * v;
+    top = std::max(top, std::abs(v));
+  }
+  const double level = std::sqrt(squares / std::max<size_t>(mono.size(), 1));
+  if (level <= 0) return;
+  const float k = static_cast<float>(std::min(rms / level, double(peak) / top));
+  for (float& v : mono) v *= k;
+}
+
 std::string EncodeWav(const std::vector<float>& mono) {
   const uint32_t dataBytes = static_cast<uint32_t>(mono.size() * 2);
   std::string s = "RIFF";

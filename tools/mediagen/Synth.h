@@ -46,6 +46,9 @@ void Hat(Stereo& out, double start, double amp, bool open, uint32_t seed);
 // Scales the buffer so its loudest sample sits at `peak`.
 void Normalise(Stereo& s, float peak);
 void Normalise(std::vector<float>& mono, float peak);
+// Scales the buffer so its RMS level is `rms`, so that effects of every shape sound
+// equally loud; a buffer whose loudest sample would then pass `peak` stops at `peak`.
+void NormaliseLoudness(std::vector<float>& mono, float rms, float peak);
 
 // RIFF WAV, 16-bit PCM, mono, 44.1 kHz.
 std::string EncodeWav(const std::vector<float>& mono);
