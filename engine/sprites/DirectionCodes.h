@@ -10,6 +10,8 @@
 
 namespace kwz {
 
+struct SpriteRecord;
+
 inline constexpr int32_t kDirectionUp = 0;
 inline constexpr int32_t kDirectionRight = 2;
 inline constexpr int32_t kDirectionDown = 4;
@@ -32,8 +34,14 @@ int32_t DirectionCodeOfVelocity(float xdir, float ydir);
 int32_t GetDirectionCode(int32_t sprite);
 // The code from the sprite's whole-pixel centre toward the other sprite's.
 int32_t DirectionCodeToSprite(int32_t sprite, int32_t otherSprite);
+int32_t DirectionCodeToSprite(const SpriteRecord& own, const SpriteRecord& other);
 // The code from the sprite's whole-pixel centre toward the point, floored.
 int32_t DirectionCodeToPoint(int32_t sprite, float x, float y);
+int32_t DirectionCodeToPoint(const SpriteRecord& own, float x, float y);
+// The centre of a sprite, halves kept: the cell's middle for a top-left origin, else
+// its position.
+float CentreX(const SpriteRecord& r);
+float CentreY(const SpriteRecord& r);
 // Whole compass degrees 1..360 from the sprite's centre to the other sprite's centre.
 float AngleToSprite(int32_t sprite, int32_t otherSprite);
 

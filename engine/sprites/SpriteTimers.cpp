@@ -5,6 +5,7 @@
 
 #include "core/EngineState.h"
 #include "core/Globals.h"
+#include "sprites/MoveEngines.h"
 #include "sprites/SpriteSteps.h"
 #include "sprites/SpriteTables.h"
 
@@ -166,12 +167,7 @@ bool StepRotation(SpriteState& sprites, SpriteRecord& r, float delta) {
     case 10: {  // face the direction of travel, once it has gone far enough to tell
       r.RotateLastX += sprites.MiscAddX * delta;
       r.RotateLastY += sprites.MiscAddY * delta;
-      const bool moved = r.X != r.RotateLastX || r.Y != r.RotateLastY;
-      if (moved && GetDistancePx(r.RotateLastX, r.RotateLastY, r.X, r.Y) > static_cast<float>(r.RotateUpdateStep)) {
-        r.Rotate = GetAngleDeg(r.RotateLastX, r.RotateLastY, r.X, r.Y);
-        r.RotateLastX = r.X;
-        r.RotateLastY = r.Y;
-      }
+      TurnToDirectionOfTravel(r);
       break;
     }
     case 11:  // random angles: RotateDir is the interval, RotateMin the time since the last
