@@ -3,6 +3,7 @@
 // and a seeded random sequence, for the movement engine tests.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "SpriteEngine.h"
@@ -57,6 +58,23 @@ class MoveEngineFixture : public testing::Test {
       if (!StepSpriteEngine(sprite)) return true;
     }
     return false;
+  }
+
+  // Where a sprite stands after a frame, and the direction code it shows.
+  struct Stop {
+    float x, y;
+    int32_t code;
+  };
+  // Steps the sprite one frame per expected stop and checks each; the sprite must stay on.
+  void ExpectPath(int32_t sprite, std::initializer_list<Stop> stops) {
+    int frame = 0;
+    for (const Stop& s : stops) {
+      ++frame;
+      ASSERT_TRUE(StepSpriteEngine(sprite)) << "frame " << frame;
+      EXPECT_NEAR(R(sprite).X, s.x, 1e-3) << "frame " << frame;
+      EXPECT_NEAR(R(sprite).Y, s.y, 1e-3) << "frame " << frame;
+      EXPECT_EQ(R(sprite).DirectionCode, s.code) << "frame " << frame;
+    }
   }
 
   // The sprite was switched off by the turn-off step.
