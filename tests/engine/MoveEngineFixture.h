@@ -15,6 +15,19 @@
 
 namespace kwz::test {
 
+// An activated, switched-on sprite with a size x size cell at (x, y), top-left origin;
+// its collision box is its cell.
+inline SpriteRecord& PlaceSprite(int32_t sprite, float x, float y, int32_t size = 32) {
+  SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  r.Enabled = 1;
+  r.X = x;
+  r.Y = y;
+  r.Width = r.Height = size;
+  r.OriginTopLeft = true;
+  ResetSpriteRecord(sprite);
+  return r;
+}
+
 class MoveEngineFixture : public testing::Test {
  protected:
   static constexpr int32_t kSprites = 10;
@@ -40,17 +53,7 @@ class MoveEngineFixture : public testing::Test {
   SpriteRecord& R(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
   void SetDelta(float delta) { State().Delta = delta; }
 
-  // An activated, switched-on sprite with a 32 x 32 cell at (x, y), top-left origin.
-  SpriteRecord& Place(int32_t sprite, float x, float y, int32_t size = 32) {
-    SpriteRecord& r = R(sprite);
-    r.Enabled = 1;
-    r.X = x;
-    r.Y = y;
-    r.Width = r.Height = size;
-    r.OriginTopLeft = true;
-    ResetSpriteRecord(sprite);
-    return r;
-  }
+  SpriteRecord& Place(int32_t sprite, float x, float y, int32_t size = 32) { return PlaceSprite(sprite, x, y, size); }
 
   // Runs `frames` engine steps; true when one of them switched the sprite off.
   bool Steps(int32_t sprite, int frames) {
