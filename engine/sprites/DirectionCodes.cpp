@@ -59,4 +59,18 @@ float AngleToSprite(int32_t sprite, int32_t otherSprite) {
   return GetAngleDeg(CentreX(own), CentreY(own), CentreX(other), CentreY(other));
 }
 
+void AddTurnedOffset(float& x, float& y, float rotate, float xoffset, float yoffset) {
+  float turn = std::fmod(rotate, 360.0f);
+  if (turn < 0) turn += 360.0f;
+  const EngineState& s = State();
+  // The X offset lies a quarter turn back from the rotation, the Y offset half a turn
+  // on; the thresholds are 91 and 181, as the sprite queries have them.
+  SetDirectionVector(turn >= 91 ? turn - 90 : turn + 270, -xoffset);
+  x = x + s.DirectionX;
+  y = y + s.DirectionY;
+  SetDirectionVector(turn >= 181 ? turn - 180 : turn + 180, yoffset);
+  x = x + s.DirectionX;
+  y = y + s.DirectionY;
+}
+
 }  // namespace kwz

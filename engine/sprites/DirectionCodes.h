@@ -44,5 +44,10 @@ float CentreX(const SpriteRecord& r);
 float CentreY(const SpriteRecord& r);
 // Whole compass degrees 1..360 from the sprite's centre to the other sprite's centre.
 float AngleToSprite(int32_t sprite, int32_t otherSprite);
+// Adds to (x, y) the offset (xoffset, yoffset) of a sprite turned by `rotate` degrees:
+// at 0 it is right and down as given, and it turns clockwise on screen with the
+// rotation. Whole turns are taken off the rotation first, so any rotation points the
+// offset the way it looks, never past the angle tables.
+void AddTurnedOffset(float& x, float& y, float rotate, float xoffset, float yoffset);
 
 }  // namespace kwz

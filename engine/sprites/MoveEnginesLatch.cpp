@@ -5,7 +5,6 @@
 
 #include "SpriteEngine.h"
 #include "core/EngineState.h"
-#include "core/Globals.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
 
@@ -26,21 +25,6 @@ SpriteRecord& StoreLatch(int32_t sprite, int32_t latchOn, int32_t code, float xo
   r.Length = length;
   r.EngineType = code;
   return r;
-}
-
-// A rotation as a compass angle 0..360 (below 360), so the offsets' angles stay inside
-// the direction tables whatever rotation the other sprite has been given.
-float WholeTurn(float degrees) {
-  float a = std::fmod(degrees, 360.0f);
-  if (a < 0) a += 360.0f;
-  return a;
-}
-
-// Adds the offset `length` along compass angle `degrees` to the position.
-void AddOffset(SpriteRecord& r, float degrees, float length) {
-  SetDirectionVector(degrees, length);
-  r.X = r.X + State().DirectionX;
-  r.Y = r.Y + State().DirectionY;
 }
 
 }  // namespace
@@ -68,13 +52,10 @@ EngineEnd StepLatchMove(SpriteRecord& r, float delta) {
 
 EngineEnd StepLatchRotate(SpriteRecord& r, float delta) {
   const SpriteRecord& l = Record(r.LatchSprite);
-  const float turn = WholeTurn(l.Rotate);
   r.X = l.X;
   r.Y = l.Y;
-  // The X offset (kept negated) lies a quarter turn back from the rotation, the Y offset
-  // half a turn on: at rotation 0 they point right and down, and both turn clockwise.
-  AddOffset(r, turn >= 91 ? turn - 90 : turn + 270, r.LatchXOffset);
-  AddOffset(r, turn >= 181 ? turn - 180 : turn + 180, r.LatchYOffset);
+  // The X offset is kept negated.
+  AddTurnedOffset(r.X, r.Y, l.Rotate, -r.LatchXOffset, r.LatchYOffset);
   if (r.EngineParam1 == 1.0f) r.Rotate = l.Rotate;
   // No test of the other sprite being on: this one stays with it.
   return LengthRunsOut(r, delta) ? EngineEnd::TurnOff : EngineEnd::Running;
