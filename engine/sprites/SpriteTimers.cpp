@@ -5,6 +5,7 @@
 
 #include "core/EngineState.h"
 #include "core/Globals.h"
+#include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
 #include "sprites/SpriteSteps.h"
 #include "sprites/SpriteTables.h"
@@ -140,17 +141,6 @@ bool StepAxisScale(Timer t, float startDir, float randomStep, float delta) {
   return false;
 }
 
-// Where a sprite's centre lies: its position, or the middle of its cell when the position
-// is the top-left corner.
-void Centre(const SpriteRecord& r, float& x, float& y) {
-  x = r.X;
-  y = r.Y;
-  if (r.OriginTopLeft) {
-    x += static_cast<float>(r.Width) / 2.0f;
-    y += static_cast<float>(r.Height) / 2.0f;
-  }
-}
-
 bool StepRotation(SpriteState& sprites, SpriteRecord& r, float delta) {
   Timer t{r.Rotate, r.RotateDir, r.RotateMin, r.RotateMax, r.RotateLength, r.RotateStyle, r.RotateActive, kRotateRest};
   const Outcome done = Oscillate(t, delta);
@@ -158,10 +148,7 @@ bool StepRotation(SpriteState& sprites, SpriteRecord& r, float delta) {
   switch (r.RotateStyle) {
     case 9: {  // turn toward a sprite
       const SpriteRecord& target = sprites.SpriteTable[r.RotateTargetSprite];
-      float cx, cy, tx, ty;
-      Centre(r, cx, cy);
-      Centre(target, tx, ty);
-      r.Rotate = GetAngleDeg(cx, cy, tx, ty);
+      r.Rotate = GetAngleDeg(CentreX(r), CentreY(r), CentreX(target), CentreY(target));
       break;
     }
     case 10: {  // face the direction of travel, once it has gone far enough to tell
