@@ -1,7 +1,7 @@
 // The movement engine step over a table of sprites that each run one of the engines,
 // at 60 frames a second: the frame pass's per-sprite cost of moving things. The first
 // benchmark is the straight-line, bouncing, wave and repeat mix; the second runs each
-// other family of engines alone and then every engine code at once, and counts the
+// other family of engines alone and then all of them mixed, and counts the
 // allocations a frame makes (there should be none).
 #include <benchmark/benchmark.h>
 
@@ -100,9 +100,9 @@ void BM_EngineStepAllSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineStepAllSprites);
 
-// The families of the engines built last, and all the codes together.
-enum Family { kEvery, kTracking, kOrbits, kLatches, kInput, kScripted, kSplines, kFamilies };
-constexpr std::array<const char*, kFamilies> kFamilyNames{"every engine code", "tracking and chasing",
+// The families of the engines built last, and all families mixed.
+enum Family { kAllMixed, kTracking, kOrbits, kLatches, kInput, kScripted, kSplines, kFamilies };
+constexpr std::array<const char*, kFamilies> kFamilyNames{"every family mixed", "tracking and chasing",
                                                           "orbits",            "latches and billboards",
                                                           "input-driven",      "scripted",
                                                           "splines"};
@@ -156,13 +156,13 @@ void StartFamilyEngine(kwz::SpriteEngine& e, Family family, int32_t s, int32_t o
       }
       break;
     case kSplines: e.Spline(s, 1 + v % 3, 3, 0.001f, 0, 0, true, true, v % 2 == 0, false); break;
-    case kEvery:
+    case kAllMixed:
     case kFamilies: break;
   }
 }
 
-// Every sprite runs an engine of the family; for every code, the families in turn and
-// the engines of the first benchmark among them.
+// Every sprite runs an engine of the family; mixed, the families take turns, and one
+// sprite in seven keeps its engine of the first benchmark.
 void BuildFamilyTable(kwz::SpriteEngine& e, Family family) {
   BuildTable(e);
   kwz::EngineState& st = kwz::State();
@@ -172,9 +172,9 @@ void BuildFamilyTable(kwz::SpriteEngine& e, Family family) {
   st.MouseY = 240;
   for (int32_t s = 1; s <= kSprites; ++s) {
     const int32_t other = s % kSprites + 1;
-    if (family != kEvery) {
+    if (family != kAllMixed) {
       StartFamilyEngine(e, family, s, other, s);
-    } else if (s % 7 != 0) {  // one sprite in seven keeps its engine of the first mix
+    } else if (s % 7 != 0) {
       StartFamilyEngine(e, static_cast<Family>(1 + s % (kFamilies - 1)), s, other, s / kFamilies);
     }
   }
