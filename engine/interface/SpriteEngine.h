@@ -236,7 +236,8 @@ class SpriteEngine {
   // BounceRight, else the other way; it bounces off the far bound and halts at the near one.
   void BounceX(int32_t Sprite, float XBounce, float XMin, float XMax, bool BounceRight, float Length = 0);
   // A push button drawn from frame rows 0 (up), 1 (hover) and 2 (pressed), playing the
-  // sound slots on release, hover and press (0 silent); a release over it is a click.
+  // sound slots 1..64 on release, hover and press (0 silent, past 64 error 9); a release
+  // over it is a click.
   void Button(int32_t Sprite, uint8_t UpSFXChannel = 0, uint8_t OverSFXChannel = 0, uint8_t DownSFXChannel = 0);
   // Pinned at the offset from SpriteToLatchOn's whole-pixel position; off with it.
   void Latch(int32_t Sprite, int32_t SpriteToLatchOn, float XOffset, float YOffset, float Length = 0);

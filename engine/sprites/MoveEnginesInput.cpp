@@ -153,6 +153,9 @@ void SpriteEngine::KeyMove(int32_t Sprite, float XDir, float YDir, int32_t KeyLe
 }
 
 void SpriteEngine::Button(int32_t Sprite, uint8_t UpSFXChannel, uint8_t OverSFXChannel, uint8_t DownSFXChannel) {
+  // A channel past the sound slots raises error 9 now, not in a later frame's step.
+  for (uint8_t channel : {UpSFXChannel, OverSFXChannel, DownSFXChannel})
+    if (channel > SoundSlotCount) detail::RaiseIndexOutOfRange();
   SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
   r.UpSFXChannel = UpSFXChannel;
   r.OverSFXChannel = OverSFXChannel;

@@ -297,6 +297,14 @@ TEST_F(MoveEngineInputTest, ButtonSetterClearsItsStateAndCancelsADelayedStart) {
   EXPECT_EQ(r.ButtonPressed, 0);
   EXPECT_FALSE(r.ButtonClicked || r.ButtonOverPlayed || r.ButtonDownPlayed);
   EXPECT_EQ((std::vector<int>{r.UpSFXChannel, r.OverSFXChannel, r.DownSFXChannel}), (std::vector<int>{7, 8, 9}));
+  // Channels past the 64 sound slots are refused at once, writing nothing.
+  engine->Move(1, 1, 0, 0, 0, 640, 480);
+  EXPECT_EQ(RaisedNumber([this] { engine->Button(1, 65); }), 9);
+  EXPECT_EQ(RaisedNumber([this] { engine->Button(1, 1, 2, 255); }), 9);
+  EXPECT_EQ(r.EngineType, 1);
+  EXPECT_EQ(r.UpSFXChannel, 7);
+  engine->Button(1, 64, 64, 64);
+  EXPECT_EQ(r.UpSFXChannel, 64);
 }
 
 TEST_F(MoveEngineInputTest, ButtonClickedReportsTheLowestPendingClickOfASpriteThatIsOn) {
