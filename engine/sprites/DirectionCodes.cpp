@@ -15,11 +15,10 @@ namespace {
 double WholeCentreX(const SpriteRecord& r) { return RoundHalfEven(std::floor(r.X) + r.Width / 2.0); }
 double WholeCentreY(const SpriteRecord& r) { return RoundHalfEven(std::floor(r.Y) + r.Height / 2.0); }
 
-// The centre of a sprite, halves kept: the cell's middle for a top-left origin.
+}  // namespace
+
 float CentreX(const SpriteRecord& r) { return r.OriginTopLeft ? r.X + static_cast<float>(r.Width) / 2.0f : r.X; }
 float CentreY(const SpriteRecord& r) { return r.OriginTopLeft ? r.Y + static_cast<float>(r.Height) / 2.0f : r.Y; }
-
-}  // namespace
 
 int32_t DirectionCodeOfSigns(double dx, double dy) {
   if (dx == 0) return dy < 0 ? kDirectionUp : (dy > 0 ? kDirectionDown : kDirectionNone);
@@ -36,16 +35,21 @@ int32_t GetDirectionCode(int32_t sprite) {
   return DirectionCodeOfVelocity(r.XDir, r.YDir);
 }
 
-int32_t DirectionCodeToSprite(int32_t sprite, int32_t otherSprite) {
-  const auto& table = State().Sprites.SpriteTable;
-  const SpriteRecord& own = table[sprite];
-  const SpriteRecord& other = table[otherSprite];
+int32_t DirectionCodeToSprite(const SpriteRecord& own, const SpriteRecord& other) {
   return DirectionCodeOfSigns(WholeCentreX(other) - WholeCentreX(own), WholeCentreY(other) - WholeCentreY(own));
 }
 
-int32_t DirectionCodeToPoint(int32_t sprite, float x, float y) {
-  const SpriteRecord& own = State().Sprites.SpriteTable[sprite];
+int32_t DirectionCodeToSprite(int32_t sprite, int32_t otherSprite) {
+  const auto& table = State().Sprites.SpriteTable;
+  return DirectionCodeToSprite(table[sprite], table[otherSprite]);
+}
+
+int32_t DirectionCodeToPoint(const SpriteRecord& own, float x, float y) {
   return DirectionCodeOfSigns(std::floor(x) - WholeCentreX(own), std::floor(y) - WholeCentreY(own));
+}
+
+int32_t DirectionCodeToPoint(int32_t sprite, float x, float y) {
+  return DirectionCodeToPoint(State().Sprites.SpriteTable[sprite], x, y);
 }
 
 float AngleToSprite(int32_t sprite, int32_t otherSprite) {
@@ -53,6 +57,20 @@ float AngleToSprite(int32_t sprite, int32_t otherSprite) {
   const SpriteRecord& own = table[sprite];
   const SpriteRecord& other = table[otherSprite];
   return GetAngleDeg(CentreX(own), CentreY(own), CentreX(other), CentreY(other));
+}
+
+void AddTurnedOffset(float& x, float& y, float rotate, float xoffset, float yoffset) {
+  float turn = std::fmod(rotate, 360.0f);
+  if (turn < 0) turn += 360.0f;
+  const EngineState& s = State();
+  // The X offset lies a quarter turn back from the rotation, the Y offset half a turn
+  // on; the thresholds are 91 and 181, as the sprite queries have them.
+  SetDirectionVector(turn >= 91 ? turn - 90 : turn + 270, -xoffset);
+  x = x + s.DirectionX;
+  y = y + s.DirectionY;
+  SetDirectionVector(turn >= 181 ? turn - 180 : turn + 180, yoffset);
+  x = x + s.DirectionX;
+  y = y + s.DirectionY;
 }
 
 }  // namespace kwz

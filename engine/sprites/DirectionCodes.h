@@ -10,6 +10,8 @@
 
 namespace kwz {
 
+struct SpriteRecord;
+
 inline constexpr int32_t kDirectionUp = 0;
 inline constexpr int32_t kDirectionRight = 2;
 inline constexpr int32_t kDirectionDown = 4;
@@ -32,9 +34,20 @@ int32_t DirectionCodeOfVelocity(float xdir, float ydir);
 int32_t GetDirectionCode(int32_t sprite);
 // The code from the sprite's whole-pixel centre toward the other sprite's.
 int32_t DirectionCodeToSprite(int32_t sprite, int32_t otherSprite);
+int32_t DirectionCodeToSprite(const SpriteRecord& own, const SpriteRecord& other);
 // The code from the sprite's whole-pixel centre toward the point, floored.
 int32_t DirectionCodeToPoint(int32_t sprite, float x, float y);
+int32_t DirectionCodeToPoint(const SpriteRecord& own, float x, float y);
+// The centre of a sprite, halves kept: the cell's middle for a top-left origin, else
+// its position.
+float CentreX(const SpriteRecord& r);
+float CentreY(const SpriteRecord& r);
 // Whole compass degrees 1..360 from the sprite's centre to the other sprite's centre.
 float AngleToSprite(int32_t sprite, int32_t otherSprite);
+// Adds to (x, y) the offset (xoffset, yoffset) of a sprite turned by `rotate` degrees:
+// at 0 it is right and down as given, and it turns clockwise on screen with the
+// rotation. Whole turns are taken off the rotation first, so any rotation points the
+// offset the way it looks, never past the angle tables.
+void AddTurnedOffset(float& x, float& y, float rotate, float xoffset, float yoffset);
 
 }  // namespace kwz

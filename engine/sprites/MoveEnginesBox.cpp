@@ -58,8 +58,7 @@ EngineEnd StepPong(SpriteRecord& r, float delta) {
 
 EngineEnd StepWrap(SpriteRecord& r, float delta) {
   MoveByVelocity(r, delta);
-  WrapIntoRange(r.X, r.XMin, r.XMax);
-  WrapIntoRange(r.Y, r.YMin, r.YMax);
+  WrapIntoBox(r);
   return LengthRunsOut(r, delta) ? EngineEnd::TurnOff : EngineEnd::Running;
 }
 

@@ -25,11 +25,6 @@ void StoreThrust(int32_t sprite, int32_t code, float startX, float startY, float
   r.DirectionCode = DirectionCodeOfVelocity(startX, startY);
 }
 
-void Accelerate(SpriteRecord& r, float delta) {
-  r.XDir = r.XDir + r.EngineParam1 * delta;
-  r.YDir = r.YDir + r.EngineParam2 * delta;
-}
-
 // Bounces on the bound the pull points to: the low one for a pull of 0 or less, the
 // high one for a positive pull. The other bound lets the sprite through.
 void BounceTowardPull(float& v, float& dir, float pull, float low, float high) {
@@ -47,7 +42,7 @@ void BounceTowardPull(float& v, float& dir, float pull, float low, float high) {
 // YBounce (onY) and XBounce: accelerate, move, bounce on the bound of the bouncing axis
 // that the pull points to; leaving the other axis's bounds switches the sprite off.
 EngineEnd StepBounceTowardPull(SpriteRecord& r, float delta, bool onY) {
-  Accelerate(r, delta);
+  AccelerateByThrust(r, delta);
   MoveByVelocity(r, delta);
   if (onY) {
     BounceTowardPull(r.Y, r.YDir, r.EngineParam2, r.YMin, r.YMax);
@@ -110,7 +105,7 @@ EngineEnd EndOfBallFrame(SpriteRecord& r, float delta) {
 }  // namespace
 
 EngineEnd StepThrust(SpriteRecord& r, float delta) {
-  Accelerate(r, delta);
+  AccelerateByThrust(r, delta);
   MoveByVelocity(r, delta);
   if (OutsideBounds(r)) return EngineEnd::TurnOff;
   r.DirectionCode = DirectionCodeOfVelocity(r.XDir, r.YDir);
@@ -127,12 +122,7 @@ EngineEnd StepThrottle(SpriteRecord& r, float delta) {
   MoveByVelocity(r, delta);
   SwingSpeed(r.XDir, r.EngineParam1, r.EngineParam2, r.EngineParam3);
   SwingSpeed(r.YDir, r.EngineParam4, r.EngineParam5, r.EngineParam6);
-  if (r.EngineWrap) {
-    WrapIntoRange(r.X, r.XMin, r.XMax);
-    WrapIntoRange(r.Y, r.YMin, r.YMax);
-  } else if (OutsideBounds(r)) {
-    return EngineEnd::TurnOff;
-  }
+  if (LeftBoxUnlessWrapped(r)) return EngineEnd::TurnOff;
   r.DirectionCode = DirectionCodeOfVelocity(r.XDir, r.YDir);
   return LengthRunsOut(r, delta) ? EngineEnd::Stop : EngineEnd::Running;
 }

@@ -14,9 +14,6 @@ namespace kwz {
 
 namespace {
 
-// The fixed start phase of the repeat waves, a little short of 3/2 pi.
-constexpr float kRepeatStartPhase = 4.7f;
-
 struct WaveShape {
   float Radius, RotateSpeed, Phase;
   bool Positive;  // OrbitDir +1, else -1
@@ -37,17 +34,6 @@ void StoreWave(SpriteRecord& r, int32_t code, float xdir, float ydir, const Wave
   r.YMax = ymax;
   r.DirectionCode = DirectionCodeOfVelocity(xdir, ydir);
 }
-
-// The place on the wave at the current phase, around its centre line.
-float CosPlace(const SpriteRecord& r, float centre) {
-  return static_cast<float>(std::cos(static_cast<double>(r.OrbitAngle)) * r.OrbitDir * r.OrbitRadius + centre);
-}
-float SinPlace(const SpriteRecord& r, float centre) {
-  return static_cast<float>(std::sin(static_cast<double>(r.OrbitAngle)) * r.OrbitDir * r.OrbitRadius + centre);
-}
-
-// The phase only grows; it is never wrapped.
-void AdvancePhase(SpriteRecord& r, float delta) { r.OrbitAngle = r.OrbitAngle + r.OrbitRadiusSpeed * delta; }
 
 EngineEnd EndOfWaveFrame(SpriteRecord& r, float delta) {
   if (OutsideBounds(r) || LengthRunsOut(r, delta)) return EngineEnd::TurnOff;
@@ -111,7 +97,7 @@ void SpriteEngine::YCosRepeat(int32_t Sprite, float YDir, float Radius, float Ro
                               float XMax, float YMax, bool StartDown, bool Wrap) {
   SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
   r.AnchorX = r.X;
-  StoreWave(r, engine_code::YCosRepeat, 0, YDir, {Radius, RotateSpeed, kRepeatStartPhase, StartDown}, XMin, YMin, XMax,
+  StoreWave(r, engine_code::YCosRepeat, 0, YDir, {Radius, RotateSpeed, kFixedStartPhase, StartDown}, XMin, YMin, XMax,
             YMax);
   r.EngineWrap = Wrap;
 }
@@ -120,7 +106,7 @@ void SpriteEngine::XSinRepeat(int32_t Sprite, float XDir, float Radius, float Ro
                               float XMax, float YMax, bool StartDown, bool Wrap) {
   SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
   r.AnchorY = r.Y;
-  StoreWave(r, engine_code::XSinRepeat, XDir, 0, {Radius, RotateSpeed, kRepeatStartPhase, StartDown}, XMin, YMin, XMax,
+  StoreWave(r, engine_code::XSinRepeat, XDir, 0, {Radius, RotateSpeed, kFixedStartPhase, StartDown}, XMin, YMin, XMax,
             YMax);
   r.EngineWrap = Wrap;
 }

@@ -9,6 +9,7 @@
 #include "sprites/AnimationParameters.h"
 #include "sprites/AnimationPlay.h"
 #include "sprites/DirectionCodes.h"
+#include "sprites/MoveEngines.h"
 #include "sprites/SpriteRecords.h"
 
 namespace kwz {
@@ -210,18 +211,8 @@ void SpriteAnimate::RepeatRoboMove(int32_t Sprite, int32_t AnimIndex, float Robo
                                    float Length) {
   SpriteRecord& r = SpriteAt(Sprite);
   const AnimRecord& e = AnimAt(AnimIndex);
-  r.XDir = XDir;
-  r.YDir = YDir;
-  r.XMin = XMin;
-  r.XMax = XMax;
-  r.YMin = YMin;
-  r.YMax = YMax;
+  StartRoboJumps(r, RoboSpeed, RoboSpeedTarget, XDir, YDir, XMin, YMin, XMax, YMax, Length);
   r.EngineType = 0;  // this mode moves the sprite itself
-  r.DirectionCode = GetDirectionCode(Sprite);
-  r.Length = Length;
-  r.EngineParam8 = RoboSpeed;
-  r.EngineParam7 = 1.0f;
-  r.EngineParam9 = RoboSpeedTarget;
   r.AnimMode = kRepeatRoboMove;
   r.AnimIndex = AnimIndex;
   StartAnimation(r, e);

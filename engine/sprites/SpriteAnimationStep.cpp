@@ -5,6 +5,7 @@
 
 #include "core/EngineState.h"
 #include "sprites/AnimationPlay.h"
+#include "sprites/MoveEngines.h"
 #include "sprites/SpriteSteps.h"
 
 namespace kwz {
@@ -17,8 +18,6 @@ int32_t WholeFrame(float position) {
 }
 
 bool PastEnd(const SpriteRecord& r, const AnimRecord& e) { return WholeFrame(r.Position) > e.AnimLength; }
-
-bool OutsideBox(const SpriteRecord& r) { return r.X < r.XMin || r.X > r.XMax || r.Y < r.YMin || r.Y > r.YMax; }
 
 }  // namespace
 
@@ -88,19 +87,17 @@ bool StepSpriteAnimation(int32_t sprite) {
         return true;               // the frame of the step before stays this frame
       }
       break;
-    case 8:  // RepeatRoboMove: whole jumps, one frame each
-      r.EngineParam7 += r.EngineParam8 * delta;
-      if (std::floor(r.EngineParam7) > r.EngineParam9) {
-        r.EngineParam7 = 1.0f;
-        r.X += r.XDir;
-        r.Y += r.YDir;
-        if (OutsideBox(r)) {
+    case 8:  // RepeatRoboMove: the jumps of RoboMove, one frame each
+      switch (StepRoboJump(r, delta)) {
+        case RoboJump::LeftBox:
           r.AnimMode = 0;
           TurnSpriteOff(sprite);
           return false;
-        }
-        r.Position += 1.0f;
-        if (PastEnd(r, *e)) r.Position = 1.0f;
+        case RoboJump::Jumped:
+          r.Position += 1.0f;
+          if (PastEnd(r, *e)) r.Position = 1.0f;
+          break;
+        case RoboJump::None: break;
       }
       if (r.Length > 0) {
         r.Length -= delta;

@@ -4,6 +4,7 @@
 
 #include "core/EngineState.h"
 #include "core/Globals.h"
+#include "sprites/SpriteInputTests.h"
 
 namespace kwz {
 
@@ -123,6 +124,10 @@ bool IsOver(int32_t sprite, const CollideShape& given) {
 
 }  // namespace
 
+bool SpriteOverlapsRect(const SpriteRecord& r, float x, float y, float width, float height) {
+  return Collidable(r) && Collide(ShapeOf(r, ShapeRule::Own), CollideShape{false, x, y, width, height, 0});
+}
+
 int32_t SpriteCollide::Check(int32_t Sprite, int32_t StartSprite, int32_t EndSprite) const {
   return FirstHit(Sprite, StartSprite, EndSprite, ShapeRule::Own, "SpriteCollide.Check");
 }
@@ -181,7 +186,7 @@ bool SpriteCollide::IsOverCircle(int32_t Sprite, float Xpos, float Ypos, float R
 }
 
 bool SpriteCollide::IsOverBox(int32_t Sprite, float Xpos, float Ypos, float Width, float Height) const {
-  return IsOver(Sprite, CollideShape{false, Xpos, Ypos, Width, Height, 0});
+  return SpriteOverlapsRect(Record(Sprite), Xpos, Ypos, Width, Height);
 }
 
 int32_t SpriteCollide::CheckCircles(int32_t Sprite, int32_t StartSprite, int32_t EndSprite) const {

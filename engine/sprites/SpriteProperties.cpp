@@ -6,6 +6,7 @@
 #include "Sprite.h"
 #include "core/EngineState.h"
 #include "core/Globals.h"
+#include "sprites/DirectionCodes.h"
 #include "sprites/SpriteRecords.h"
 #include "sprites/SpriteTables.h"
 
@@ -28,17 +29,8 @@ KWZXY Sprite::GetOffsetPosition(int32_t Sprite, float XOffset, float YOffset, bo
     point.Y += YOffset;
     return point;
   }
-  // The offset's X runs along the sprite's right-hand side, its Y along its facing; the
-  // thresholds keep both angles inside the tables' 0..720.
-  const EngineState& s = kwz::State();
-  const float across = r.Rotate >= 91 ? r.Rotate - 90 : r.Rotate + 270;
-  SetDirectionVector(across, -XOffset);
-  point.X += s.DirectionX;
-  point.Y += s.DirectionY;
-  const float along = r.Rotate >= 181 ? r.Rotate - 180 : r.Rotate + 180;
-  SetDirectionVector(along, YOffset);
-  point.X += s.DirectionX;
-  point.Y += s.DirectionY;
+  // The offset's X runs along the sprite's right-hand side, its Y along its facing.
+  AddTurnedOffset(point.X, point.Y, r.Rotate, XOffset, YOffset);
   return point;
 }
 

@@ -5,6 +5,8 @@
 
 #include "core/EngineState.h"
 #include "core/Globals.h"
+#include "sprites/DirectionCodes.h"
+#include "sprites/MoveEngines.h"
 #include "sprites/SpriteSteps.h"
 #include "sprites/SpriteTables.h"
 
@@ -139,17 +141,6 @@ bool StepAxisScale(Timer t, float startDir, float randomStep, float delta) {
   return false;
 }
 
-// Where a sprite's centre lies: its position, or the middle of its cell when the position
-// is the top-left corner.
-void Centre(const SpriteRecord& r, float& x, float& y) {
-  x = r.X;
-  y = r.Y;
-  if (r.OriginTopLeft) {
-    x += static_cast<float>(r.Width) / 2.0f;
-    y += static_cast<float>(r.Height) / 2.0f;
-  }
-}
-
 bool StepRotation(SpriteState& sprites, SpriteRecord& r, float delta) {
   Timer t{r.Rotate, r.RotateDir, r.RotateMin, r.RotateMax, r.RotateLength, r.RotateStyle, r.RotateActive, kRotateRest};
   const Outcome done = Oscillate(t, delta);
@@ -157,21 +148,13 @@ bool StepRotation(SpriteState& sprites, SpriteRecord& r, float delta) {
   switch (r.RotateStyle) {
     case 9: {  // turn toward a sprite
       const SpriteRecord& target = sprites.SpriteTable[r.RotateTargetSprite];
-      float cx, cy, tx, ty;
-      Centre(r, cx, cy);
-      Centre(target, tx, ty);
-      r.Rotate = GetAngleDeg(cx, cy, tx, ty);
+      r.Rotate = GetAngleDeg(CentreX(r), CentreY(r), CentreX(target), CentreY(target));
       break;
     }
     case 10: {  // face the direction of travel, once it has gone far enough to tell
       r.RotateLastX += sprites.MiscAddX * delta;
       r.RotateLastY += sprites.MiscAddY * delta;
-      const bool moved = r.X != r.RotateLastX || r.Y != r.RotateLastY;
-      if (moved && GetDistancePx(r.RotateLastX, r.RotateLastY, r.X, r.Y) > static_cast<float>(r.RotateUpdateStep)) {
-        r.Rotate = GetAngleDeg(r.RotateLastX, r.RotateLastY, r.X, r.Y);
-        r.RotateLastX = r.X;
-        r.RotateLastY = r.Y;
-      }
+      TurnToDirectionOfTravel(r);
       break;
     }
     case 11:  // random angles: RotateDir is the interval, RotateMin the time since the last

@@ -3,6 +3,7 @@
 // and a seeded random sequence, for the movement engine tests.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "SpriteEngine.h"
@@ -13,6 +14,19 @@
 #include "sprites/SpriteRecords.h"
 
 namespace kwz::test {
+
+// An activated, switched-on sprite with a size x size cell at (x, y), top-left origin;
+// its collision box is its cell.
+inline SpriteRecord& PlaceSprite(int32_t sprite, float x, float y, int32_t size = 32) {
+  SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  r.Enabled = 1;
+  r.X = x;
+  r.Y = y;
+  r.Width = r.Height = size;
+  r.OriginTopLeft = true;
+  ResetSpriteRecord(sprite);
+  return r;
+}
 
 class MoveEngineFixture : public testing::Test {
  protected:
@@ -39,17 +53,7 @@ class MoveEngineFixture : public testing::Test {
   SpriteRecord& R(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
   void SetDelta(float delta) { State().Delta = delta; }
 
-  // An activated, switched-on sprite with a 32 x 32 cell at (x, y), top-left origin.
-  SpriteRecord& Place(int32_t sprite, float x, float y, int32_t size = 32) {
-    SpriteRecord& r = R(sprite);
-    r.Enabled = 1;
-    r.X = x;
-    r.Y = y;
-    r.Width = r.Height = size;
-    r.OriginTopLeft = true;
-    ResetSpriteRecord(sprite);
-    return r;
-  }
+  SpriteRecord& Place(int32_t sprite, float x, float y, int32_t size = 32) { return PlaceSprite(sprite, x, y, size); }
 
   // Runs `frames` engine steps; true when one of them switched the sprite off.
   bool Steps(int32_t sprite, int frames) {
@@ -57,6 +61,23 @@ class MoveEngineFixture : public testing::Test {
       if (!StepSpriteEngine(sprite)) return true;
     }
     return false;
+  }
+
+  // Where a sprite stands after a frame, and the direction code it shows.
+  struct Stop {
+    float x, y;
+    int32_t code;
+  };
+  // Steps the sprite one frame per expected stop and checks each; the sprite must stay on.
+  void ExpectPath(int32_t sprite, std::initializer_list<Stop> stops) {
+    int frame = 0;
+    for (const Stop& s : stops) {
+      ++frame;
+      ASSERT_TRUE(StepSpriteEngine(sprite)) << "frame " << frame;
+      EXPECT_NEAR(R(sprite).X, s.x, 1e-3) << "frame " << frame;
+      EXPECT_NEAR(R(sprite).Y, s.y, 1e-3) << "frame " << frame;
+      EXPECT_EQ(R(sprite).DirectionCode, s.code) << "frame " << frame;
+    }
   }
 
   // The sprite was switched off by the turn-off step.

@@ -303,6 +303,8 @@ TEST_F(SpritePropertiesTest, OffsetPositionTurnsWithTheSprite) {
       {270, 10, 0, true, 100, 190},
       {90, 0, 10, true, 90, 200},    // below turns to the left
       {450, 10, 0, true, 100, 210},  // beyond one turn, as the tables allow
+      {-450, 10, 0, true, 100, 190}, // and whole turns back, past where the tables reach
+      {1170, 0, 10, true, 90, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rotate) + " " + std::to_string(c.dx) + "," + std::to_string(c.dy));
