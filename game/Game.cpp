@@ -261,6 +261,7 @@ void Game::RunFrame() {
   auto scene = Engine->Scene();
   scene->Begin();
   RunStateFrame();
+  if (GameMouse) GameMouse->EndFrame();
   scene->Render();
   kwz::DoEvents();
 }

@@ -36,11 +36,15 @@ cMouse::~cMouse() {
 }
 
 bool cMouse::IsButtonPressed(int32_t Button) const {
-  return ButtonInRange(Button) && buttons_[static_cast<size_t>(Button)];
+  if (!ButtonInRange(Button)) return false;
+  const auto b = static_cast<size_t>(Button);
+  return buttons_[b] || pressedSinceFrame_[b];
 }
 
 void cMouse::Button_Down(int32_t Button) {
-  if (ButtonInRange(Button)) buttons_[static_cast<size_t>(Button)] = true;
+  if (!ButtonInRange(Button)) return;
+  buttons_[static_cast<size_t>(Button)] = true;
+  pressedSinceFrame_[static_cast<size_t>(Button)] = true;
 }
 
 void cMouse::Button_Up(int32_t Button) {

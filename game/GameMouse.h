@@ -38,9 +38,13 @@ class cMouse {
   float CursorY() const { return cursorY_; }
   void CursorY(float value) { cursorY_ = value; }
   // Buttons 0..9 (1 left, 2 right, 4 middle); any other button reads False and is not set.
+  // A button reads pressed while it is held and, until EndFrame, once it went down, so a
+  // click made between two frames still counts in one.
   bool IsButtonPressed(int32_t Button) const;
   void Button_Down(int32_t Button);
   void Button_Up(int32_t Button);
+  // The frame's readers have seen the buttons: presses before now count no longer.
+  void EndFrame() { pressedSinceFrame_.fill(false); }
   // Full screen: the cursor follows the engine's mouse position.
   void SetFullScreenPosition();
   // Windowed: whether the system cursor lies outside a 640 x 480 area centred on the
@@ -66,6 +70,7 @@ class cMouse {
   kwz::Ref<kwz::Bob> cursorBob_;
   bool defaultCursorVisible_ = false;
   std::array<bool, 11> buttons_{};
+  std::array<bool, 11> pressedSinceFrame_{};
 };
 
 }  // namespace vantorel

@@ -36,6 +36,7 @@ TEST_F(MouseFixture, ButtonsOutsideZeroToNineChangeNothing) {
   EXPECT_TRUE(mouse.IsButtonPressed(1));
   EXPECT_TRUE(mouse.IsButtonPressed(4));
   EXPECT_FALSE(mouse.IsButtonPressed(2));
+  mouse.EndFrame();
   mouse.Button_Up(1);
   mouse.Button_Up(12);
   EXPECT_FALSE(mouse.IsButtonPressed(1));
@@ -107,8 +108,17 @@ TEST_F(MouseFixture, WindowEventsFeedTheCursorAndTheRunFlags) {
   EXPECT_FALSE(game.GameMouse->DefaultCursorVisible());
   game.WindowEvent({kwz::WindowEventType::MouseDown, 2, 0, 0});
   EXPECT_TRUE(game.GameMouse->IsButtonPressed(2));
+  game.GameMouse->EndFrame();
+  EXPECT_TRUE(game.GameMouse->IsButtonPressed(2)) << "held";
   game.WindowEvent({kwz::WindowEventType::MouseUp, 2, 0, 0});
   EXPECT_FALSE(game.GameMouse->IsButtonPressed(2));
+  // Pressed and released before the frame read it: pressed for that frame only.
+  game.WindowEvent({kwz::WindowEventType::MouseDown, 1, 0, 0});
+  game.WindowEvent({kwz::WindowEventType::MouseUp, 1, 0, 0});
+  EXPECT_TRUE(game.GameMouse->IsButtonPressed(1));
+  EXPECT_FALSE(game.GameMouse->IsButtonPressed(2));
+  game.GameMouse->EndFrame();
+  EXPECT_FALSE(game.GameMouse->IsButtonPressed(1));
 
   game.WindowEvent({kwz::WindowEventType::Deactivated});
   EXPECT_TRUE(game.Paused);

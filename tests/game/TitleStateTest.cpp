@@ -359,6 +359,38 @@ TEST_F(TitleTest, ACursorAtRestLeavesTheKeysTheirChoiceAndStillClicksWhereItIs) 
   EXPECT_EQ(madeCodes, std::vector<int32_t>{TutorialStateCode});
 }
 
+TEST_F(TitleTest, AClickAndAKeyTapMadeWithinOneFrameCount) {
+  // The window's own events, pressed and released before the frame reads them.
+  game->HookWindow();
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<int32_t>(MenuButtons[2].MidX());
+  e.motion.y = static_cast<int32_t>(MenuButtons[2].MidY());
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = static_cast<int32_t>(MenuButtons[2].MidX());
+  e.button.y = static_cast<int32_t>(MenuButtons[2].MidY());
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  Frame();
+  Frame();
+  EXPECT_TRUE(title->LevelPanelOpen());
+  EXPECT_TRUE(TakeSound("buttonclick.wav"));
+
+  PushKey(SDL_SCANCODE_UP, true);
+  PushKey(SDL_SCANCODE_UP, false);
+  Frame();
+  EXPECT_EQ(title->SelectedLevel(), 2);
+  Frame();
+  EXPECT_EQ(title->SelectedLevel(), 2) << "one tap, one step";
+  game->UnhookWindow();
+}
+
 TEST_F(TitleTest, FullScreenTheEngineMouseDrivesTheMenu) {
   game->Windowed = false;
   // The engine's cursor moves by the mouse's motion from the top-left corner.
