@@ -156,7 +156,8 @@ class Display {
   // colour of its first point.
   virtual void DrawLines(std::span<const ScreenVertex> points, BlendMode blend) = 0;
 
-  // Shows the frame target in the window, scaled with the aspect kept, every colour
+  // Shows the frame target in the window, scaled with the aspect kept (the letterbox of
+  // Letterbox.h: centred on whole pixels, nearest sampling at a whole scale), every colour
   // multiplied by gamma: 1 leaves the frame as it is, 0 shows black, above 1 brightens
   // with each channel clamped at full (gamma is taken in 0..8; not a number counts as 1).
   virtual void Present(float gamma = 1.0f) = 0;
