@@ -43,7 +43,13 @@ class WindowSubscription {
 [[nodiscard]] WindowSubscription OnWindowEvent(std::function<void(const WindowEvent&)> handler);
 
 bool WindowMinimized();
+// The window's title and icon; both stay across a device restore. Nothing happens
+// before InitDevice has made the window.
 void WindowTitle(const std::string& title);
+// The icon is a rectangle of a loaded texture, centred on a transparent square. False,
+// and no change, without a window, for a slot without a picture or a rectangle that
+// does not lie inside it.
+bool WindowIcon(int32_t Texture, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height);
 void HideWindow();
 int32_t DesktopWidth();
 int32_t DesktopHeight();

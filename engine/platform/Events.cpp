@@ -98,13 +98,6 @@ bool AnyWindowMinimized() {
   return false;
 }
 
-void SetWindowTitle(const std::string& title) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  for (uint32_t id = 1; id < 8; ++id) {
-    if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowTitle(w, title.c_str());
-  }
-}
-
 void HideWindows() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   for (uint32_t id = 1; id < 8; ++id) {

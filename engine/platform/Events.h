@@ -46,7 +46,6 @@ class ListenerToken {
 
 // Desktop and shell services of the window system.
 bool AnyWindowMinimized();
-void SetWindowTitle(const std::string& title);
 void HideWindows();
 void DesktopSize(int32_t& width, int32_t& height);
 void DesktopMousePosition(int32_t& x, int32_t& y);

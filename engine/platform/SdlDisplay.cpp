@@ -63,11 +63,20 @@ SdlDisplay::SdlDisplay(const DisplayConfig& config) : config_(config) {
   // A render driver forced by hint turns SDL's batching off unless asked for.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   // A window may be resized and maximised: the frame is presented scaled to it.
-  const Uint32 flags = config.Windowed ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE)
-                                       : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
-  window_.reset(SDL_CreateWindow(config.Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, config.Width, config.Height, flags));
+  Uint32 flags = config.Windowed ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE)
+                                 : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = config.Width, h = config.Height;
+  if (config.Windowed && config.Place && config.Place->Right > config.Place->Left &&
+      config.Place->Bottom > config.Place->Top) {
+    x = config.Place->Left;
+    y = config.Place->Top;
+    w = config.Place->Right - config.Place->Left;
+    h = config.Place->Bottom - config.Place->Top;
+  }
+  if (config.Windowed && config.Maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  window_.reset(SDL_CreateWindow(config.Title.c_str(), x, y, w, h, flags));
   if (!window_) throw std::runtime_error(SdlFailure("Window not created"));
+  ApplyIcon();
   // Below half the frame's size the picture would no longer be readable; beyond the
   // desktops a window only costs memory (the software renderer keeps a copy of it).
   SDL_SetWindowMinimumSize(window_.get(), std::max(1, config.Width / 2), std::max(1, config.Height / 2));
@@ -439,7 +448,39 @@ bool SdlDisplay::Reset() {
   return true;
 }
 
-void SdlDisplay::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
+void SdlDisplay::SetTitle(const std::string& title) {
+  config_.Title = title;
+  SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
+void SdlDisplay::SetIcon(std::shared_ptr<const Image> icon) {
+  config_.Icon = std::move(icon);
+  ApplyIcon();
+}
+
+void SdlDisplay::ApplyIcon() {
+  const Image* icon = config_.Icon.get();
+  if (icon == nullptr || icon->Width() <= 0 || icon->Height() <= 0) return;
+  // SDL copies the pixels; the surface only lends them for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(icon->Pixels().data()), icon->Width(), icon->Height(), 32, icon->Width() * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_.get(), surface);
+  SDL_FreeSurface(surface);
+}
+
+DisplayConfig SdlDisplay::Config() const {
+  DisplayConfig now = config_;
+  if (!config_.Windowed) return now;
+  const Uint32 flags = SDL_GetWindowFlags(window_.get());
+  now.Maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_.get(), &x, &y);
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  now.Place = IntRect{x, y, x + w, y + h};
+  return now;
+}
 
 bool SdlDisplay::Minimized() const {
   return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;

@@ -346,6 +346,35 @@ TEST(DisplayWindow, TitleAndMinimizedFollowTheWindow) {
   EXPECT_EQ(display->Quads(), QuadPath::Geometry);
 }
 
+TEST(DisplayWindow, ANewDisplayTakesOverTitleAndIconAlwaysAndThePlaceOnlyForTheSameWindowedFrame) {
+  DisplayConfig before;
+  before.Title = "Vantorel";
+  before.Icon = std::make_shared<const Image>(2, 2, 0xFF00FF00u);
+  before.Place = IntRect{10, 20, 1290, 1004};
+  before.Maximized = true;
+  struct Case {
+    int32_t width;
+    bool windowed;
+    bool placed;
+  };
+  for (const Case& c : {Case{640, true, true}, Case{800, true, false}, Case{640, false, false}}) {
+    SCOPED_TRACE(testing::Message() << c.width << (c.windowed ? " windowed" : " full screen"));
+    DisplayConfig next;
+    next.Width = c.width;
+    next.Windowed = c.windowed;
+    platform::CarryWindowOver(before, next);
+    EXPECT_EQ(next.Title, "Vantorel");
+    EXPECT_EQ(next.Icon, before.Icon);
+    EXPECT_EQ(next.Place.has_value(), c.placed);
+    EXPECT_EQ(next.Maximized, c.placed);
+  }
+  // Out of full screen the window is made afresh.
+  before.Windowed = false;
+  DisplayConfig next;
+  platform::CarryWindowOver(before, next);
+  EXPECT_FALSE(next.Place);
+}
+
 TEST(DisplayWindow, TexturesMayOutliveTheirDisplay) {
   auto display = MakeDisplay();
   auto texture = display->CreateTexture(Quarters());
