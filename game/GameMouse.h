@@ -18,12 +18,12 @@ class Game;
 
 class cMouse {
  public:
-  // The desktop side of the cursor: where the system cursor is, the desktop's size, and
-  // showing or hiding the system cursor.
+  // The desktop side of the cursor: where the system cursor is, where the game's frame
+  // shows (right and bottom excluded; false without a window), and showing or hiding
+  // the system cursor.
   struct Desktop {
     std::function<void(int32_t& x, int32_t& y)> CursorPosition;
-    std::function<int32_t()> Width;
-    std::function<int32_t()> Height;
+    std::function<bool(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom)> FrameArea;
     std::function<void(bool show)> ShowCursor;
   };
 
@@ -47,10 +47,12 @@ class cMouse {
   void EndFrame() { pressedSinceFrame_.fill(false); }
   // Full screen: the cursor follows the engine's mouse position.
   void SetFullScreenPosition();
-  // Windowed: whether the system cursor lies outside a 640 x 480 area centred on the
-  // desktop (edges inside); full screen: always False.
+  // Windowed: whether the system cursor lies outside the game's frame where the window
+  // shows it now, wherever the window was moved and however it was scaled (False before
+  // there is a window); full screen: always False.
   bool CursorOutsideWindow();
-  // Windowed: draws the cursor image with its top-left corner at the cursor.
+  // Windowed: draws the cursor image with its top-left corner at the cursor, unless the
+  // pointer is outside the frame: the cursor is the pointer's, not a mark at the edge.
   void Render();
   // Hide or show the system cursor once: the flag keeps repeated calls from stacking.
   void HideDefaultCursor();

@@ -84,6 +84,17 @@ int32_t DesktopHeight() {
 
 void DesktopCursorPosition(int32_t& x, int32_t& y) { platform::DesktopMousePosition(x, y); }
 
+bool FrameScreenArea(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+  const auto& display = State().Display;
+  const auto area = display ? display->FrameOnDesktop() : std::nullopt;
+  if (!area) return false;
+  left = area->Left;
+  top = area->Top;
+  right = area->Right;
+  bottom = area->Bottom;
+  return true;
+}
+
 void ShowSystemCursor(bool show) { platform::ShowSystemCursor(show); }
 
 void ShowMessageBox(const std::string& title, const std::string& text, bool critical) {

@@ -55,6 +55,10 @@ int32_t DesktopWidth();
 int32_t DesktopHeight();
 // The system cursor's position on the desktop, in screen pixels (0, 0 without a display).
 void DesktopCursorPosition(int32_t& x, int32_t& y);
+// Where the frame shows on the desktop, in screen pixels with right and bottom excluded:
+// the window's client area as it is now, less the bars around the scaled frame. False
+// without a window.
+bool FrameScreenArea(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
 // Shows or hides the system cursor over the window, without pumping events.
 void ShowSystemCursor(bool show);
 // A modal message box with an OK button (written to standard error when no display).

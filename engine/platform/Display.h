@@ -190,6 +190,9 @@ class Display {
   // place, maximised).
   virtual DisplayConfig Config() const { return {}; }
   virtual bool Minimized() const = 0;
+  // Where the frame shows on the desktop, in screen pixels (right and bottom excluded):
+  // the window's client area less the letterbox's bars. None without a window.
+  virtual std::optional<IntRect> FrameOnDesktop() const { return std::nullopt; }
   // A window position in frame pixels, through the scaling and borders of Present.
   virtual void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const = 0;
 

@@ -418,6 +418,15 @@ void SdlDisplay::WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, 
                      windowY, frameX, frameY);
 }
 
+std::optional<IntRect> SdlDisplay::FrameOnDesktop() const {
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_.get(), &x, &y);
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  const Letterbox box = FitFrame(config_.Width, config_.Height, w, h);
+  if (box.Empty()) return std::nullopt;
+  return IntRect{x + box.X, y + box.Y, x + box.X + box.Width, y + box.Y + box.Height};
+}
+
 Image SdlDisplay::ReadPresented() {
   if (renderer_ == nullptr) throw std::runtime_error("ReadPresented: no renderer");
   Flush();

@@ -54,6 +54,7 @@ class SdlDisplay final : public Display {
   void SetIcon(std::shared_ptr<const Image> icon) override;
   DisplayConfig Config() const override;
   bool Minimized() const override;
+  std::optional<IntRect> FrameOnDesktop() const override;
   void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const override;
 
   void SetRecorder(std::vector<RecordedDraw>* recorder) override { recorder_ = recorder; }

@@ -85,6 +85,29 @@ TEST_F(HostWindowTest, TitleIconAndPlaceSurviveADeviceRestore) {
   EXPECT_EQ(Icon(), icon);
 }
 
+TEST_F(HostWindowTest, TheFramesScreenAreaFollowsTheWindowsPlaceAndSize) {
+  struct Case {
+    int32_t x, y, w, h;
+    int32_t left, top, right, bottom;
+  };
+  // The frame is 320 x 240.
+  const Case cases[] = {{40, 30, 640, 500, 40, 40, 680, 520},     // twice, bars above and below
+                        {300, 0, 320, 240, 300, 0, 620, 240},     // its own size, moved
+                        {0, 100, 1000, 240, 340, 100, 660, 340}};  // wide: bars left and right
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    SDL_SetWindowPosition(Window(), c.x, c.y);
+    SDL_SetWindowSize(Window(), c.w, c.h);
+    platform::PumpEvents();
+    int32_t left = -1, top = -1, right = -1, bottom = -1;
+    ASSERT_TRUE(FrameScreenArea(left, top, right, bottom));
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(top, c.top);
+    EXPECT_EQ(right, c.right);
+    EXPECT_EQ(bottom, c.bottom);
+  }
+}
+
 TEST_F(HostWindowTest, AnIconOutsideItsTextureOrFromNoPictureIsRefused) {
   ASSERT_TRUE(WindowIcon(1, 0, 0, 8, 4));
   const auto kept = Icon();

@@ -7,16 +7,24 @@
 namespace vantorel {
 namespace {
 
-// A desktop of a given size with a cursor where the test puts it and a show counter
-// that counts like the system's.
+// A desktop with the game's frame and the cursor where the test puts them, and a show
+// counter that counts like the system's.
 struct FakeDesktop {
-  int32_t width = 1024, height = 768;
+  bool window = true;
+  int32_t left = 192, top = 144, right = 832, bottom = 624;  // a 640 x 480 frame
   int32_t x = 0, y = 0;
   int showCount = 0;
   int calls = 0;
   cMouse::Desktop Bind() {
-    return {[this](int32_t& cx, int32_t& cy) { cx = x; cy = y; }, [this] { return width; },
-            [this] { return height; }, [this](bool show) { showCount += show ? 1 : -1; ++calls; }};
+    return {[this](int32_t& cx, int32_t& cy) { cx = x; cy = y; },
+            [this](int32_t& l, int32_t& t, int32_t& r, int32_t& b) {
+              l = left;
+              t = top;
+              r = right;
+              b = bottom;
+              return window;
+            },
+            [this](bool show) { showCount += show ? 1 : -1; ++calls; }};
   }
 };
 
@@ -65,27 +73,37 @@ TEST_F(MouseFixture, HideAndShowMoveTheSystemCounterOneStepAtMost) {
   EXPECT_EQ(desktop.showCount, 1);
 }
 
-TEST_F(MouseFixture, WindowAreaIsCentredOnTheDesktopWithItsEdgesInside) {
+TEST_F(MouseFixture, OutsideIsWhereverTheWindowShowsTheFrameNow) {
   cMouse mouse(game, desktop.Bind());
   struct Case {
+    int32_t left, top, right, bottom;  // the frame on the desktop
     int32_t x, y;
     bool outside;
   };
-  const Case cases[] = {{192, 144, false}, {832, 624, false}, {500, 400, false}, {191, 300, true},
-                        {833, 300, true},  {500, 143, true},  {500, 625, true}};
+  const Case cases[] = {
+      // Moved to the top-left corner at its own size: left and top edges in, right and
+      // bottom ones out.
+      {0, 0, 640, 480, 0, 0, false},       {0, 0, 640, 480, 639, 479, false},
+      {0, 0, 640, 480, 640, 100, true},    {0, 0, 640, 480, 100, 480, true},
+      {0, 0, 640, 480, 700, 600, true},  // where a centred window would have been
+      // Moved right and down, scaled twice: the whole of it counts.
+      {300, 250, 1580, 1210, 1200, 1000, false}, {300, 250, 1580, 1210, 299, 600, true},
+      {300, 250, 1580, 1210, 800, 249, true},    {300, 250, 1580, 1210, 1579, 1209, false},
+      // Off to the left of the desktop.
+      {-200, 10, 440, 490, -150, 20, false},     {-200, 10, 440, 490, 440, 20, true},
+  };
   for (const auto& c : cases) {
+    desktop.left = c.left;
+    desktop.top = c.top;
+    desktop.right = c.right;
+    desktop.bottom = c.bottom;
     desktop.x = c.x;
     desktop.y = c.y;
-    EXPECT_EQ(mouse.CursorOutsideWindow(), c.outside) << c.x << "," << c.y;
+    EXPECT_EQ(mouse.CursorOutsideWindow(), c.outside) << c.x << "," << c.y << " in " << c.left << "," << c.top;
   }
-  // Odd desktop sizes: each half is taken to the nearest whole number, halves to even.
-  desktop.width = 1025;  // half 512.5 -> 512: the area is 192..832
-  desktop.height = 769;  // half 384.5 -> 384: 144..624
-  desktop.x = 832;
-  desktop.y = 624;
+  // Before there is a window the pointer has nothing to leave.
+  desktop.window = false;
   EXPECT_FALSE(mouse.CursorOutsideWindow());
-  desktop.x = 833;
-  EXPECT_TRUE(mouse.CursorOutsideWindow());
 }
 
 TEST_F(MouseFixture, FullScreenCursorIsNeverOutsideAndDrawsNothing) {

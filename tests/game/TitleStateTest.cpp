@@ -391,6 +391,26 @@ TEST_F(TitleTest, AClickAndAKeyTapMadeWithinOneFrameCount) {
   game->UnhookWindow();
 }
 
+TEST_F(TitleTest, TheCursorIsDrawnOnlyWhileThePointerIsOverTheFrame) {
+  game->GameMouse->Create_Mouse("sprites.png", 0, 333, 24, 24, 0, 0);
+  int32_t px = 0, py = 0;
+  kwz::DesktopCursorPosition(px, py);  // wherever the system has the pointer
+  // The window placed so that the pointer is over frame pixel (100, 120).
+  recorder->frameOnDesktop = kwz::platform::IntRect{px - 100, py - 120, px + 540, py + 360};
+  MouseTo(100, 120);
+  EXPECT_TRUE(DrawnAt(Frame(), "sprites.png", 100, 120));
+  EXPECT_FALSE(game->GameMouse->DefaultCursorVisible());
+  // The window moved from under the still pointer: no game cursor left at the edge, and
+  // the system's cursor is back.
+  recorder->frameOnDesktop = kwz::platform::IntRect{px + 1, py, px + 641, py + 480};
+  EXPECT_EQ(CountOf(Frame(), "sprites.png"), 0);
+  EXPECT_TRUE(game->GameMouse->DefaultCursorVisible());
+  // Back over it, twice the size: the cursor follows the pointer again.
+  recorder->frameOnDesktop = kwz::platform::IntRect{px - 20, py - 30, px + 1260, py + 930};
+  MouseTo(10, 15);
+  EXPECT_TRUE(DrawnAt(Frame(), "sprites.png", 10, 15));
+}
+
 TEST_F(TitleTest, FullScreenTheEngineMouseDrivesTheMenu) {
   game->Windowed = false;
   // The engine's cursor moves by the mouse's motion from the top-left corner.
