@@ -66,7 +66,10 @@ void BM_PlayFrameFullBoard(benchmark::State& state) {
                                                        [](int32_t) {}, [](int32_t, const std::string&) {});
   game.SpriteList = std::make_unique<vantorel::cSprites>();
   // The pointer over the frame's top-left corner: the cursor is drawn every frame.
-  vantorel::cMouse::Desktop desktop{[](int32_t& x, int32_t& y) { x = y = 0; },
+  vantorel::cMouse::Desktop desktop{[](int32_t& x, int32_t& y) {
+                                      x = y = 0;
+                                      return true;
+                                    },
                                     [](int32_t& l, int32_t& t, int32_t& r, int32_t& b) {
                                       l = t = 0;
                                       r = 640;

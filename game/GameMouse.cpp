@@ -58,10 +58,8 @@ void cMouse::SetFullScreenPosition() {
 
 bool cMouse::CursorOutsideWindow() {
   if (!game_.Windowed) return false;
-  int32_t left = 0, top = 0, right = 0, bottom = 0;
-  if (!desktop_.FrameArea(left, top, right, bottom)) return false;
-  int32_t x = 0, y = 0;
-  desktop_.CursorPosition(x, y);
+  int32_t x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0;
+  if (!desktop_.CursorPosition(x, y) || !desktop_.FrameArea(left, top, right, bottom)) return true;
   return x < left || x >= right || y < top || y >= bottom;
 }
 

@@ -18,11 +18,11 @@ class Game;
 
 class cMouse {
  public:
-  // The desktop side of the cursor: where the system cursor is, where the game's frame
-  // shows (right and bottom excluded; false without a window), and showing or hiding
-  // the system cursor.
+  // The desktop side of the cursor: where the system cursor is (false while it is over
+  // no window of the game), where the game's frame shows (right and bottom excluded;
+  // false without a window), and showing or hiding the system cursor.
   struct Desktop {
-    std::function<void(int32_t& x, int32_t& y)> CursorPosition;
+    std::function<bool(int32_t& x, int32_t& y)> CursorPosition;
     std::function<bool(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom)> FrameArea;
     std::function<void(bool show)> ShowCursor;
   };
@@ -48,8 +48,8 @@ class cMouse {
   // Full screen: the cursor follows the engine's mouse position.
   void SetFullScreenPosition();
   // Windowed: whether the system cursor lies outside the game's frame where the window
-  // shows it now, wherever the window was moved and however it was scaled (False before
-  // there is a window); full screen: always False.
+  // shows it now, wherever the window was moved and however it was scaled; full screen:
+  // always False.
   bool CursorOutsideWindow();
   // Windowed: draws the cursor image with its top-left corner at the cursor, unless the
   // pointer is outside the frame: the cursor is the pointer's, not a mark at the edge.

@@ -82,7 +82,7 @@ int32_t DesktopHeight() {
   return h;
 }
 
-void DesktopCursorPosition(int32_t& x, int32_t& y) { platform::DesktopMousePosition(x, y); }
+bool DesktopCursorPosition(int32_t& x, int32_t& y) { return platform::DesktopMousePosition(x, y); }
 
 bool FrameScreenArea(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
   const auto& display = State().Display;

@@ -54,7 +54,9 @@ void HideWindow();
 int32_t DesktopWidth();
 int32_t DesktopHeight();
 // The system cursor's position on the desktop, in screen pixels (0, 0 without a display).
-void DesktopCursorPosition(int32_t& x, int32_t& y);
+// True while the pointer is over the program's window (or held by a drag begun there);
+// False means it is over no window of the program, wherever the position says.
+bool DesktopCursorPosition(int32_t& x, int32_t& y);
 // Where the frame shows on the desktop, in screen pixels with right and bottom excluded:
 // the window's client area as it is now, less the bars around the scaled frame. False
 // without a window.

@@ -76,13 +76,6 @@ SdlDisplay::SdlDisplay(const DisplayConfig& config) : config_(config) {
   if (config.Windowed && config.Maximized) flags |= SDL_WINDOW_MAXIMIZED;
   window_.reset(SDL_CreateWindow(config.Title.c_str(), x, y, w, h, flags));
   if (!window_) throw std::runtime_error(SdlFailure("Window not created"));
-  ApplyIcon();
-  // Below half the frame's size the picture would no longer be readable; beyond the
-  // desktops a window only costs memory (the software renderer keeps a copy of it).
-  SDL_SetWindowMinimumSize(window_.get(), std::max(1, config.Width / 2), std::max(1, config.Height / 2));
-  int32_t maxW = 0, maxH = 0;
-  DesktopsExtent(maxW, maxH);
-  SDL_SetWindowMaximumSize(window_.get(), std::max(maxW, config.Width), std::max(maxH, config.Height));
   std::string why;
   if (!CreateRenderer(why)) throw std::runtime_error(why);
   resetListener_ = AddSdlListener([this](const SDL_Event& e) {
@@ -124,7 +117,21 @@ bool SdlDisplay::CreateRenderer(std::string& why) {
   BindTarget();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  // A renderer may make the window anew under the hood (X11 does for OpenGL), which
+  // drops its size limits; the icon is given again too.
+  LimitWindowSize();
+  ApplyIcon();
   return true;
+}
+
+void SdlDisplay::LimitWindowSize() {
+  if (!config_.Windowed) return;
+  // Below half the frame's size the picture would no longer be readable; beyond the
+  // desktops a window only costs memory (the software renderer keeps a copy of it).
+  SDL_SetWindowMinimumSize(window_.get(), std::max(1, config_.Width / 2), std::max(1, config_.Height / 2));
+  int32_t maxW = 0, maxH = 0;
+  DesktopsExtent(maxW, maxH);
+  SDL_SetWindowMaximumSize(window_.get(), std::max(maxW, config_.Width), std::max(maxH, config_.Height));
 }
 
 void SdlDisplay::DestroyRenderer() {

@@ -70,6 +70,7 @@ class SdlDisplay final : public Display {
   };
 
   void ApplyIcon();
+  void LimitWindowSize();
   // Makes the renderer and the frame target; on failure leaves none and says why.
   bool CreateRenderer(std::string& why);
   void DestroyRenderer();

@@ -2,31 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeDesktop.h"
 #include "Game.h"
 
 namespace vantorel {
 namespace {
 
-// A desktop with the game's frame and the cursor where the test puts them, and a show
-// counter that counts like the system's.
-struct FakeDesktop {
-  bool window = true;
-  int32_t left = 192, top = 144, right = 832, bottom = 624;  // a 640 x 480 frame
-  int32_t x = 0, y = 0;
-  int showCount = 0;
-  int calls = 0;
-  cMouse::Desktop Bind() {
-    return {[this](int32_t& cx, int32_t& cy) { cx = x; cy = y; },
-            [this](int32_t& l, int32_t& t, int32_t& r, int32_t& b) {
-              l = left;
-              t = top;
-              r = right;
-              b = bottom;
-              return window;
-            },
-            [this](bool show) { showCount += show ? 1 : -1; ++calls; }};
-  }
-};
+using test::FakeDesktop;
 
 struct MouseFixture : testing::Test {
   MouseFixture() : game("", std::filesystem::temp_directory_path()) { game.Windowed = true; }
@@ -93,17 +75,20 @@ TEST_F(MouseFixture, OutsideIsWhereverTheWindowShowsTheFrameNow) {
       {-200, 10, 440, 490, -150, 20, false},     {-200, 10, 440, 490, 440, 20, true},
   };
   for (const auto& c : cases) {
-    desktop.left = c.left;
-    desktop.top = c.top;
-    desktop.right = c.right;
-    desktop.bottom = c.bottom;
+    desktop.PlaceFrame(c.left, c.top, c.right, c.bottom);
     desktop.x = c.x;
     desktop.y = c.y;
     EXPECT_EQ(mouse.CursorOutsideWindow(), c.outside) << c.x << "," << c.y << " in " << c.left << "," << c.top;
   }
-  // Before there is a window the pointer has nothing to leave.
+  // Over another program's window in front of the game's frame, or with no window yet.
+  desktop.PlaceFrame(0, 0, 640, 480);
+  desktop.x = desktop.y = 100;
+  ASSERT_FALSE(mouse.CursorOutsideWindow());
+  desktop.overWindow = false;
+  EXPECT_TRUE(mouse.CursorOutsideWindow());
+  desktop.overWindow = true;
   desktop.window = false;
-  EXPECT_FALSE(mouse.CursorOutsideWindow());
+  EXPECT_TRUE(mouse.CursorOutsideWindow());
 }
 
 TEST_F(MouseFixture, FullScreenCursorIsNeverOutsideAndDrawsNothing) {

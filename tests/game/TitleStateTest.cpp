@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "EngineGameFixture.h"
+#include "FakeDesktop.h"
 #include "Music.h"
 #include "SpriteList.h"
 #include "support/VirtualPad.h"
@@ -15,6 +16,7 @@ namespace vantorel {
 namespace {
 
 using test::Drawn;
+using test::FakeDesktop;
 
 // Stands for the play and tutorial states: it only remembers that it was made.
 class NextState final : public cBaseState {
@@ -392,23 +394,29 @@ TEST_F(TitleTest, AClickAndAKeyTapMadeWithinOneFrameCount) {
 }
 
 TEST_F(TitleTest, TheCursorIsDrawnOnlyWhileThePointerIsOverTheFrame) {
+  FakeDesktop desktop;
+  game->GameMouse = std::make_unique<cMouse>(*game, desktop.Bind());
   game->GameMouse->Create_Mouse("sprites.png", 0, 333, 24, 24, 0, 0);
-  int32_t px = 0, py = 0;
-  kwz::DesktopCursorPosition(px, py);  // wherever the system has the pointer
-  // The window placed so that the pointer is over frame pixel (100, 120).
-  recorder->frameOnDesktop = kwz::platform::IntRect{px - 100, py - 120, px + 540, py + 360};
+  // The frame at (300, 200) on the desktop, the pointer over its pixel (100, 120).
+  desktop.PlaceFrame(300, 200, 940, 680);
+  desktop.x = 400;
+  desktop.y = 320;
   MouseTo(100, 120);
   EXPECT_TRUE(DrawnAt(Frame(), "sprites.png", 100, 120));
   EXPECT_FALSE(game->GameMouse->DefaultCursorVisible());
-  // The window moved from under the still pointer: no game cursor left at the edge, and
-  // the system's cursor is back.
-  recorder->frameOnDesktop = kwz::platform::IntRect{px + 1, py, px + 641, py + 480};
+  // The window moved from under the still pointer: no game cursor is left at the edge,
+  // and the system's cursor is back.
+  desktop.left = 401;
+  desktop.right = 1041;
   EXPECT_EQ(CountOf(Frame(), "sprites.png"), 0);
   EXPECT_TRUE(game->GameMouse->DefaultCursorVisible());
-  // Back over it, twice the size: the cursor follows the pointer again.
-  recorder->frameOnDesktop = kwz::platform::IntRect{px - 20, py - 30, px + 1260, py + 930};
-  MouseTo(10, 15);
-  EXPECT_TRUE(DrawnAt(Frame(), "sprites.png", 10, 15));
+  // Back over it at twice the size: the cursor follows the pointer again.
+  desktop.PlaceFrame(0, 0, 1280, 960);
+  MouseTo(200, 160);
+  EXPECT_TRUE(DrawnAt(Frame(), "sprites.png", 200, 160));
+  // Gone to another window.
+  desktop.overWindow = false;
+  EXPECT_EQ(CountOf(Frame(), "sprites.png"), 0);
 }
 
 TEST_F(TitleTest, FullScreenTheEngineMouseDrivesTheMenu) {

@@ -43,7 +43,6 @@ class FakeDisplay final : public platform::Display {
   int32_t maxTextureSize = 0;
   std::function<void()> onPresent;
   std::shared_ptr<const platform::Image> icon;  // the last icon given
-  std::optional<platform::IntRect> frameOnDesktop;  // where a test puts the window's frame
 
   int32_t Width() const override { return width_; }
   int32_t Height() const override { return height_; }
@@ -116,7 +115,6 @@ class FakeDisplay final : public platform::Display {
   void SetTitle(const std::string&) override {}
   void SetIcon(std::shared_ptr<const platform::Image> image) override { icon = std::move(image); }
   bool Minimized() const override { return false; }
-  std::optional<platform::IntRect> FrameOnDesktop() const override { return frameOnDesktop; }
   void WindowToFrame(int32_t x, int32_t y, float& fx, float& fy) const override {
     fx = static_cast<float>(x);
     fy = static_cast<float>(y);
