@@ -65,8 +65,18 @@ void BM_PlayFrameFullBoard(benchmark::State& state) {
   game.SoundCache = std::make_unique<vantorel::cSound>([](int32_t, const std::string&) { return true; },
                                                        [](int32_t) {}, [](int32_t, const std::string&) {});
   game.SpriteList = std::make_unique<vantorel::cSprites>();
-  vantorel::cMouse::Desktop desktop{[](int32_t& x, int32_t& y) { x = y = 0; }, [] { return 640; },
-                                    [] { return 480; }, [](bool) {}};
+  // The pointer over the frame's top-left corner: the cursor is drawn every frame.
+  vantorel::cMouse::Desktop desktop{[](int32_t& x, int32_t& y) {
+                                      x = y = 0;
+                                      return true;
+                                    },
+                                    [](int32_t& l, int32_t& t, int32_t& r, int32_t& b) {
+                                      l = t = 0;
+                                      r = 640;
+                                      b = 480;
+                                      return true;
+                                    },
+                                    [](bool) {}};
   game.GameMouse = std::make_unique<vantorel::cMouse>(game, desktop);
   game.Windowed = true;
   game.CurrentLevel = 1;

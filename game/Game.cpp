@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Error.h"
 #include "GameMouse.h"
+#include "HostWindow.h"
 #include "KwazelEngine.h"
 #include "Music.h"
 #include "Pak.h"
@@ -252,6 +253,8 @@ void Game::EnterGame() {
   // The window shows its first frame after one pass of the message pump.
   kwz::DoEvents();
   GameMouse->Create_Mouse("sprites.png", 0, 333, 24, 24, 0, 0);
+  // The window's icon: the Mossling standing, as the play state draws it.
+  kwz::WindowIcon(TextureCache->Texture("sprites.png"), 0, 0, 64, 96);
   Running = true;
 }
 
@@ -261,6 +264,7 @@ void Game::RunFrame() {
   auto scene = Engine->Scene();
   scene->Begin();
   RunStateFrame();
+  if (GameMouse) GameMouse->EndFrame();
   scene->Render();
   kwz::DoEvents();
 }

@@ -6,7 +6,6 @@
 #include "KwazelEngine.h"
 #include "Lib.h"
 #include "Mouse.h"
-#include "Numbers.h"
 #include "TextureCache.h"
 
 namespace vantorel {
@@ -14,7 +13,7 @@ namespace vantorel {
 namespace {
 
 cMouse::Desktop SystemDesktop() {
-  return {kwz::DesktopCursorPosition, kwz::DesktopWidth, kwz::DesktopHeight, kwz::ShowSystemCursor};
+  return {kwz::DesktopCursorPosition, kwz::FrameScreenArea, kwz::ShowSystemCursor};
 }
 
 bool ButtonInRange(int32_t Button) { return Button >= 0 && Button <= 9; }
@@ -36,11 +35,15 @@ cMouse::~cMouse() {
 }
 
 bool cMouse::IsButtonPressed(int32_t Button) const {
-  return ButtonInRange(Button) && buttons_[static_cast<size_t>(Button)];
+  if (!ButtonInRange(Button)) return false;
+  const auto b = static_cast<size_t>(Button);
+  return buttons_[b] || pressedSinceFrame_[b];
 }
 
 void cMouse::Button_Down(int32_t Button) {
-  if (ButtonInRange(Button)) buttons_[static_cast<size_t>(Button)] = true;
+  if (!ButtonInRange(Button)) return;
+  buttons_[static_cast<size_t>(Button)] = true;
+  pressedSinceFrame_[static_cast<size_t>(Button)] = true;
 }
 
 void cMouse::Button_Up(int32_t Button) {
@@ -55,16 +58,13 @@ void cMouse::SetFullScreenPosition() {
 
 bool cMouse::CursorOutsideWindow() {
   if (!game_.Windowed) return false;
-  int32_t x = 0, y = 0;
-  desktop_.CursorPosition(x, y);
-  const double halfW = kwz::RoundHalfEven(desktop_.Width() / 2.0);
-  const double halfH = kwz::RoundHalfEven(desktop_.Height() / 2.0);
-  const bool inside = x >= halfW - 320 && x <= halfW + 320 && y >= halfH - 240 && y <= halfH + 240;
-  return !inside;
+  int32_t x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0;
+  if (!desktop_.CursorPosition(x, y) || !desktop_.FrameArea(left, top, right, bottom)) return true;
+  return x < left || x >= right || y < top || y >= bottom;
 }
 
 void cMouse::Render() {
-  if (!game_.Windowed || !cursorBob_) return;
+  if (!game_.Windowed || !cursorBob_ || CursorOutsideWindow()) return;
   cursorBob_->X(cursorX_);
   cursorBob_->Y(cursorY_);
   cursorBob_->Render();

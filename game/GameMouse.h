@@ -18,12 +18,12 @@ class Game;
 
 class cMouse {
  public:
-  // The desktop side of the cursor: where the system cursor is, the desktop's size, and
-  // showing or hiding the system cursor.
+  // The desktop side of the cursor: where the system cursor is (false while it is over
+  // no window of the game), where the game's frame shows (right and bottom excluded;
+  // false without a window), and showing or hiding the system cursor.
   struct Desktop {
-    std::function<void(int32_t& x, int32_t& y)> CursorPosition;
-    std::function<int32_t()> Width;
-    std::function<int32_t()> Height;
+    std::function<bool(int32_t& x, int32_t& y)> CursorPosition;
+    std::function<bool(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom)> FrameArea;
     std::function<void(bool show)> ShowCursor;
   };
 
@@ -38,15 +38,21 @@ class cMouse {
   float CursorY() const { return cursorY_; }
   void CursorY(float value) { cursorY_ = value; }
   // Buttons 0..9 (1 left, 2 right, 4 middle); any other button reads False and is not set.
+  // A button reads pressed while it is held and, until EndFrame, once it went down, so a
+  // click made between two frames still counts in one.
   bool IsButtonPressed(int32_t Button) const;
   void Button_Down(int32_t Button);
   void Button_Up(int32_t Button);
+  // The frame's readers have seen the buttons: presses before now count no longer.
+  void EndFrame() { pressedSinceFrame_.fill(false); }
   // Full screen: the cursor follows the engine's mouse position.
   void SetFullScreenPosition();
-  // Windowed: whether the system cursor lies outside a 640 x 480 area centred on the
-  // desktop (edges inside); full screen: always False.
+  // Windowed: whether the system cursor lies outside the game's frame where the window
+  // shows it now, wherever the window was moved and however it was scaled; full screen:
+  // always False.
   bool CursorOutsideWindow();
-  // Windowed: draws the cursor image with its top-left corner at the cursor.
+  // Windowed: draws the cursor image with its top-left corner at the cursor, unless the
+  // pointer is outside the frame: the cursor is the pointer's, not a mark at the edge.
   void Render();
   // Hide or show the system cursor once: the flag keeps repeated calls from stacking.
   void HideDefaultCursor();
@@ -66,6 +72,7 @@ class cMouse {
   kwz::Ref<kwz::Bob> cursorBob_;
   bool defaultCursorVisible_ = false;
   std::array<bool, 11> buttons_{};
+  std::array<bool, 11> pressedSinceFrame_{};
 };
 
 }  // namespace vantorel

@@ -29,6 +29,9 @@ bool private_init_restore() {
     SaveTexturesForRestore();
     ReleaseTextures();
     ReleaseDirectInput();
+    if (const auto& display = State().Display) {
+      State().KeptWindow = std::make_shared<platform::DisplayConfig>(display->Config());
+    }
     ReleaseDirect3D();
     // The mouse keeps its speed across the rebuild, unlike a first start.
     if (!init_device() || !RestoreInputDevices() || !ReloadTexturesAfterRestore()) {

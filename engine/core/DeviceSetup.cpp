@@ -30,6 +30,12 @@ bool init_device() {
     WriteLog("D3DCREATE_HARDWARE_VERTEXPROCESSING: Enabled");
     WriteLog("D3DCREATE_PUREDEVICE: Enabled");
     s.ClearFlags = s.EnableDepthStencil ? 3 : 1;
+    if (s.KeptWindow) {
+      platform::CarryWindowOver(*s.KeptWindow, config);
+      s.KeptWindow.reset();
+    } else if (s.Display) {
+      platform::CarryWindowOver(s.Display->Config(), config);
+    }
     if (s.Display) {
       // A second InitDevice keeps the window; the frame size may have changed.
       ReleaseTextFont();

@@ -18,6 +18,7 @@ namespace kwz {
 
 namespace platform {
 class Display;
+struct DisplayConfig;
 class GpuTexture;
 class Image;
 class Input;
@@ -128,6 +129,9 @@ struct EngineState {
 
   // The device: the window, its off-screen frame target and its renderer.
   std::shared_ptr<platform::Display> Display;
+  // The window's settings between the release of a display and the making of the next
+  // in a device restore, so that the player gets the window back as it was.
+  std::shared_ptr<platform::DisplayConfig> KeptWindow;
   bool SceneOpen = false;  // between Scene.Begin and Scene.Render
   bool SpriteOpen = false; // the sprite batch is open (HookStart closes it)
   bool AdditiveBlend = false;  // the destination blend left set by the last drawer

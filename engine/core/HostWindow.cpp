@@ -1,9 +1,12 @@
 #include "HostWindow.h"
 
+#include <algorithm>
+
 #include "core/EngineState.h"
 #include "platform/Cursor.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
+#include "platform/Image.h"
 #include "platform/OpenUrl.h"
 
 namespace kwz {
@@ -36,7 +39,36 @@ WindowSubscription OnWindowEvent(std::function<void(const WindowEvent&)> handler
 }
 
 bool WindowMinimized() { return platform::AnyWindowMinimized(); }
-void WindowTitle(const std::string& title) { platform::SetWindowTitle(title); }
+void WindowTitle(const std::string& title) {
+  if (const auto& display = State().Display) display->SetTitle(title);
+}
+
+namespace {
+// The rectangle on a transparent square, centred: window systems show icons square.
+platform::Image SquareIcon(const platform::Image& picture, int32_t left, int32_t top, int32_t width, int32_t height) {
+  const int32_t side = std::max(width, height);
+  platform::Image icon(side, side, 0);
+  const int32_t dx = (side - width) / 2, dy = (side - height) / 2;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) icon.At(dx + x, dy + y) = picture.At(left + x, top + y);
+  }
+  return icon;
+}
+}  // namespace
+
+bool WindowIcon(int32_t Texture, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height) {
+  const EngineState& s = State();
+  if (!s.Display || Texture < 1 || static_cast<size_t>(Texture) >= s.TextureSlots.size()) return false;
+  const TextureSlot& slot = s.TextureSlots[static_cast<size_t>(Texture)];
+  if (!slot.loaded || !slot.pixels) return false;
+  const platform::Image& picture = *slot.pixels;
+  const bool inside = SrcX >= 0 && SrcY >= 0 && Width > 0 && Height > 0 &&
+                      static_cast<int64_t>(SrcX) + Width <= picture.Width() &&
+                      static_cast<int64_t>(SrcY) + Height <= picture.Height();
+  if (!inside) return false;
+  s.Display->SetIcon(std::make_shared<const platform::Image>(SquareIcon(picture, SrcX, SrcY, Width, Height)));
+  return true;
+}
 void HideWindow() { platform::HideWindows(); }
 
 int32_t DesktopWidth() {
@@ -51,7 +83,18 @@ int32_t DesktopHeight() {
   return h;
 }
 
-void DesktopCursorPosition(int32_t& x, int32_t& y) { platform::DesktopMousePosition(x, y); }
+bool DesktopCursorPosition(int32_t& x, int32_t& y) { return platform::DesktopMousePosition(x, y); }
+
+bool FrameScreenArea(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
+  const auto& display = State().Display;
+  const auto area = display ? display->FrameOnDesktop() : std::nullopt;
+  if (!area) return false;
+  left = area->Left;
+  top = area->Top;
+  right = area->Right;
+  bottom = area->Bottom;
+  return true;
+}
 
 void ShowSystemCursor(bool show) { platform::ShowSystemCursor(show); }
 

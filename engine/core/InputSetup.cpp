@@ -59,7 +59,7 @@ void ReadKeyboardState() {
   if (!s.InputDevices) return;
   platform::PumpEvents();
   // A pumped window event may have ended the devices.
-  if (s.InputDevices) s.KeyboardState = s.InputDevices->Keyboard();
+  if (s.InputDevices) s.KeyboardState = s.InputDevices->ReadKeyboard();
 }
 
 void ReadInputDevices() {

@@ -43,12 +43,24 @@ class WindowSubscription {
 [[nodiscard]] WindowSubscription OnWindowEvent(std::function<void(const WindowEvent&)> handler);
 
 bool WindowMinimized();
+// The window's title and icon; both stay across a device restore. Nothing happens
+// before InitDevice has made the window.
 void WindowTitle(const std::string& title);
+// The icon is a rectangle of a loaded texture, centred on a transparent square. False,
+// and no change, without a window, for a slot without a picture or a rectangle that
+// does not lie inside it.
+bool WindowIcon(int32_t Texture, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height);
 void HideWindow();
 int32_t DesktopWidth();
 int32_t DesktopHeight();
 // The system cursor's position on the desktop, in screen pixels (0, 0 without a display).
-void DesktopCursorPosition(int32_t& x, int32_t& y);
+// True while the pointer is over the program's window (or held by a drag begun there);
+// False means it is over no window of the program, wherever the position says.
+bool DesktopCursorPosition(int32_t& x, int32_t& y);
+// Where the frame shows on the desktop, in screen pixels with right and bottom excluded:
+// the window's client area as it is now, less the bars around the scaled frame. False
+// without a window.
+bool FrameScreenArea(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
 // Shows or hides the system cursor over the window, without pumping events.
 void ShowSystemCursor(bool show);
 // A modal message box with an OK button (written to standard error when no display).

@@ -82,7 +82,18 @@ struct DisplayConfig {
   bool Vsync = true;
   std::string Title = "kwz210";
   QuadPath Quads = QuadPath::Auto;
+  // The window's icon; none: the system's own.
+  std::shared_ptr<const Image> Icon{};
+  // Windowed: where the window's client area lies on the desktop, and whether it is
+  // maximised; no place: centred at the frame's size.
+  std::optional<IntRect> Place{};
+  bool Maximized = false;
 };
+
+// A display made in place of another (a device restore, a second start) takes over the
+// window as the player left it: title and icon always, place and maximising when both
+// are windowed with frames of one size.
+void CarryWindowOver(const DisplayConfig& before, DisplayConfig& next);
 
 // What a recording display captured: every draw with all its arguments, the blend, the
 // clip and the target in force (null target: the frame target).
@@ -156,7 +167,8 @@ class Display {
   // colour of its first point.
   virtual void DrawLines(std::span<const ScreenVertex> points, BlendMode blend) = 0;
 
-  // Shows the frame target in the window, scaled with the aspect kept, every colour
+  // Shows the frame target in the window, scaled with the aspect kept (the letterbox of
+  // Letterbox.h: centred on whole pixels, nearest sampling at a whole scale), every colour
   // multiplied by gamma: 1 leaves the frame as it is, 0 shows black, above 1 brightens
   // with each channel clamped at full (gamma is taken in 0..8; not a number counts as 1).
   virtual void Present(float gamma = 1.0f) = 0;
@@ -173,7 +185,14 @@ class Display {
 
   // Window.
   virtual void SetTitle(const std::string& title) = 0;
+  virtual void SetIcon(std::shared_ptr<const Image> /*icon*/) {}
+  // The settings the display was made with, the window's as they are now (title, icon,
+  // place, maximised).
+  virtual DisplayConfig Config() const { return {}; }
   virtual bool Minimized() const = 0;
+  // Where the frame shows on the desktop, in screen pixels (right and bottom excluded):
+  // the window's client area less the letterbox's bars. None without a window.
+  virtual std::optional<IntRect> FrameOnDesktop() const { return std::nullopt; }
   // A window position in frame pixels, through the scaling and borders of Present.
   virtual void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const = 0;
 

@@ -98,13 +98,6 @@ bool AnyWindowMinimized() {
   return false;
 }
 
-void SetWindowTitle(const std::string& title) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  for (uint32_t id = 1; id < 8; ++id) {
-    if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowTitle(w, title.c_str());
-  }
-}
-
 void HideWindows() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   for (uint32_t id = 1; id < 8; ++id) {
@@ -123,14 +116,24 @@ void DesktopSize(int32_t& width, int32_t& height) {
   }
 }
 
-void DesktopMousePosition(int32_t& x, int32_t& y) {
+bool DesktopMousePosition(int32_t& x, int32_t& y) {
   x = 0;
   y = 0;
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  int gx = 0, gy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  x = gx;
-  y = gy;
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  int px = 0, py = 0;
+  SDL_Window* over = SDL_GetMouseFocus();
+  if (over == nullptr) {
+    SDL_GetGlobalMouseState(&px, &py);
+    x = px;
+    y = py;
+    return false;
+  }
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(over, &wx, &wy);
+  SDL_GetMouseState(&px, &py);
+  x = wx + px;
+  y = wy + py;
+  return true;
 }
 
 void MessageBox(const std::string& title, const std::string& text, bool critical) {

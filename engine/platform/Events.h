@@ -46,10 +46,12 @@ class ListenerToken {
 
 // Desktop and shell services of the window system.
 bool AnyWindowMinimized();
-void SetWindowTitle(const std::string& title);
 void HideWindows();
 void DesktopSize(int32_t& width, int32_t& height);
-void DesktopMousePosition(int32_t& x, int32_t& y);
+// The pointer's place on the desktop. True while it is over one of the program's windows
+// (or held by a drag begun there): the place then comes from the window's own pointer
+// events, which stay exact where a desktop-wide query may answer from a stale cache.
+bool DesktopMousePosition(int32_t& x, int32_t& y);
 void MessageBox(const std::string& title, const std::string& text, bool critical);
 
 }  // namespace kwz::platform

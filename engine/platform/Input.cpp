@@ -37,9 +37,10 @@ int MouseButtonByte(uint8_t sdlButton) {
 
 struct Input::Impl {
   uint32_t subsystems = 0;
-  std::array<uint8_t, 256> keys{};
+  // Held now, and pressed since the last read (cleared by the read).
+  std::array<uint8_t, 256> keys{}, keysPressed{};
   int64_t motionX = 0, motionY = 0, wheel = 0;
-  std::array<uint8_t, 4> buttons{};
+  std::array<uint8_t, 4> buttons{}, buttonsPressed{};
   std::array<std::unique_ptr<PadDevice>, PadSlots> pads;
   bool relative = false;
   ListenerToken listener;
@@ -49,7 +50,7 @@ struct Input::Impl {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (const uint8_t code = KeyCodeFromScancode(e.key.keysym.scancode)) {
-          keys[code] = e.type == SDL_KEYDOWN ? KeyDownByte : 0;
+          SetHeld(keys[code], keysPressed[code], e.type == SDL_KEYDOWN);
         }
         break;
       case SDL_MOUSEMOTION:
@@ -64,13 +65,30 @@ struct Input::Impl {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         const int index = MouseButtonByte(e.button.button);
-        if (index >= 0) buttons[static_cast<size_t>(index)] = e.type == SDL_MOUSEBUTTONDOWN ? KeyDownByte : 0;
+        if (index >= 0) {
+          const auto i = static_cast<size_t>(index);
+          SetHeld(buttons[i], buttonsPressed[i], e.type == SDL_MOUSEBUTTONDOWN);
+        }
         break;
       }
       case SDL_JOYDEVICEADDED: Attach(e.jdevice.which); break;
       case SDL_JOYDEVICEREMOVED: Detach(e.jdevice.which); break;
       default: break;
     }
+  }
+
+  static void SetHeld(uint8_t& held, uint8_t& pressed, bool down) {
+    held = down ? KeyDownByte : 0;
+    if (down) pressed = KeyDownByte;
+  }
+
+  // The bytes of a read: held or pressed since the last one; the read restarts the latter.
+  template <size_t N>
+  static std::array<uint8_t, N> Take(const std::array<uint8_t, N>& held, std::array<uint8_t, N>& pressed) {
+    std::array<uint8_t, N> out;
+    for (size_t i = 0; i < N; ++i) out[i] = held[i] | pressed[i];
+    pressed.fill(0);
+    return out;
   }
 
   void Attach(int deviceIndex) {
@@ -118,14 +136,14 @@ Input::~Input() {
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
-const std::array<uint8_t, 256>& Input::Keyboard() const { return impl_->keys; }
+std::array<uint8_t, 256> Input::ReadKeyboard() { return Impl::Take(impl_->keys, impl_->keysPressed); }
 
 MouseReading Input::ReadMouse() {
   MouseReading r;
   r.X = ClampToLong(impl_->motionX);
   r.Y = ClampToLong(impl_->motionY);
   r.Z = ClampToLong(impl_->wheel);
-  r.Buttons = impl_->buttons;
+  r.Buttons = Impl::Take(impl_->buttons, impl_->buttonsPressed);
   impl_->motionX = impl_->motionY = impl_->wheel = 0;
   return r;
 }

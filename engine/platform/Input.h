@@ -12,7 +12,8 @@ namespace kwz::platform {
 // The byte of a key or button that is down.
 inline constexpr uint8_t KeyDownByte = 128;
 
-// The mouse movement since the previous read, and the buttons as they are now.
+// The mouse movement since the previous read, and the buttons: down when held now or
+// pressed since the previous read.
 struct MouseReading {
   int32_t X = 0, Y = 0;
   int32_t Z = 0;  // the wheel: 120 per notch, positive away from the user
@@ -41,11 +42,12 @@ class Input {
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  // Keyboard bytes as the events have left them (KeyDownByte while down).
-  const std::array<uint8_t, 256>& Keyboard() const;
+  // Keyboard bytes: KeyDownByte for a key held now or pressed since the previous read,
+  // so that a tap between two reads is seen once. Each read starts a new interval.
+  std::array<uint8_t, 256> ReadKeyboard();
 
-  // The motion and wheel summed since the previous read (which this one restarts), and
-  // the buttons now.
+  // The motion and wheel summed since the previous read, and the buttons as the keys
+  // (held, or pressed since the previous read). Each read starts a new interval.
   MouseReading ReadMouse();
 
   // Relative mode hides the system cursor and keeps the mouse to the window, for an

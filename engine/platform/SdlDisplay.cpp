@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/Letterbox.h"
 #include "platform/QuadGeometry.h"
 #include "platform/SdlEvents.h"
 
@@ -30,6 +31,23 @@ constexpr QuadPath kFastestPath = QuadPath::Geometry;
 
 std::string SdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// The size of the box around every display.
+void DesktopsExtent(int32_t& width, int32_t& height) {
+  SDL_Rect all{0, 0, 0, 0};
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    if (all.w == 0) {
+      all = bounds;
+    } else {
+      SDL_UnionRect(&all, &bounds, &all);
+    }
+  }
+  width = all.w;
+  height = all.h;
+}
+
 }  // namespace
 
 std::unique_ptr<Display> Display::Create(const DisplayConfig& config) {
@@ -44,9 +62,19 @@ SdlDisplay::SdlDisplay(const DisplayConfig& config) : config_(config) {
   if (!video_.Ok()) throw std::runtime_error(SdlFailure("No video"));
   // A render driver forced by hint turns SDL's batching off unless asked for.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  const Uint32 flags = config.Windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
-  window_.reset(SDL_CreateWindow(config.Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, config.Width, config.Height, flags));
+  // A window may be resized and maximised: the frame is presented scaled to it.
+  Uint32 flags = config.Windowed ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE)
+                                 : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = config.Width, h = config.Height;
+  if (config.Windowed && config.Place && config.Place->Right > config.Place->Left &&
+      config.Place->Bottom > config.Place->Top) {
+    x = config.Place->Left;
+    y = config.Place->Top;
+    w = config.Place->Right - config.Place->Left;
+    h = config.Place->Bottom - config.Place->Top;
+  }
+  if (config.Windowed && config.Maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  window_.reset(SDL_CreateWindow(config.Title.c_str(), x, y, w, h, flags));
   if (!window_) throw std::runtime_error(SdlFailure("Window not created"));
   std::string why;
   if (!CreateRenderer(why)) throw std::runtime_error(why);
@@ -89,7 +117,21 @@ bool SdlDisplay::CreateRenderer(std::string& why) {
   BindTarget();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  // A renderer may make the window anew under the hood (X11 does for OpenGL), which
+  // drops its size limits; the icon is given again too.
+  LimitWindowSize();
+  ApplyIcon();
   return true;
+}
+
+void SdlDisplay::LimitWindowSize() {
+  if (!config_.Windowed) return;
+  // Below half the frame's size the picture would no longer be readable; beyond the
+  // desktops a window only costs memory (the software renderer keeps a copy of it).
+  SDL_SetWindowMinimumSize(window_.get(), std::max(1, config_.Width / 2), std::max(1, config_.Height / 2));
+  int32_t maxW = 0, maxH = 0;
+  DesktopsExtent(maxW, maxH);
+  SDL_SetWindowMaximumSize(window_.get(), std::max(maxW, config_.Width), std::max(maxH, config_.Height));
 }
 
 void SdlDisplay::DestroyRenderer() {
@@ -348,23 +390,21 @@ void SdlDisplay::Present(float gamma) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  // The largest rectangle of the frame's shape that fits, centred.
-  const double scale = std::min(static_cast<double>(outW) / config_.Width,
-                                static_cast<double>(outH) / config_.Height);
-  SDL_FRect dst;
-  dst.w = static_cast<float>(config_.Width * scale);
-  dst.h = static_cast<float>(config_.Height * scale);
-  dst.x = (static_cast<float>(outW) - dst.w) / 2;
-  dst.y = (static_cast<float>(outH) - dst.h) / 2;
+  const Letterbox box = FitFrame(config_.Width, config_.Height, outW, outH);
+  const SDL_FRect dst{static_cast<float>(box.X), static_cast<float>(box.Y), static_cast<float>(box.Width),
+                      static_cast<float>(box.Height)};
   // Black bars only where the frame leaves room; a frame that fills the window covers it.
-  if (dst.w < static_cast<float>(outW) || dst.h < static_cast<float>(outH)) {
+  if (box.Width < outW || box.Height < outH) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
+  // Whole multiples stay crisp; any other scale is smoothed.
+  SDL_SetTextureScaleMode(frame_, box.WholeScale ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 
   // The first pass scales the colours down to gamma; above 1 further passes add the
   // frame onto itself, which the blend clamps at full.
   auto pass = [&](float amount, SDL_BlendMode blend) {
+    if (box.Empty()) return;  // a window with no room (minimised) shows nothing
     const auto mod = static_cast<uint8_t>(std::lround(std::min(amount, 1.0f) * 255.0f));
     SDL_SetTextureBlendMode(frame_, blend);
     SDL_SetTextureColorMod(frame_, mod, mod, mod);
@@ -381,17 +421,17 @@ void SdlDisplay::Present(float gamma) {
 void SdlDisplay::WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_.get(), &w, &h);
-  frameX = static_cast<float>(windowX);
-  frameY = static_cast<float>(windowY);
-  if (w <= 0 || h <= 0) return;
-  // The inverse of the placement in Present: scaled with the aspect kept, centred.
-  const double scale = std::min(static_cast<double>(w) / config_.Width, static_cast<double>(h) / config_.Height);
-  const double left = (w - config_.Width * scale) / 2;
-  const double top = (h - config_.Height * scale) / 2;
-  const double x = std::floor((windowX - left) / scale);
-  const double y = std::floor((windowY - top) / scale);
-  frameX = static_cast<float>(std::clamp(x, 0.0, static_cast<double>(config_.Width - 1)));
-  frameY = static_cast<float>(std::clamp(y, 0.0, static_cast<double>(config_.Height - 1)));
+  WindowToFramePoint(FitFrame(config_.Width, config_.Height, w, h), config_.Width, config_.Height, windowX,
+                     windowY, frameX, frameY);
+}
+
+std::optional<IntRect> SdlDisplay::FrameOnDesktop() const {
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_.get(), &x, &y);
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  const Letterbox box = FitFrame(config_.Width, config_.Height, w, h);
+  if (box.Empty()) return std::nullopt;
+  return IntRect{x + box.X, y + box.Y, x + box.X + box.Width, y + box.Y + box.Height};
 }
 
 Image SdlDisplay::ReadPresented() {
@@ -424,7 +464,39 @@ bool SdlDisplay::Reset() {
   return true;
 }
 
-void SdlDisplay::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }
+void SdlDisplay::SetTitle(const std::string& title) {
+  config_.Title = title;
+  SDL_SetWindowTitle(window_.get(), title.c_str());
+}
+
+void SdlDisplay::SetIcon(std::shared_ptr<const Image> icon) {
+  config_.Icon = std::move(icon);
+  ApplyIcon();
+}
+
+void SdlDisplay::ApplyIcon() {
+  const Image* icon = config_.Icon.get();
+  if (icon == nullptr || icon->Width() <= 0 || icon->Height() <= 0) return;
+  // SDL copies the pixels; the surface only lends them for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(icon->Pixels().data()), icon->Width(), icon->Height(), 32, icon->Width() * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window_.get(), surface);
+  SDL_FreeSurface(surface);
+}
+
+DisplayConfig SdlDisplay::Config() const {
+  DisplayConfig now = config_;
+  if (!config_.Windowed) return now;
+  const Uint32 flags = SDL_GetWindowFlags(window_.get());
+  now.Maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_.get(), &x, &y);
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  now.Place = IntRect{x, y, x + w, y + h};
+  return now;
+}
 
 bool SdlDisplay::Minimized() const {
   return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;

@@ -51,7 +51,10 @@ class SdlDisplay final : public Display {
   bool Reset() override;
 
   void SetTitle(const std::string& title) override;
+  void SetIcon(std::shared_ptr<const Image> icon) override;
+  DisplayConfig Config() const override;
   bool Minimized() const override;
+  std::optional<IntRect> FrameOnDesktop() const override;
   void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const override;
 
   void SetRecorder(std::vector<RecordedDraw>* recorder) override { recorder_ = recorder; }
@@ -66,6 +69,8 @@ class SdlDisplay final : public Display {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
   };
 
+  void ApplyIcon();
+  void LimitWindowSize();
   // Makes the renderer and the frame target; on failure leaves none and says why.
   bool CreateRenderer(std::string& why);
   void DestroyRenderer();

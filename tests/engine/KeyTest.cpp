@@ -97,6 +97,25 @@ TEST_F(KeyTest, PressedOnceNeedsAFrameSeenUpNotJustAReleaseBetweenFrames) {
   EXPECT_FALSE(key_->PressedOnce(30));
 }
 
+TEST_F(KeyTest, ATapBetweenTwoReadsIsDownInTheFirstReadAndUpInTheNext) {
+  for (int tap = 0; tap < 2; ++tap) {
+    SCOPED_TRACE(tap);
+    PushKey(SDL_SCANCODE_LEFT, true);
+    PushKey(SDL_SCANCODE_LEFT, false);
+    Frame();
+    EXPECT_EQ(State().KeyboardState[203], 128);
+    EXPECT_TRUE(key_->PressedOnce(203)) << "every tap counts once";
+    Frame();
+    EXPECT_EQ(State().KeyboardState[203], 0);
+    EXPECT_FALSE(key_->PressedOnce(203));
+  }
+  // Poll reads the device too: the tap shows in the first read only.
+  PushKey(SDL_SCANCODE_A, true);
+  PushKey(SDL_SCANCODE_A, false);
+  EXPECT_TRUE(key_->Poll(30));
+  EXPECT_FALSE(key_->Poll(30));
+}
+
 // The frames (1-based) on which OkToFire is True while the key is held with a steady Delta.
 std::vector<int> FiringFrames(Key& key, int32_t code, int frames) {
   std::vector<int> fired;

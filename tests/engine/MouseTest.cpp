@@ -116,6 +116,36 @@ TEST_F(MouseTest, PressedOnceLatchesEachButtonOnItsOwn) {
   EXPECT_EQ(right, (std::vector<bool>{false, true, false, false, false}));
 }
 
+TEST_F(MouseTest, AClickBetweenTwoFramesIsDownInTheNextFrameAndUpInTheOneAfter) {
+  struct Case {
+    uint8_t button;
+    size_t byte;
+    int32_t state;
+  };
+  const Case cases[] = {{SDL_BUTTON_LEFT, 0, 1}, {SDL_BUTTON_RIGHT, 1, 2}, {SDL_BUTTON_MIDDLE, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.button));
+    PushButton(c.button, true);
+    PushButton(c.button, false);
+    Frame();
+    EXPECT_EQ(State().MouseRawButtons[c.byte], 128);
+    EXPECT_EQ(mouse_->Button(), c.state);
+    EXPECT_EQ(mouse_->Button1PressedOnce(), c.state == 1);
+    EXPECT_EQ(mouse_->Button2PressedOnce(), c.state == 2);
+    Frame();
+    EXPECT_EQ(State().MouseRawButtons[c.byte], 0);
+    EXPECT_EQ(mouse_->Button(), 0);
+    EXPECT_FALSE(mouse_->Button1PressedOnce());
+    EXPECT_FALSE(mouse_->Button2PressedOnce());
+  }
+  // A button held across the read and let go before the next is simply up then.
+  PushButton(SDL_BUTTON_LEFT, true);
+  Frame();
+  PushButton(SDL_BUTTON_LEFT, false);
+  Frame();
+  EXPECT_EQ(mouse_->Button(), 0);
+}
+
 TEST_F(MouseTest, ButtonAutoRepeatAtItsStrictBounds) {
   mouse_->SetOkToFire(2, 300, 100);
   Devices().InjectMouseButton(SDL_BUTTON_RIGHT, true);

@@ -38,6 +38,7 @@ class ButtonTest : public test::EngineGameFixture {
     button->CheckMouseMove(x, y);
     button->CheckMouseDown(1, x, y);
     button->CheckMouseUp(1, x, y);
+    game->GameMouse->EndFrame();
   }
 
   // Renders the button at ms on the clock; the source position it shows.
@@ -131,6 +132,7 @@ TEST_F(ButtonTest, ChangeTextureSetsTheSlotAndMouseButtonsAboveTenAreOutOfRange)
   EXPECT_EQ(kwz::test::RaisedNumber([&] { button->CheckMouseUp(11, 50, 70); }), 9);
   game->GameMouse->Button_Down(2);
   button->CheckMouseDown(2, 50, 70);
+  game->GameMouse->EndFrame();
   game->GameMouse->Button_Up(2);
   button->CheckMouseUp(2, 50, 70);
   EXPECT_EQ(clicks, std::vector<int32_t>{2}) << "the click names the mouse button";

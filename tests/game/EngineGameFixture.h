@@ -90,6 +90,9 @@ class EngineGameFixture : public testing::Test {
     s.TextureSlots.assign(static_cast<size_t>(s.MaxTextures) + 1, kwz::TextureSlot{});
     s.SpriteTransform = {};
     s.SpriteTransform[15] = 1.0f;
+    // The engine's cursor starts off and in the corner, whatever ran before.
+    s.MouseX = s.MouseY = 0;
+    s.Cursor = kwz::CursorRecord{};
     s.MouseMinX = s.MouseMinY = 0;
     s.MouseMaxX = 639;
     s.MouseMaxY = 479;

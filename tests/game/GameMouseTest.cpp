@@ -2,23 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeDesktop.h"
 #include "Game.h"
 
 namespace vantorel {
 namespace {
 
-// A desktop of a given size with a cursor where the test puts it and a show counter
-// that counts like the system's.
-struct FakeDesktop {
-  int32_t width = 1024, height = 768;
-  int32_t x = 0, y = 0;
-  int showCount = 0;
-  int calls = 0;
-  cMouse::Desktop Bind() {
-    return {[this](int32_t& cx, int32_t& cy) { cx = x; cy = y; }, [this] { return width; },
-            [this] { return height; }, [this](bool show) { showCount += show ? 1 : -1; ++calls; }};
-  }
-};
+using test::FakeDesktop;
 
 struct MouseFixture : testing::Test {
   MouseFixture() : game("", std::filesystem::temp_directory_path()) { game.Windowed = true; }
@@ -36,6 +26,7 @@ TEST_F(MouseFixture, ButtonsOutsideZeroToNineChangeNothing) {
   EXPECT_TRUE(mouse.IsButtonPressed(1));
   EXPECT_TRUE(mouse.IsButtonPressed(4));
   EXPECT_FALSE(mouse.IsButtonPressed(2));
+  mouse.EndFrame();
   mouse.Button_Up(1);
   mouse.Button_Up(12);
   EXPECT_FALSE(mouse.IsButtonPressed(1));
@@ -64,26 +55,39 @@ TEST_F(MouseFixture, HideAndShowMoveTheSystemCounterOneStepAtMost) {
   EXPECT_EQ(desktop.showCount, 1);
 }
 
-TEST_F(MouseFixture, WindowAreaIsCentredOnTheDesktopWithItsEdgesInside) {
+TEST_F(MouseFixture, OutsideIsWhereverTheWindowShowsTheFrameNow) {
   cMouse mouse(game, desktop.Bind());
   struct Case {
+    int32_t left, top, right, bottom;  // the frame on the desktop
     int32_t x, y;
     bool outside;
   };
-  const Case cases[] = {{192, 144, false}, {832, 624, false}, {500, 400, false}, {191, 300, true},
-                        {833, 300, true},  {500, 143, true},  {500, 625, true}};
+  const Case cases[] = {
+      // Moved to the top-left corner at its own size: left and top edges in, right and
+      // bottom ones out.
+      {0, 0, 640, 480, 0, 0, false},       {0, 0, 640, 480, 639, 479, false},
+      {0, 0, 640, 480, 640, 100, true},    {0, 0, 640, 480, 100, 480, true},
+      {0, 0, 640, 480, 700, 600, true},  // where a centred window would have been
+      // Moved right and down, scaled twice: the whole of it counts.
+      {300, 250, 1580, 1210, 1200, 1000, false}, {300, 250, 1580, 1210, 299, 600, true},
+      {300, 250, 1580, 1210, 800, 249, true},    {300, 250, 1580, 1210, 1579, 1209, false},
+      // Off to the left of the desktop.
+      {-200, 10, 440, 490, -150, 20, false},     {-200, 10, 440, 490, 440, 20, true},
+  };
   for (const auto& c : cases) {
+    desktop.PlaceFrame(c.left, c.top, c.right, c.bottom);
     desktop.x = c.x;
     desktop.y = c.y;
-    EXPECT_EQ(mouse.CursorOutsideWindow(), c.outside) << c.x << "," << c.y;
+    EXPECT_EQ(mouse.CursorOutsideWindow(), c.outside) << c.x << "," << c.y << " in " << c.left << "," << c.top;
   }
-  // Odd desktop sizes: each half is taken to the nearest whole number, halves to even.
-  desktop.width = 1025;  // half 512.5 -> 512: the area is 192..832
-  desktop.height = 769;  // half 384.5 -> 384: 144..624
-  desktop.x = 832;
-  desktop.y = 624;
-  EXPECT_FALSE(mouse.CursorOutsideWindow());
-  desktop.x = 833;
+  // Over another program's window in front of the game's frame, or with no window yet.
+  desktop.PlaceFrame(0, 0, 640, 480);
+  desktop.x = desktop.y = 100;
+  ASSERT_FALSE(mouse.CursorOutsideWindow());
+  desktop.overWindow = false;
+  EXPECT_TRUE(mouse.CursorOutsideWindow());
+  desktop.overWindow = true;
+  desktop.window = false;
   EXPECT_TRUE(mouse.CursorOutsideWindow());
 }
 
@@ -107,8 +111,17 @@ TEST_F(MouseFixture, WindowEventsFeedTheCursorAndTheRunFlags) {
   EXPECT_FALSE(game.GameMouse->DefaultCursorVisible());
   game.WindowEvent({kwz::WindowEventType::MouseDown, 2, 0, 0});
   EXPECT_TRUE(game.GameMouse->IsButtonPressed(2));
+  game.GameMouse->EndFrame();
+  EXPECT_TRUE(game.GameMouse->IsButtonPressed(2)) << "held";
   game.WindowEvent({kwz::WindowEventType::MouseUp, 2, 0, 0});
   EXPECT_FALSE(game.GameMouse->IsButtonPressed(2));
+  // Pressed and released before the frame read it: pressed for that frame only.
+  game.WindowEvent({kwz::WindowEventType::MouseDown, 1, 0, 0});
+  game.WindowEvent({kwz::WindowEventType::MouseUp, 1, 0, 0});
+  EXPECT_TRUE(game.GameMouse->IsButtonPressed(1));
+  EXPECT_FALSE(game.GameMouse->IsButtonPressed(2));
+  game.GameMouse->EndFrame();
+  EXPECT_FALSE(game.GameMouse->IsButtonPressed(1));
 
   game.WindowEvent({kwz::WindowEventType::Deactivated});
   EXPECT_TRUE(game.Paused);

@@ -115,6 +115,7 @@ class PlayFixture : public EngineGameFixture {
     state->HandleInput();
     state->ProcessState();
     state->DrawState();
+    game->GameMouse->EndFrame();
     clock->Advance(ms);
   }
   void Frames(int n, uint32_t ms = 16) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "EngineGameFixture.h"
+#include "FakeDesktop.h"
 #include "Music.h"
 #include "SpriteList.h"
 #include "support/VirtualPad.h"
@@ -15,6 +16,7 @@ namespace vantorel {
 namespace {
 
 using test::Drawn;
+using test::FakeDesktop;
 
 // Stands for the play and tutorial states: it only remembers that it was made.
 class NextState final : public cBaseState {
@@ -357,6 +359,64 @@ TEST_F(TitleTest, ACursorAtRestLeavesTheKeysTheirChoiceAndStillClicksWhereItIs) 
   EXPECT_TRUE(TakeSound("buttonclick.wav"));
   RunOutFade();
   EXPECT_EQ(madeCodes, std::vector<int32_t>{TutorialStateCode});
+}
+
+TEST_F(TitleTest, AClickAndAKeyTapMadeWithinOneFrameCount) {
+  // The window's own events, pressed and released before the frame reads them.
+  game->HookWindow();
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = static_cast<int32_t>(MenuButtons[2].MidX());
+  e.motion.y = static_cast<int32_t>(MenuButtons[2].MidY());
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = static_cast<int32_t>(MenuButtons[2].MidX());
+  e.button.y = static_cast<int32_t>(MenuButtons[2].MidY());
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  Frame();
+  Frame();
+  EXPECT_TRUE(title->LevelPanelOpen());
+  EXPECT_TRUE(TakeSound("buttonclick.wav"));
+
+  PushKey(SDL_SCANCODE_UP, true);
+  PushKey(SDL_SCANCODE_UP, false);
+  Frame();
+  EXPECT_EQ(title->SelectedLevel(), 2);
+  Frame();
+  EXPECT_EQ(title->SelectedLevel(), 2) << "one tap, one step";
+  game->UnhookWindow();
+}
+
+TEST_F(TitleTest, TheCursorIsDrawnOnlyWhileThePointerIsOverTheFrame) {
+  FakeDesktop desktop;
+  game->GameMouse = std::make_unique<cMouse>(*game, desktop.Bind());
+  game->GameMouse->Create_Mouse("sprites.png", 0, 333, 24, 24, 0, 0);
+  // The frame at (300, 200) on the desktop, the pointer over its pixel (100, 120).
+  desktop.PlaceFrame(300, 200, 940, 680);
+  desktop.x = 400;
+  desktop.y = 320;
+  MouseTo(100, 120);
+  EXPECT_TRUE(DrawnAt(Frame(), "sprites.png", 100, 120));
+  EXPECT_FALSE(game->GameMouse->DefaultCursorVisible());
+  // The window moved from under the still pointer: no game cursor is left at the edge,
+  // and the system's cursor is back.
+  desktop.left = 401;
+  desktop.right = 1041;
+  EXPECT_EQ(CountOf(Frame(), "sprites.png"), 0);
+  EXPECT_TRUE(game->GameMouse->DefaultCursorVisible());
+  // Back over it at twice the size: the cursor follows the pointer again.
+  desktop.PlaceFrame(0, 0, 1280, 960);
+  MouseTo(200, 160);
+  EXPECT_TRUE(DrawnAt(Frame(), "sprites.png", 200, 160));
+  // Gone to another window.
+  desktop.overWindow = false;
+  EXPECT_EQ(CountOf(Frame(), "sprites.png"), 0);
 }
 
 TEST_F(TitleTest, FullScreenTheEngineMouseDrivesTheMenu) {

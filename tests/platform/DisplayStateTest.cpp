@@ -207,6 +207,82 @@ TEST(DisplayPresent, AWiderFrameIsLetterboxedInTheWindow) {
   EXPECT_EQ(display->ReadPixels().Width(), 64);  // the frame keeps its own size
 }
 
+TEST(DisplayPresent, AWholeScaleIsPresentedCrispAndTheMouseMapsThroughTheSameBox) {
+  auto display = MakeDisplay();  // 64 x 48
+  auto& sdl = dynamic_cast<platform::SdlDisplay&>(*display);
+  SDL_SetWindowSize(sdl.Window(), 128, 106);  // twice the frame, bars of 5 above and below
+  platform::PumpEvents();
+  // A checkerboard of single pixels: any smoothing would grey it.
+  Image checker(64, 48);
+  for (int32_t y = 0; y < 48; ++y) {
+    for (int32_t x = 0; x < 64; ++x) checker.At(x, y) = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+  }
+  auto texture = display->CreateTexture(checker);
+  display->Draw(WholeOf(*texture, 0, 0));
+  display->Present();
+  const Image shown = sdl.ReadPresented();
+  ASSERT_EQ(shown.Width(), 128);
+  ASSERT_EQ(shown.Height(), 106);
+  for (const auto& [fx, fy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{10, 7}, std::pair{63, 47}}) {
+    SCOPED_TRACE(testing::Message() << fx << "," << fy);
+    for (int32_t dy = 0; dy < 2; ++dy) {
+      for (int32_t dx = 0; dx < 2; ++dx) {
+        EXPECT_EQ(shown.At(2 * fx + dx, 5 + 2 * fy + dy), checker.At(fx, fy));
+      }
+    }
+    float x = -1, y = -1;
+    display->WindowToFrame(2 * fx + 1, 5 + 2 * fy + 1, x, y);
+    EXPECT_EQ(x, static_cast<float>(fx));
+    EXPECT_EQ(y, static_cast<float>(fy));
+  }
+  EXPECT_EQ(shown.At(64, 2), 0xFF000000u) << "the bar";
+  EXPECT_EQ(shown.At(65, 103), 0xFF000000u);
+}
+
+TEST(DisplayWindow, ResizableBetweenHalfTheFrameAndTheDesktopsAndTheFrameSurvivesAnySize) {
+  auto display = MakeDisplay();
+  auto& sdl = dynamic_cast<platform::SdlDisplay&>(*display);
+  SDL_Window* window = sdl.Window();
+  EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+  int w = 0, h = 0;
+  SDL_GetWindowMinimumSize(window, &w, &h);
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(h, 24);
+  SDL_Rect desktop{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &desktop), 0);
+  SDL_GetWindowMaximumSize(window, &w, &h);
+  EXPECT_GE(w, desktop.w);
+  EXPECT_GE(h, desktop.h);
+
+  display->Clear(0xFF336699);
+  // Nothing, far too much, and minimised in between: the frame stays whole and the mouse
+  // maps into it.
+  const std::pair<int, int> sizes[] = {{0, 0}, {1, 1}, {1000000, 1000000}, {97, 1000}};
+  for (const auto& [sw, sh] : sizes) {
+    SCOPED_TRACE(testing::Message() << sw << "x" << sh);
+    SDL_SetWindowSize(window, sw, sh);
+    SDL_MinimizeWindow(window);
+    platform::PumpEvents();
+    display->Present();
+    SDL_RestoreWindow(window);
+    platform::PumpEvents();
+    display->Present();
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_GE(w, 32);
+    EXPECT_LE(w, std::max(desktop.w, 64));
+    const Image frame = display->ReadPixels();
+    ASSERT_EQ(frame.Width(), 64);
+    EXPECT_EQ(frame.At(63, 47), 0xFF336699u);
+    float x = -1, y = -1;
+    display->WindowToFrame(w, h, x, y);  // just past the window's corner
+    EXPECT_EQ(x, 63);
+    EXPECT_EQ(y, 47);
+    display->WindowToFrame(0, 0, x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+  }
+}
+
 TEST(DisplayPresent, FullScreenKeepsTheFrameSize) {
   DisplayConfig config;
   config.Width = 80;
@@ -268,6 +344,35 @@ TEST(DisplayWindow, TitleAndMinimizedFollowTheWindow) {
   EXPECT_TRUE(display->Windowed());
   EXPECT_EQ(display->RendererName(), "software");
   EXPECT_EQ(display->Quads(), QuadPath::Geometry);
+}
+
+TEST(DisplayWindow, ANewDisplayTakesOverTitleAndIconAlwaysAndThePlaceOnlyForTheSameWindowedFrame) {
+  DisplayConfig before;
+  before.Title = "Vantorel";
+  before.Icon = std::make_shared<const Image>(2, 2, 0xFF00FF00u);
+  before.Place = IntRect{10, 20, 1290, 1004};
+  before.Maximized = true;
+  struct Case {
+    int32_t width;
+    bool windowed;
+    bool placed;
+  };
+  for (const Case& c : {Case{640, true, true}, Case{800, true, false}, Case{640, false, false}}) {
+    SCOPED_TRACE(testing::Message() << c.width << (c.windowed ? " windowed" : " full screen"));
+    DisplayConfig next;
+    next.Width = c.width;
+    next.Windowed = c.windowed;
+    platform::CarryWindowOver(before, next);
+    EXPECT_EQ(next.Title, "Vantorel");
+    EXPECT_EQ(next.Icon, before.Icon);
+    EXPECT_EQ(next.Place.has_value(), c.placed);
+    EXPECT_EQ(next.Maximized, c.placed);
+  }
+  // Out of full screen the window is made afresh.
+  before.Windowed = false;
+  DisplayConfig next;
+  platform::CarryWindowOver(before, next);
+  EXPECT_FALSE(next.Place);
 }
 
 TEST(DisplayWindow, TexturesMayOutliveTheirDisplay) {

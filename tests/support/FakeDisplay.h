@@ -42,6 +42,7 @@ class FakeDisplay final : public platform::Display {
   int32_t presents = 0;
   int32_t maxTextureSize = 0;
   std::function<void()> onPresent;
+  std::shared_ptr<const platform::Image> icon;  // the last icon given
 
   int32_t Width() const override { return width_; }
   int32_t Height() const override { return height_; }
@@ -112,6 +113,7 @@ class FakeDisplay final : public platform::Display {
   void ForceStatus(std::optional<platform::DeviceStatus>) override {}
   bool Reset() override { return true; }
   void SetTitle(const std::string&) override {}
+  void SetIcon(std::shared_ptr<const platform::Image> image) override { icon = std::move(image); }
   bool Minimized() const override { return false; }
   void WindowToFrame(int32_t x, int32_t y, float& fx, float& fy) const override {
     fx = static_cast<float>(x);
