@@ -32,10 +32,6 @@ std::string SdlFailure(const char* what) { return std::string(what) + ": " + SDL
 
 }  // namespace
 
-std::unique_ptr<Display> Display::Create(const DisplayConfig& config) {
-  return std::make_unique<SdlDisplay>(config);
-}
-
 SdlDisplay::SdlDisplay(const DisplayConfig& config) : config_(config) {
   if (config.Width <= 0 || config.Height <= 0) {
     throw std::runtime_error("Screen size " + std::to_string(config.Width) + "x" +
