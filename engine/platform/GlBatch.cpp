@@ -13,8 +13,9 @@ constexpr size_t kRingVertices = GlBatch::kChunkVertices * 8;
 
 }  // namespace
 
-GlBatch::GlBatch(const GlFunctions& gl)
+GlBatch::GlBatch(const GlFunctions& gl, std::function<void()> makeCurrent)
     : gl_(gl),
+      makeCurrent_(std::move(makeCurrent)),
       vertexArray_(MakeGlVertexArray(gl)),
       vertices_(MakeGlBuffer(gl)),
       indices_(MakeGlBuffer(gl)),
@@ -74,6 +75,7 @@ void GlBatch::SetBlend(BlendMode blend) {
 
 void GlBatch::Flush() {
   if (count_ == 0) return;
+  makeCurrent_();
   if (boundTexture_ != texture_) {
     gl_.BindTexture(GL_TEXTURE_2D, texture_);
     boundTexture_ = texture_;
@@ -94,6 +96,8 @@ void GlBatch::Flush() {
     gl_.DrawArrays(kModes[static_cast<size_t>(kind_)], first, static_cast<GLsizei>(count_));
   }
   ringOffset_ += count_;
+  // A full chunk goes to the rasteriser now, so that it works while the next fills.
+  if (count_ == kChunkVertices) gl_.Flush();
   count_ = 0;
 }
 

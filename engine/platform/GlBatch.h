@@ -6,6 +6,7 @@
 // one streaming vertex buffer, quads through a fixed index buffer.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/Display.h"
@@ -26,8 +27,9 @@ class GlBatch {
  public:
   enum class Kind : uint8_t { Quads, Triangles, Lines, Points };
 
-  // Makes the buffers and the vertex layout; leaves them bound.
-  explicit GlBatch(const GlFunctions& gl);
+  // Makes the buffers and the vertex layout; leaves them bound. makeCurrent is called
+  // before sending, as another display may have made its own context current since.
+  GlBatch(const GlFunctions& gl, std::function<void()> makeCurrent);
 
   // Room for count vertices (whole quads, triangles or lines, at most a chunk), after sending what is pending when it differs or the chunk is full. owner
   // is only remembered for Uses.
@@ -59,6 +61,7 @@ class GlBatch {
   void SetBlend(BlendMode blend);
 
   const GlFunctions& gl_;
+  std::function<void()> makeCurrent_;
   GlObject vertexArray_;
   GlObject vertices_;
   GlObject indices_;

@@ -95,7 +95,7 @@ bool GlDisplay::CreateRenderer(std::string& why) {
     life_ = std::make_shared<GlLife>();
     life_->Gl = &gl_;
     life_->Forget = [this](const GlTexture& texture) { Forget(texture); };
-    renderer_ = std::make_unique<Renderer>(gl_);
+    renderer_ = std::make_unique<Renderer>(gl_, [this] { MakeCurrent(); });
     renderer_->White = std::make_unique<GlTexture>(life_, GlTexture::Kind::Static, 1, 1, maxTextureSize_);
     renderer_->White->Upload(Image(1, 1, 0xFFFFFFFF));
     renderer_->Frame =
@@ -118,7 +118,14 @@ bool GlDisplay::CreateRenderer(std::string& why) {
   return true;
 }
 
+void GlDisplay::MakeCurrent() const {
+  if (context_ && SDL_GL_GetCurrentContext() != context_.get()) {
+    SDL_GL_MakeCurrent(window_.get(), context_.get());
+  }
+}
+
 void GlDisplay::DestroyRenderer() {
+  MakeCurrent();
   if (renderer_) {
     renderer_->Batch.Drop();
     target_ = nullptr;
@@ -147,6 +154,7 @@ GlTexture& GlDisplay::Own(GpuTexture& texture, const char* what) const {
 
 void GlDisplay::Forget(const GlTexture& texture) {
   if (!renderer_) return;
+  MakeCurrent();
   if (renderer_->Batch.Uses(&texture)) renderer_->Batch.Flush();
   renderer_->Batch.ForgetBindings();
   if (target_ == &texture) {
@@ -157,11 +165,13 @@ void GlDisplay::Forget(const GlTexture& texture) {
 }
 
 void GlDisplay::BindTexture(const GlTexture& texture) {
+  MakeCurrent();
   gl_.BindTexture(GL_TEXTURE_2D, texture.Name());
   renderer_->Batch.ForgetBindings();
 }
 
 void GlDisplay::BindTarget() {
+  MakeCurrent();
   const GlTexture& target = target_ != nullptr ? *target_ : *renderer_->Frame;
   const int32_t w = target.Width(), h = target.Height();
   gl_.BindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
@@ -185,6 +195,7 @@ RecordedDraw& GlDisplay::Record(RecordedDraw::Kind kind, const GpuTexture* textu
 }
 
 std::unique_ptr<GpuTexture> GlDisplay::CreateTexture(const Image& image) {
+  MakeCurrent();
   auto texture = std::make_unique<GlTexture>(life_, GlTexture::Kind::Static, image.Width(),
                                              image.Height(), maxTextureSize_);
   renderer_->Batch.ForgetBindings();
@@ -193,6 +204,7 @@ std::unique_ptr<GpuTexture> GlDisplay::CreateTexture(const Image& image) {
 }
 
 std::unique_ptr<GpuTexture> GlDisplay::CreateStreamingTexture(int32_t width, int32_t height) {
+  MakeCurrent();
   auto texture = std::make_unique<GlTexture>(life_, GlTexture::Kind::Streaming, width, height,
                                              maxTextureSize_);
   renderer_->Batch.ForgetBindings();
@@ -201,6 +213,7 @@ std::unique_ptr<GpuTexture> GlDisplay::CreateStreamingTexture(int32_t width, int
 }
 
 std::unique_ptr<GpuTexture> GlDisplay::CreateTargetTexture(int32_t width, int32_t height) {
+  MakeCurrent();
   if (renderer_) renderer_->Batch.Flush();
   auto texture = std::make_unique<GlTexture>(life_, GlTexture::Kind::Target, width, height,
                                              maxTextureSize_);
@@ -229,6 +242,7 @@ void GlDisplay::UpdateTexture(GpuTexture& texture, const Image& image) {
 
 Image GlDisplay::ReadPixels(const GpuTexture* texture) {
   if (!renderer_) throw std::runtime_error("ReadPixels: no renderer");
+  MakeCurrent();
   const GlTexture* own = renderer_->Frame.get();
   if (texture != nullptr) {
     own = &Own(*const_cast<GpuTexture*>(texture), "ReadPixels");
@@ -276,6 +290,7 @@ void GlDisplay::Clear(uint32_t argb) {
   if (recorder_ != nullptr) Record(RecordedDraw::Kind::Clear, nullptr, BlendMode::Normal).ClearColor = argb;
   if (!Drawable()) return;
   renderer_->Batch.Flush();
+  MakeCurrent();
   SetClearColor(gl_, argb);
   gl_.Clear(GL_COLOR_BUFFER_BIT);  // the scissor keeps it inside the clip
 }
@@ -353,6 +368,7 @@ void GlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend)
 
 void GlDisplay::Present(float gamma) {
   if (!renderer_) return;
+  MakeCurrent();
   renderer_->Batch.Flush();
   if (!std::isfinite(gamma)) gamma = 1.0f;
   presentedGamma_ = std::clamp(gamma, 0.0f, kMaxGamma);
@@ -395,6 +411,7 @@ void GlDisplay::WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, f
 
 Image GlDisplay::ReadPresented() {
   if (!renderer_) throw std::runtime_error("ReadPresented: no renderer");
+  MakeCurrent();
   renderer_->Batch.Flush();
   // The front buffer is the window system's to keep; the last pass is made again in
   // the back buffer, which the next Present overwrites anyway.

@@ -76,8 +76,8 @@ class GlDisplay final : public Display {
   };
   // What lives in one context: made together, dropped together before the context.
   struct Renderer {
-    explicit Renderer(const GlFunctions& gl)
-        : Sprite(MakeSpriteProgram(gl)), Present(MakePresentProgram(gl)), Batch(gl) {}
+    Renderer(const GlFunctions& gl, std::function<void()> makeCurrent)
+        : Sprite(MakeSpriteProgram(gl)), Present(MakePresentProgram(gl)), Batch(gl, std::move(makeCurrent)) {}
     GlSpriteProgram Sprite;
     GlPresentProgram Present;
     GlBatch Batch;
@@ -88,6 +88,8 @@ class GlDisplay final : public Display {
   // Makes the context and everything in it; on failure leaves none and says why.
   bool CreateRenderer(std::string& why);
   void DestroyRenderer();
+  // Makes this display's context the current one: several displays may live at once.
+  void MakeCurrent() const;
   // Draws the frame into the window's back buffer, scaled and with the gamma.
   void PresentPass();
   // The texture when it was made in this context, else null.

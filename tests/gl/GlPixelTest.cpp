@@ -176,10 +176,8 @@ void DrawScene(Display& d) {
 
 class GlPixelTest : public ::testing::TestWithParam<Path> {
  protected:
-  // Video stays up between the displays, as in a running game; SDL's X11 driver does
-  // not always come back when it is shut and started again at once.
-  static void SetUpTestSuite() { SDL_InitSubSystem(SDL_INIT_VIDEO); }
-  static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  static void SetUpTestSuite() { VideoUp::Start(); }
+  static void TearDownTestSuite() { VideoUp::Stop(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlPixelTest, ::testing::Values(Path::SdlOpenGl, Path::OwnOpenGl),
