@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "Bob.h"
 #include "core/EngineState.h"
 #include "core/Globals.h"
@@ -75,13 +76,17 @@ double CpuSeconds(clockid_t clock) {
 // microseconds: on llvmpipe the vertex path runs in the main thread, the rasteriser in
 // threads of its own.
 double lastMainMicros = 0, lastAllMicros = 0;
+// C++ allocations per frame in the last Rate (the drivers allocate in C, unseen).
+double lastAllocations = 0;
 
 // Quads per second over kFrames frames after one to warm up.
 double Rate(int n, const std::function<void()>& frame) {
   frame();
   const auto start = std::chrono::steady_clock::now();
   const double main = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), all = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const long allocations = kwz::bench::g_allocations.load();
   for (int i = 0; i < kFrames; ++i) frame();
+  lastAllocations = static_cast<double>(kwz::bench::g_allocations.load() - allocations) / kFrames;
   lastMainMicros = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main) * 1e6 / (n * kFrames);
   lastAllMicros = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - all) * 1e6 / (n * kFrames);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -237,13 +242,14 @@ int main(int argc, char** argv) {
     std::vector<double> rates;
     std::vector<double> mainMicros;
     std::vector<double> allMicros;
+    double allocations = 0;
   };
   std::string glName, sdlName;
   std::vector<Contender> contenders{
-      {"engine, KWZ_DISPLAY=gl", [&] { return EngineRate(quads, "gl", glName); }, {}, {}, {}},
-      {"engine, KWZ_DISPLAY=sdl", [&] { return EngineRate(quads, "sdl", sdlName); }, {}, {}, {}},
-      {"bare SDL_RenderCopyExF", [&] { return BareCopyRate(quads); }, {}, {}, {}},
-      {"bare SDL_RenderGeometry", [&] { return BareGeometryRate(quads); }, {}, {}, {}},
+      {"engine, KWZ_DISPLAY=gl", [&] { return EngineRate(quads, "gl", glName); }, {}, {}, {}, 0},
+      {"engine, KWZ_DISPLAY=sdl", [&] { return EngineRate(quads, "sdl", sdlName); }, {}, {}, {}, 0},
+      {"bare SDL_RenderCopyExF", [&] { return BareCopyRate(quads); }, {}, {}, {}, 0},
+      {"bare SDL_RenderGeometry", [&] { return BareGeometryRate(quads); }, {}, {}, {}, 0},
   };
   // A second argument keeps the contenders whose name holds it (to profile one alone).
   if (argc > 2) {
@@ -255,6 +261,7 @@ int main(int argc, char** argv) {
       c.rates.push_back(c.run());
       c.mainMicros.push_back(lastMainMicros);
       c.allMicros.push_back(lastAllMicros);
+      c.allocations = std::max(c.allocations, lastAllocations);
     }
   }
   std::printf("N = %d quads, %d rounds of %d frames, medians (renderers: gl display \"%s\", sdl display \"%s\")\n",
@@ -266,10 +273,10 @@ int main(int argc, char** argv) {
   for (const Contender& c : contenders) {
     const double median = Median(c.rates);
     std::printf("  %-26s %9.1fk quads/s  (min %.1fk, max %.1fk)  x%.2f of the faster bare loop;"
-                " CPU us/quad: main thread %.2f, all %.2f\n",
+                " CPU us/quad: main thread %.2f, all %.2f; allocations/frame %.0f\n",
                 c.name.c_str(), median / 1000, *std::min_element(c.rates.begin(), c.rates.end()) / 1000,
                 *std::max_element(c.rates.begin(), c.rates.end()) / 1000, bestBare > 0 ? median / bestBare : 0.0,
-                Median(c.mainMicros), Median(c.allMicros));
+                Median(c.mainMicros), Median(c.allMicros), c.allocations);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return 0;

@@ -15,8 +15,7 @@ namespace kwz::platform {
 
 namespace {
 
-bool OpenGlLikely() {
-  const SdlVideo video;
+bool OpenGlLikely(const SdlVideo& video) {
   if (!video.Ok()) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr) return false;
@@ -31,7 +30,10 @@ bool OpenGlLikely() {
 std::unique_ptr<Display> Display::Create(const DisplayConfig& config) {
   const char* forced = std::getenv("KWZ_DISPLAY");
   const std::string_view choice = forced != nullptr ? forced : "";
-  if (choice != "sdl" && (choice == "gl" || OpenGlLikely())) {
+  // Held until the display holds its own: SDL's X11 driver shut and started again at
+  // once does not always come back.
+  const SdlVideo video;
+  if (choice != "sdl" && (choice == "gl" || OpenGlLikely(video))) {
     try {
       return std::make_unique<GlDisplay>(config);
     } catch (const std::exception& e) {

@@ -21,8 +21,7 @@ using platform::ScreenVertex;
 
 class GlDisplayTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { VideoUp::Start(); }
-  static void TearDownTestSuite() { VideoUp::Stop(); }
+  static void SetUpTestSuite() { KeepVideoUp(); }
   void SetUp() override {
     display = Open(Path::OwnOpenGl, 64, 48);
     if (!display) GTEST_SKIP();

@@ -59,17 +59,17 @@ inline std::unique_ptr<Display> Open(Path path, int32_t w, int32_t h) {
   }
 }
 
-// Keeps SDL's video up between the displays, as in a running game (SDL's X11 driver
-// does not always come back when shut and started again at once), and lets each test
-// pick its render driver rather than the suite's software default.
-class VideoUp {
- public:
-  static void Start() {
+// Brings SDL's video up once for the whole program, as in a running game: SDL's X11
+// driver does not always come back when shut and started again at once, and the
+// OpenGL driver then stays loaded for the leak check at exit. Lets each test pick its
+// render driver rather than the suite's software default.
+inline void KeepVideoUp() {
+  static const bool up = [] {
     unsetenv("SDL_RENDER_DRIVER");
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-  }
-  static void Stop() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-};
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }();
+  EXPECT_TRUE(up) << SDL_GetError();
+}
 
 inline Image ReadPresented(Display& display) {
   if (auto* gl = dynamic_cast<platform::GlDisplay*>(&display)) return gl->ReadPresented();

@@ -176,8 +176,7 @@ void DrawScene(Display& d) {
 
 class GlPixelTest : public ::testing::TestWithParam<Path> {
  protected:
-  static void SetUpTestSuite() { VideoUp::Start(); }
-  static void TearDownTestSuite() { VideoUp::Stop(); }
+  static void SetUpTestSuite() { KeepVideoUp(); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlPixelTest, ::testing::Values(Path::SdlOpenGl, Path::OwnOpenGl),
