@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libsdl2-image-dev
+  libgl-dev libgl1-mesa-dri
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
   zlib1g-dev

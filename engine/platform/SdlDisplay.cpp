@@ -31,28 +31,7 @@ constexpr QuadPath kFastestPath = QuadPath::Geometry;
 
 std::string SdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
-// The size of the box around every display.
-void DesktopsExtent(int32_t& width, int32_t& height) {
-  SDL_Rect all{0, 0, 0, 0};
-  const int count = SDL_GetNumVideoDisplays();
-  for (int i = 0; i < count; ++i) {
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
-    if (all.w == 0) {
-      all = bounds;
-    } else {
-      SDL_UnionRect(&all, &bounds, &all);
-    }
-  }
-  width = all.w;
-  height = all.h;
-}
-
 }  // namespace
-
-std::unique_ptr<Display> Display::Create(const DisplayConfig& config) {
-  return std::make_unique<SdlDisplay>(config);
-}
 
 SdlDisplay::SdlDisplay(const DisplayConfig& config) : config_(config) {
   if (config.Width <= 0 || config.Height <= 0) {
@@ -62,20 +41,7 @@ SdlDisplay::SdlDisplay(const DisplayConfig& config) : config_(config) {
   if (!video_.Ok()) throw std::runtime_error(SdlFailure("No video"));
   // A render driver forced by hint turns SDL's batching off unless asked for.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  // A window may be resized and maximised: the frame is presented scaled to it.
-  Uint32 flags = config.Windowed ? static_cast<Uint32>(SDL_WINDOW_RESIZABLE)
-                                 : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = config.Width, h = config.Height;
-  if (config.Windowed && config.Place && config.Place->Right > config.Place->Left &&
-      config.Place->Bottom > config.Place->Top) {
-    x = config.Place->Left;
-    y = config.Place->Top;
-    w = config.Place->Right - config.Place->Left;
-    h = config.Place->Bottom - config.Place->Top;
-  }
-  if (config.Windowed && config.Maximized) flags |= SDL_WINDOW_MAXIMIZED;
-  window_.reset(SDL_CreateWindow(config.Title.c_str(), x, y, w, h, flags));
-  if (!window_) throw std::runtime_error(SdlFailure("Window not created"));
+  window_.emplace(config, 0);
   std::string why;
   if (!CreateRenderer(why)) throw std::runtime_error(why);
   resetListener_ = AddSdlListener([this](const SDL_Event& e) {
@@ -88,7 +54,7 @@ SdlDisplay::~SdlDisplay() { DestroyRenderer(); }
 bool SdlDisplay::CreateRenderer(std::string& why) {
   Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
   if (config_.Vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-  renderer_ = SDL_CreateRenderer(window_.get(), -1, flags);
+  renderer_ = SDL_CreateRenderer(window_->get(), -1, flags);
   if (renderer_ == nullptr) {
     why = SdlFailure("Renderer not created");
     return false;
@@ -117,21 +83,9 @@ bool SdlDisplay::CreateRenderer(std::string& why) {
   BindTarget();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  // A renderer may make the window anew under the hood (X11 does for OpenGL), which
-  // drops its size limits; the icon is given again too.
-  LimitWindowSize();
-  ApplyIcon();
+  // A renderer may make the window anew under the hood (X11 does for OpenGL).
+  window_->Reapply(config_);
   return true;
-}
-
-void SdlDisplay::LimitWindowSize() {
-  if (!config_.Windowed) return;
-  // Below half the frame's size the picture would no longer be readable; beyond the
-  // desktops a window only costs memory (the software renderer keeps a copy of it).
-  SDL_SetWindowMinimumSize(window_.get(), std::max(1, config_.Width / 2), std::max(1, config_.Height / 2));
-  int32_t maxW = 0, maxH = 0;
-  DesktopsExtent(maxW, maxH);
-  SDL_SetWindowMaximumSize(window_.get(), std::max(maxW, config_.Width), std::max(maxH, config_.Height));
 }
 
 void SdlDisplay::DestroyRenderer() {
@@ -419,20 +373,10 @@ void SdlDisplay::Present(float gamma) {
 }
 
 void SdlDisplay::WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const {
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_.get(), &w, &h);
-  WindowToFramePoint(FitFrame(config_.Width, config_.Height, w, h), config_.Width, config_.Height, windowX,
-                     windowY, frameX, frameY);
+  window_->ToFrame(config_, windowX, windowY, frameX, frameY);
 }
 
-std::optional<IntRect> SdlDisplay::FrameOnDesktop() const {
-  int x = 0, y = 0, w = 0, h = 0;
-  SDL_GetWindowPosition(window_.get(), &x, &y);
-  SDL_GetWindowSize(window_.get(), &w, &h);
-  const Letterbox box = FitFrame(config_.Width, config_.Height, w, h);
-  if (box.Empty()) return std::nullopt;
-  return IntRect{x + box.X, y + box.Y, x + box.X + box.Width, y + box.Y + box.Height};
-}
+std::optional<IntRect> SdlDisplay::FrameOnDesktop() const { return window_->FrameOnDesktop(config_); }
 
 Image SdlDisplay::ReadPresented() {
   if (renderer_ == nullptr) throw std::runtime_error("ReadPresented: no renderer");
@@ -466,40 +410,16 @@ bool SdlDisplay::Reset() {
 
 void SdlDisplay::SetTitle(const std::string& title) {
   config_.Title = title;
-  SDL_SetWindowTitle(window_.get(), title.c_str());
+  window_->SetTitle(title);
 }
 
 void SdlDisplay::SetIcon(std::shared_ptr<const Image> icon) {
   config_.Icon = std::move(icon);
-  ApplyIcon();
+  window_->SetIcon(config_.Icon.get());
 }
 
-void SdlDisplay::ApplyIcon() {
-  const Image* icon = config_.Icon.get();
-  if (icon == nullptr || icon->Width() <= 0 || icon->Height() <= 0) return;
-  // SDL copies the pixels; the surface only lends them for the call.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint32_t*>(icon->Pixels().data()), icon->Width(), icon->Height(), 32, icon->Width() * 4,
-      SDL_PIXELFORMAT_ARGB8888);
-  if (surface == nullptr) return;
-  SDL_SetWindowIcon(window_.get(), surface);
-  SDL_FreeSurface(surface);
-}
+DisplayConfig SdlDisplay::Config() const { return window_->Current(config_); }
 
-DisplayConfig SdlDisplay::Config() const {
-  DisplayConfig now = config_;
-  if (!config_.Windowed) return now;
-  const Uint32 flags = SDL_GetWindowFlags(window_.get());
-  now.Maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
-  int x = 0, y = 0, w = 0, h = 0;
-  SDL_GetWindowPosition(window_.get(), &x, &y);
-  SDL_GetWindowSize(window_.get(), &w, &h);
-  now.Place = IntRect{x, y, x + w, y + h};
-  return now;
-}
-
-bool SdlDisplay::Minimized() const {
-  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
-}
+bool SdlDisplay::Minimized() const { return window_->Minimized(); }
 
 }  // namespace kwz::platform

@@ -10,6 +10,7 @@
 #include "platform/GeometryBatch.h"
 #include "platform/SdlTexture.h"
 #include "platform/SdlVideo.h"
+#include "platform/SdlWindow.h"
 
 namespace kwz::platform {
 
@@ -59,18 +60,12 @@ class SdlDisplay final : public Display {
 
   void SetRecorder(std::vector<RecordedDraw>* recorder) override { recorder_ = recorder; }
 
-  SDL_Window* Window() const { return window_.get(); }
+  SDL_Window* Window() const { return window_->get(); }
   // What the window showed after the last Present; kept by the software renderer,
   // whose window surface holds the presented pixels.
   Image ReadPresented();
 
  private:
-  struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-  };
-
-  void ApplyIcon();
-  void LimitWindowSize();
   // Makes the renderer and the frame target; on failure leaves none and says why.
   bool CreateRenderer(std::string& why);
   void DestroyRenderer();
@@ -88,7 +83,7 @@ class SdlDisplay final : public Display {
 
   SdlVideo video_;
   DisplayConfig config_;
-  std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  std::optional<SdlWindow> window_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_ = nullptr;
   std::shared_ptr<RendererLife> life_;

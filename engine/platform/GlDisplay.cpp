@@ -1,0 +1,458 @@
+#include "platform/GlDisplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/DrawRecord.h"
+#include "platform/Letterbox.h"
+#include "platform/QuadGeometry.h"
+#include "platform/SdlEvents.h"
+
+namespace kwz::platform {
+
+namespace {
+
+// Brighter than eight times its own colour a frame is white anyway.
+constexpr float kMaxGamma = 8.0f;
+
+std::string SdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+void SetClearColor(const GlFunctions& gl, uint32_t argb) {
+  auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
+  gl.ClearColor(channel(16), channel(8), channel(0), channel(24));
+}
+
+// Lines and points land on pixel centres, where the software renderer puts them.
+GlVertex AtCentre(const ScreenVertex& p, uint32_t color) {
+  return GlVertex{p.X + 0.5f, p.Y + 0.5f, 0, 0, color};
+}
+
+// What the context is asked for; process-wide in SDL, so reset once the context exists
+// lest SDL's own renderer inherit it.
+void AskForCoreContext() {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+}  // namespace
+
+GlDisplay::GlDisplay(const DisplayConfig& config) : config_(config) {
+  if (config.Width <= 0 || config.Height <= 0) {
+    throw std::runtime_error("Screen size " + std::to_string(config.Width) + "x" +
+                             std::to_string(config.Height) + " cannot be shown");
+  }
+  if (!video_.Ok()) throw std::runtime_error(SdlFailure("No video"));
+  AskForCoreContext();
+  try {
+    window_.emplace(config, SDL_WINDOW_OPENGL);
+  } catch (...) {
+    SDL_GL_ResetAttributes();
+    throw;
+  }
+  std::string why;
+  if (!CreateRenderer(why)) throw std::runtime_error(why);
+  resetListener_ = AddSdlListener([this](const SDL_Event& e) {
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) lost_ = true;
+  });
+}
+
+GlDisplay::~GlDisplay() { DestroyRenderer(); }
+
+bool GlDisplay::CreateRenderer(std::string& why) {
+  AskForCoreContext();
+  context_.reset(SDL_GL_CreateContext(window_->get()));
+  SDL_GL_ResetAttributes();
+  if (!context_) {
+    why = SdlFailure("OpenGL 3.3 core context not created");
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_->get(), context_.get());
+  std::string missing;
+  if (!gl_.Load(missing)) {
+    why = "OpenGL function missing: " + missing;
+    context_.reset();
+    return false;
+  }
+  GLint major = 0, minor = 0;
+  gl_.GetIntegerv(GL_MAJOR_VERSION, &major);
+  gl_.GetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    why = "OpenGL " + std::to_string(major) + "." + std::to_string(minor) + " is below 3.3";
+    context_.reset();
+    return false;
+  }
+  SDL_GL_SetSwapInterval(config_.Vsync ? 1 : 0);
+  gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+  try {
+    life_ = std::make_shared<GlLife>();
+    life_->Gl = &gl_;
+    life_->Forget = [this](const GlTexture& texture) { Forget(texture); };
+    renderer_ = std::make_unique<Renderer>(gl_, [this] { MakeCurrent(); });
+    renderer_->White = std::make_unique<GlTexture>(life_, GlTexture::Kind::Static, 1, 1, maxTextureSize_);
+    renderer_->White->Upload(Image(1, 1, 0xFFFFFFFF));
+    renderer_->Frame =
+        std::make_unique<GlTexture>(life_, GlTexture::Kind::Target, config_.Width, config_.Height, maxTextureSize_);
+  } catch (const std::exception& e) {
+    why = e.what();
+    DestroyRenderer();
+    return false;
+  }
+  gl_.Enable(GL_BLEND);
+  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_.UseProgram(renderer_->Sprite.Program.Name());
+  renderer_->Batch.ForgetBindings();
+  target_ = nullptr;
+  clip_.reset();
+  BindTarget();
+  SetClearColor(gl_, 0xFF000000);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  window_->Reapply(config_);
+  return true;
+}
+
+void GlDisplay::MakeCurrent() const {
+  if (context_ && SDL_GL_GetCurrentContext() != context_.get()) {
+    SDL_GL_MakeCurrent(window_->get(), context_.get());
+  }
+}
+
+void GlDisplay::DestroyRenderer() {
+  MakeCurrent();
+  if (renderer_) {
+    renderer_->Batch.Drop();
+    target_ = nullptr;
+    renderer_.reset();
+  }
+  if (life_) {
+    life_->Gl = nullptr;
+    life_->Forget = nullptr;
+    life_.reset();
+  }
+  context_.reset();  // frees every object made in it
+  target_ = nullptr;
+}
+
+const GlTexture* GlDisplay::Live(const GpuTexture* texture) const {
+  auto* own = dynamic_cast<const GlTexture*>(texture);
+  return own != nullptr && own->LivesIn(life_.get()) ? own : nullptr;
+}
+
+GlTexture& GlDisplay::Own(GpuTexture& texture, const char* what) const {
+  if (Live(&texture) == nullptr) {
+    throw std::invalid_argument(std::string(what) + ": the texture is not on this renderer");
+  }
+  return static_cast<GlTexture&>(texture);
+}
+
+void GlDisplay::Forget(const GlTexture& texture) {
+  if (!renderer_) return;
+  MakeCurrent();
+  if (renderer_->Batch.Uses(&texture)) renderer_->Batch.Flush();
+  renderer_->Batch.ForgetBindings();
+  if (target_ == &texture) {
+    target_ = nullptr;
+    clip_.reset();
+    BindTarget();
+  }
+}
+
+void GlDisplay::BindTexture(const GlTexture& texture) {
+  MakeCurrent();
+  gl_.BindTexture(GL_TEXTURE_2D, texture.Name());
+  renderer_->Batch.ForgetBindings();
+}
+
+void GlDisplay::BindTarget() {
+  MakeCurrent();
+  const GlTexture& target = target_ != nullptr ? *target_ : *renderer_->Frame;
+  const int32_t w = target.Width(), h = target.Height();
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
+  gl_.Viewport(0, 0, w, h);
+  gl_.Uniform2f(renderer_->Sprite.Scale, 2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h));
+  clipEmpty_ = false;
+  if (!clip_) {
+    gl_.Disable(GL_SCISSOR_TEST);
+    return;
+  }
+  const int32_t left = std::clamp(clip_->Left, 0, w), right = std::clamp(clip_->Right, 0, w);
+  const int32_t top = std::clamp(clip_->Top, 0, h), bottom = std::clamp(clip_->Bottom, 0, h);
+  clipEmpty_ = right <= left || bottom <= top;
+  gl_.Enable(GL_SCISSOR_TEST);
+  // Rows lie top first, so the clip's top is the scissor's first row.
+  gl_.Scissor(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+RecordedDraw& GlDisplay::Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend) {
+  return RecordDraw(*recorder_, kind, texture, blend, clip_, target_);
+}
+
+std::unique_ptr<GpuTexture> GlDisplay::CreateTexture(const Image& image) {
+  MakeCurrent();
+  auto texture = std::make_unique<GlTexture>(life_, GlTexture::Kind::Static, image.Width(),
+                                             image.Height(), maxTextureSize_);
+  renderer_->Batch.ForgetBindings();
+  texture->Upload(image);
+  return texture;
+}
+
+std::unique_ptr<GpuTexture> GlDisplay::CreateStreamingTexture(int32_t width, int32_t height) {
+  MakeCurrent();
+  auto texture = std::make_unique<GlTexture>(life_, GlTexture::Kind::Streaming, width, height,
+                                             maxTextureSize_);
+  renderer_->Batch.ForgetBindings();
+  texture->Upload(Image(width, height));
+  return texture;
+}
+
+std::unique_ptr<GpuTexture> GlDisplay::CreateTargetTexture(int32_t width, int32_t height) {
+  MakeCurrent();
+  if (renderer_) renderer_->Batch.Flush();
+  auto texture = std::make_unique<GlTexture>(life_, GlTexture::Kind::Target, width, height,
+                                             maxTextureSize_);
+  renderer_->Batch.ForgetBindings();
+  // A new target starts transparent, whatever the driver left in its memory.
+  gl_.Disable(GL_SCISSOR_TEST);
+  SetClearColor(gl_, 0);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  BindTarget();
+  return texture;
+}
+
+void GlDisplay::UpdateTexture(GpuTexture& texture, const Image& image) {
+  GlTexture& own = Own(texture, "UpdateTexture");
+  if (image.Width() != own.Width() || image.Height() != own.Height()) {
+    throw std::invalid_argument("UpdateTexture: a " + std::to_string(image.Width()) + "x" +
+                                std::to_string(image.Height()) + " image for a " +
+                                std::to_string(own.Width()) + "x" + std::to_string(own.Height()) +
+                                " texture");
+  }
+  // Draws given before the update show the old pixels; a target may hold draws too.
+  if (renderer_->Batch.Uses(&own) || own.Access() == GlTexture::Kind::Target) renderer_->Batch.Flush();
+  BindTexture(own);
+  own.Upload(image);
+}
+
+Image GlDisplay::ReadPixels(const GpuTexture* texture) {
+  if (!renderer_) throw std::runtime_error("ReadPixels: no renderer");
+  MakeCurrent();
+  const GlTexture* own = renderer_->Frame.get();
+  if (texture != nullptr) {
+    own = &Own(*const_cast<GpuTexture*>(texture), "ReadPixels");
+    if (own->Access() != GlTexture::Kind::Target) {
+      throw std::invalid_argument("ReadPixels: only target textures can be read");
+    }
+  }
+  renderer_->Batch.Flush();
+  Image image(own->Width(), own->Height());
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, own->Framebuffer());
+  gl_.ReadPixels(0, 0, image.Width(), image.Height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 image.Pixels().data());
+  BindTarget();
+  if (texture == nullptr) {
+    for (uint32_t& p : image.Pixels()) p |= 0xFF000000u;
+  }
+  return image;
+}
+
+void GlDisplay::SetRenderTarget(GpuTexture* target) {
+  GlTexture* own = nullptr;
+  if (target != nullptr) {
+    own = &Own(*target, "SetRenderTarget");
+    if (own->Access() != GlTexture::Kind::Target) {
+      throw std::invalid_argument("SetRenderTarget: not a target texture");
+    }
+  }
+  if (!renderer_) return;
+  renderer_->Batch.Flush();
+  target_ = own;
+  clip_.reset();
+  BindTarget();
+}
+
+void GlDisplay::SetClip(const std::optional<IntRect>& clip) {
+  if (!renderer_) return;
+  renderer_->Batch.Flush();
+  clip_ = clip;
+  BindTarget();
+}
+
+void GlDisplay::Clear(uint32_t argb) {
+  // The frame target stands for an opaque back buffer.
+  if (target_ == nullptr) argb |= 0xFF000000u;
+  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Clear, nullptr, BlendMode::Normal).ClearColor = argb;
+  if (!Drawable()) return;
+  renderer_->Batch.Flush();
+  MakeCurrent();
+  SetClearColor(gl_, argb);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);  // the scissor keeps it inside the clip
+}
+
+void GlDisplay::AddQuad(const GlTexture& texture, BlendMode blend, const QuadCorners& c, uint32_t argb) {
+  GlVertex* v = renderer_->Batch.Reserve(GlBatch::Kind::Quads, texture.Name(), &texture, blend, 4);
+  for (size_t i = 0; i < 4; ++i) v[i] = GlVertex{c.X[i], c.Y[i], c.U[i], c.V[i], argb};
+}
+
+void GlDisplay::Draw(const QuadDraw& draw) {
+  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Quad, draw.Texture, draw.Blend).Quad = draw;
+  if (!Drawable()) return;
+  const GlTexture* own = Live(draw.Texture);
+  if (own == nullptr) return;
+  AddQuad(*own, draw.Blend, CornersOf(draw, own->Width(), own->Height()), draw.Color);
+}
+
+void GlDisplay::Draw(const AffineDraw& draw) {
+  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Affine, draw.Texture, draw.Blend).Affine = draw;
+  if (!Drawable()) return;
+  const GlTexture* own = Live(draw.Texture);
+  if (own == nullptr) return;
+  AddQuad(*own, draw.Blend, CornersOf(draw, own->Width(), own->Height()), draw.Color);
+}
+
+void GlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
+                              BlendMode blend, Topology shape) {
+  if (recorder_ != nullptr) {
+    RecordedDraw& r = Record(RecordedDraw::Kind::Triangles, texture, blend);
+    r.Vertices.assign(vertices.begin(), vertices.end());
+    r.Shape = shape;
+  }
+  if (!Drawable() || vertices.size() < 3) return;
+  const GlTexture* own = renderer_->White.get();
+  if (texture != nullptr) {
+    own = Live(texture);
+    if (own == nullptr) return;
+  }
+  auto triangle = [&](size_t a, size_t b, size_t c) {
+    GlVertex* v = renderer_->Batch.Reserve(GlBatch::Kind::Triangles, own->Name(), own, blend, 3);
+    for (size_t i : {a, b, c}) {
+      const ScreenVertex& s = vertices[i];
+      *v++ = GlVertex{s.X, s.Y, s.U, s.V, s.Color};
+    }
+  };
+  const size_t n = vertices.size();
+  switch (shape) {
+    case Topology::List:
+      for (size_t i = 0; i + 2 < n; i += 3) triangle(i, i + 1, i + 2);
+      break;
+    case Topology::Strip:
+      for (size_t i = 0; i + 2 < n; ++i) triangle(i, i + 1, i + 2);
+      break;
+    case Topology::Fan:
+      for (size_t i = 1; i + 1 < n; ++i) triangle(0, i, i + 1);
+      break;
+  }
+}
+
+void GlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend) {
+  if (recorder_ != nullptr) {
+    Record(RecordedDraw::Kind::Lines, nullptr, blend).Vertices.assign(points.begin(), points.end());
+  }
+  if (!Drawable() || points.size() < 2) return;
+  const GlTexture& white = *renderer_->White;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    GlVertex* v = renderer_->Batch.Reserve(GlBatch::Kind::Lines, white.Name(), &white, blend, 2);
+    v[0] = AtCentre(points[i], points[i].Color);
+    v[1] = AtCentre(points[i + 1], points[i].Color);
+  }
+  // A line ends on its last point, which the rasteriser's rule leaves out.
+  GlVertex* end = renderer_->Batch.Reserve(GlBatch::Kind::Points, white.Name(), &white, blend, 1);
+  *end = AtCentre(points.back(), points[points.size() - 2].Color);
+}
+
+void GlDisplay::Present(float gamma) {
+  if (!renderer_) return;
+  MakeCurrent();
+  renderer_->Batch.Flush();
+  if (!std::isfinite(gamma)) gamma = 1.0f;
+  presentedGamma_ = std::clamp(gamma, 0.0f, kMaxGamma);
+  PresentPass();
+  SDL_GL_SwapWindow(window_->get());
+  BindTarget();
+}
+
+void GlDisplay::PresentPass() {
+  int outW = 0, outH = 0;
+  SDL_GL_GetDrawableSize(window_->get(), &outW, &outH);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.Viewport(0, 0, outW, outH);
+  const Letterbox box = FitFrame(config_.Width, config_.Height, outW, outH);
+  // Black bars only where the frame leaves room; a frame that fills the window covers it.
+  if (box.Width < outW || box.Height < outH) {
+    SetClearColor(gl_, 0xFF000000);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+  }
+  if (box.Empty()) return;  // a window with no room (minimised) shows nothing
+  // The window's rows count from the bottom.
+  gl_.Viewport(box.X, outH - box.Y - box.Height, box.Width, box.Height);
+  gl_.Disable(GL_BLEND);
+  gl_.UseProgram(renderer_->Present.Program.Name());
+  gl_.Uniform1f(renderer_->Present.Gamma, presentedGamma_);
+  BindTexture(*renderer_->Frame);
+  // Whole multiples stay crisp; any other scale is smoothed.
+  const GLint filter = box.WholeScale ? GL_NEAREST : GL_LINEAR;
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  gl_.Enable(GL_BLEND);
+  gl_.UseProgram(renderer_->Sprite.Program.Name());
+}
+
+void GlDisplay::WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const {
+  window_->ToFrame(config_, windowX, windowY, frameX, frameY);
+}
+
+std::optional<IntRect> GlDisplay::FrameOnDesktop() const { return window_->FrameOnDesktop(config_); }
+
+Image GlDisplay::ReadPresented() {
+  if (!renderer_) throw std::runtime_error("ReadPresented: no renderer");
+  MakeCurrent();
+  renderer_->Batch.Flush();
+  // The front buffer is the window system's to keep; the last pass is made again in
+  // the back buffer, which the next Present overwrites anyway.
+  PresentPass();
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_->get(), &w, &h);
+  Image bottomUp(w, h);
+  gl_.ReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.Pixels().data());
+  BindTarget();
+  Image image(w, h);
+  for (int32_t y = 0; y < h; ++y) std::copy_n(bottomUp.Row(h - 1 - y), w, image.Row(y));
+  return image;
+}
+
+DeviceStatus GlDisplay::Status() {
+  if (forced_) return *forced_;
+  if (!lost_ && renderer_) return DeviceStatus::Ok;
+  return Minimized() ? DeviceStatus::Lost : DeviceStatus::NotReset;
+}
+
+bool GlDisplay::Reset() {
+  DestroyRenderer();
+  std::string why;
+  if (!CreateRenderer(why)) return false;
+  lost_ = false;
+  return true;
+}
+
+void GlDisplay::SetTitle(const std::string& title) {
+  config_.Title = title;
+  window_->SetTitle(title);
+}
+
+void GlDisplay::SetIcon(std::shared_ptr<const Image> icon) {
+  config_.Icon = std::move(icon);
+  window_->SetIcon(config_.Icon.get());
+}
+
+DisplayConfig GlDisplay::Config() const { return window_->Current(config_); }
+
+bool GlDisplay::Minimized() const { return window_->Minimized(); }
+
+}  // namespace kwz::platform

@@ -1,0 +1,127 @@
+#pragma once
+// Inside the platform layer only: the display over an OpenGL 3.3 core context of its
+// own in an SDL window. Every draw goes into the frame (a framebuffer object) or a
+// target texture through one streaming vertex buffer; Present scales the frame into
+// the window with the gamma applied in its shader.
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+
+#include "platform/Display.h"
+#include "platform/Events.h"
+#include "platform/GlBatch.h"
+#include "platform/GlFunctions.h"
+#include "platform/GlShaders.h"
+#include "platform/GlTexture.h"
+#include "platform/QuadGeometry.h"
+#include "platform/SdlVideo.h"
+#include "platform/SdlWindow.h"
+
+namespace kwz::platform {
+
+class GlDisplay final : public Display {
+ public:
+  // Throws std::runtime_error when no window or OpenGL 3.3 core context can be had.
+  explicit GlDisplay(const DisplayConfig& config);
+  ~GlDisplay() override;
+  GlDisplay(const GlDisplay&) = delete;
+  GlDisplay& operator=(const GlDisplay&) = delete;
+
+  int32_t Width() const override { return config_.Width; }
+  int32_t Height() const override { return config_.Height; }
+  bool Windowed() const override { return config_.Windowed; }
+  std::string RendererName() const override { return "opengl-core"; }
+  // Every quad goes into the batches.
+  QuadPath Quads() const override { return QuadPath::Geometry; }
+  int32_t MaxTextureSize() const override { return maxTextureSize_; }
+
+  std::unique_ptr<GpuTexture> CreateTexture(const Image& image) override;
+  std::unique_ptr<GpuTexture> CreateStreamingTexture(int32_t width, int32_t height) override;
+  std::unique_ptr<GpuTexture> CreateTargetTexture(int32_t width, int32_t height) override;
+  void UpdateTexture(GpuTexture& texture, const Image& image) override;
+  Image ReadPixels(const GpuTexture* texture = nullptr) override;
+
+  void SetRenderTarget(GpuTexture* target) override;
+  void SetClip(const std::optional<IntRect>& clip) override;
+  void Clear(uint32_t argb) override;
+
+  void Draw(const QuadDraw& draw) override;
+  void Draw(const AffineDraw& draw) override;
+  void DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
+                     BlendMode blend, Topology shape = Topology::List) override;
+  void DrawLines(std::span<const ScreenVertex> points, BlendMode blend) override;
+
+  void Present(float gamma = 1.0f) override;
+
+  DeviceStatus Status() override;
+  void ForceStatus(std::optional<DeviceStatus> status) override { forced_ = status; }
+  bool Reset() override;
+
+  void SetTitle(const std::string& title) override;
+  bool Minimized() const override;
+  void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const override;
+  void SetIcon(std::shared_ptr<const Image> icon) override;
+  DisplayConfig Config() const override;
+  std::optional<IntRect> FrameOnDesktop() const override;
+
+  void SetRecorder(std::vector<RecordedDraw>* recorder) override { recorder_ = recorder; }
+
+  SDL_Window* Window() const { return window_->get(); }
+  // What the window showed after the last Present, as wide and high as the window.
+  Image ReadPresented();
+
+ private:
+  struct ContextDeleter {
+    void operator()(void* c) const { SDL_GL_DeleteContext(c); }
+  };
+  // What lives in one context: made together, dropped together before the context.
+  struct Renderer {
+    Renderer(const GlFunctions& gl, std::function<void()> makeCurrent)
+        : Sprite(MakeSpriteProgram(gl)), Present(MakePresentProgram(gl)), Batch(gl, std::move(makeCurrent)) {}
+    GlSpriteProgram Sprite;
+    GlPresentProgram Present;
+    GlBatch Batch;
+    std::unique_ptr<GlTexture> Frame;
+    std::unique_ptr<GlTexture> White;  // stands for "no texture"
+  };
+
+  // Makes the context and everything in it; on failure leaves none and says why.
+  bool CreateRenderer(std::string& why);
+  void DestroyRenderer();
+  // Makes this display's context the current one: several displays may live at once.
+  void MakeCurrent() const;
+  // Draws the frame into the window's back buffer, scaled and with the gamma.
+  void PresentPass();
+  // The texture when it was made in this context, else null.
+  const GlTexture* Live(const GpuTexture* texture) const;
+  GlTexture& Own(GpuTexture& texture, const char* what) const;
+  void Forget(const GlTexture& texture);
+  // Binds the current target, its viewport and its clip.
+  void BindTarget();
+  // Binds a texture on the unit the batches use, telling them.
+  void BindTexture(const GlTexture& texture);
+  RecordedDraw& Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend);
+  bool Drawable() const { return renderer_ != nullptr && !clipEmpty_; }
+  void AddQuad(const GlTexture& texture, BlendMode blend, const QuadCorners& corners,
+               uint32_t argb);
+
+  SdlVideo video_;
+  DisplayConfig config_;
+  std::optional<SdlWindow> window_;
+  std::unique_ptr<void, ContextDeleter> context_;
+  GlFunctions gl_;
+  std::unique_ptr<Renderer> renderer_;
+  std::shared_ptr<GlLife> life_;
+  int32_t maxTextureSize_ = 0;
+  GlTexture* target_ = nullptr;
+  std::optional<IntRect> clip_;
+  bool clipEmpty_ = false;
+  float presentedGamma_ = 1.0f;
+  bool lost_ = false;
+  std::optional<DeviceStatus> forced_;
+  std::vector<RecordedDraw>* recorder_ = nullptr;
+  ListenerToken resetListener_;
+};
+
+}  // namespace kwz::platform

@@ -1,0 +1,26 @@
+#pragma once
+// Inside the platform layer only: the two programs of the OpenGL display. Sprites:
+// frame-pixel positions, texture coordinates and a packed colour that modulates the
+// texel. Present: the frame texture over the viewport, every colour times the gamma.
+#include "platform/GlFunctions.h"
+
+namespace kwz::platform {
+
+// Where the sprite program takes its vertex attributes.
+enum GlAttribute : GLuint { kGlPosition = 0, kGlTexCoord = 1, kGlColor = 2 };
+
+struct GlSpriteProgram {
+  GlObject Program;
+  GLint Scale = -1;  // 2 / the target's size, mapping its pixels to -1..1
+};
+
+struct GlPresentProgram {
+  GlObject Program;
+  GLint Gamma = -1;
+};
+
+// Both throw std::runtime_error with the driver's log when a shader is refused.
+GlSpriteProgram MakeSpriteProgram(const GlFunctions& gl);
+GlPresentProgram MakePresentProgram(const GlFunctions& gl);
+
+}  // namespace kwz::platform
