@@ -69,7 +69,20 @@ TEST_F(CompressionTest, OneByteSourceCountsAsMissing) {
   EXPECT_TRUE(lines[1].ends_with("Error: (FileCompress)"));
   EXPECT_TRUE(lines[2].ends_with("Path=" + media()));
   EXPECT_TRUE(lines[3].ends_with("Filename=" + (dir / "one.bin").string()));
-  EXPECT_TRUE(lines[5].ends_with("Number: 0"));
+  EXPECT_TRUE(lines[4].ends_with("Source: kwz210"));
+  EXPECT_TRUE(lines[5].ends_with("Number: 53"));
+  EXPECT_TRUE(lines[6].ends_with("Description: File not found: " + (dir / "one.bin").string()));
+}
+
+// A destination that cannot be written fails the compression part way through; the zlib
+// stream is released all the same (the leak checker of the sanitizer build watches it).
+TEST_F(CompressionTest, UnwritableDestinationFailsAndReleasesTheStream) {
+  WriteFile(dir / "in.bin", std::string(100000, 'q'));
+  EXPECT_FALSE(lib->FileCompress((dir / "in.bin").string(), (dir / "no" / "such" / "c.kz").string()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+  const auto lines = ReadLines(mediaFile("data.log"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(ReadFile(mediaFile("data.log")).find("Number: 75"), std::string::npos);
 }
 
 TEST_F(CompressionTest, ReadsWhatPythonsZlibWritesAndPythonReadsOurs) {
