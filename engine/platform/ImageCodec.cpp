@@ -87,7 +87,8 @@ bool JpegSize(std::string_view b, int64_t& w, int64_t& h) {
 
 // One number of a PNM header, read exactly as SDL_image reads it: blanks and "#"
 // comments (to the end of the line) before it, the digits, and the one character that
-// ends it. A number too large for any picture stays at kTooLarge.
+// ends it. A number too large for any picture stays at kTooLarge (a first character
+// that is no digit counts as SDL_image counts it, and may make the number negative).
 constexpr int64_t kTooLarge = int64_t{1} << 40;
 
 bool PnmNumber(std::string_view b, size_t& pos, int64_t& value) {
@@ -104,7 +105,7 @@ bool PnmNumber(std::string_view b, size_t& pos, int64_t& value) {
   } while (std::isspace(c));
   value = 0;
   do {
-    value = std::min(value * 10 + (c - '0'), kTooLarge);
+    value = std::clamp(value * 10 + (c - '0'), -kTooLarge, kTooLarge);
     if (pos >= b.size()) return false;
     c = static_cast<unsigned char>(b[pos++]);
   } while (std::isdigit(c));
@@ -130,6 +131,7 @@ bool PnmDeclared(std::string_view b, Declared& d, std::string& error) {
     error = "truncated PNM header";
     return false;
   }
+  if (!SideOk(d.width, d.height)) return true;  // refused by the size check, not counted
   // Plain (text) formats take at least one character a value, raw ones a byte (or a bit).
   const char type = b[1];
   const int64_t values = (type == '3' || type == '6') ? 3 : 1;
@@ -192,6 +194,7 @@ bool DdsDeclared(std::string_view b, Declared& d, std::string& error) {
   }
   d.height = Le32(b, 12);
   d.width = Le32(b, 16);
+  if (!SideOk(d.width, d.height)) return true;  // refused by the size check, not counted
   const DdsHeader h = ReadDdsHeader(b);
   const int64_t blocks = (d.width + 3) / 4 * ((d.height + 3) / 4);
   switch (h.layout) {

@@ -122,12 +122,15 @@ struct MusicDecoder {
         continue;
       }
       if (!DecodeMore()) {
-        // Nothing more to decode: the last frame is held for its own length, then the end.
-        const float* last = buffer.data() + (available - 1) * channels;
-        for (; done < frames && available > 0 && static_cast<int64_t>(pos >> FixedShift) < available; ++done) {
-          out[2 * done] += last[0] * gain.left;
-          out[2 * done + 1] += last[channels - 1] * gain.right;
-          pos += step;
+        // Nothing more to decode: the last frame is held for its own length, then the end
+        // (a stream that decoded nothing at all just ends).
+        if (available > 0) {
+          const float* last = buffer.data() + (available - 1) * channels;
+          for (; done < frames && static_cast<int64_t>(pos >> FixedShift) < available; ++done) {
+            out[2 * done] += last[0] * gain.left;
+            out[2 * done + 1] += last[channels - 1] * gain.right;
+            pos += step;
+          }
         }
         pos = static_cast<uint64_t>(available) << FixedShift;
         ended = true;
