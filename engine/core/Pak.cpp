@@ -1,11 +1,8 @@
 #include "Pak.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <memory>
-#include <optional>
 
 #include "core/EngineState.h"
 #include "core/FileNames.h"
@@ -19,8 +16,6 @@ namespace kwz {
 namespace {
 
 constexpr std::string_view SecureCopyName = "kwztemp.pak";
-// Entries are copied out in pieces of this size.
-constexpr size_t ChunkBytes = 1 << 20;
 
 void LogPakError(std::string_view procedure, const std::string& text) {
   WriteLog(LogSeparator);
@@ -113,24 +108,21 @@ bool Pak::UnPack(const std::string& FileNameOnly, const std::string& Password, c
 
   const bool onlyOne = ThisFileOnly.size() > 1;
   const std::string wanted = Upper(ThisFileOnly);
-  const auto chunk = std::make_unique_for_overwrite<char[]>(ChunkBytes);
   size_t position = 0;  // of the key, running across the entries
+  const auto next = [&](char* piece, size_t n) {
+    if (!source.Read(piece, n)) return false;
+    pak::ApplyKey(piece, n, KeyString, position);
+    return true;
+  };
   for (const auto& e : entries) {
-    const bool wantedEntry = !onlyOne || wanted == Upper(Trim(e.name));
-    const std::string output = platform::ResolvePath(s.MediaPath + e.name).string();
-    std::optional<platform::AtomicFileWriter> out;
-    if (wantedEntry) out.emplace(output);
-    // Skipped entries are decoded all the same, so that the key position stays in step.
-    for (size_t left = e.length; left > 0;) {
-      const size_t n = std::min(left, ChunkBytes);
-      if (!source.Read(chunk.get(), n)) return fail("Error during file unpacking.");
-      pak::ApplyKey(chunk.get(), n, KeyString, position);
-      if (out && !out->Write(std::string_view(chunk.get(), n))) return fail("Error during file unpacking.");
-      left -= n;
+    if (onlyOne && wanted != Upper(Trim(e.name))) {
+      // A skipped entry still moves the key on, so that the next one decodes in step.
+      if (!source.Skip(e.length)) return fail("Error during file unpacking.");
+      position = (position + e.length) % KeyString.size();
+      continue;
     }
-    if (!out) continue;
-    RemoveOldFile(output);
-    if (!out->Commit()) return fail("Error during file unpacking.");
+    const std::string output = platform::ResolvePath(s.MediaPath + e.name).string();
+    if (!ReplaceFileInPieces(output, e.length, next)) return fail("Error during file unpacking.");
     written.push_back(output);
   }
   s.TempFileList = std::move(written);

@@ -106,6 +106,14 @@ bool FileSource::Read(char* out, size_t count) {
   return true;
 }
 
+bool FileSource::Skip(uint64_t count) {
+  if (count > left_) return false;
+  in_.seekg(static_cast<std::streamoff>(count), std::ios::cur);
+  if (!in_) return false;
+  left_ -= count;
+  return true;
+}
+
 namespace {
 class MemorySource final : public ByteSource {
  public:

@@ -68,6 +68,8 @@ class FileSource final : public ByteSource {
   FileSource(std::istream& in, uint64_t size, bool secure) : in_(in), left_(size), secure_(secure) {}
   bool Read(char* out, size_t count) override;
   uint64_t Remaining() const override { return left_; }
+  // Passes over the next count bytes; false when fewer are left.
+  bool Skip(uint64_t count);
 
  private:
   std::istream& in_;
