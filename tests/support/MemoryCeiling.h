@@ -5,6 +5,7 @@
 // for SDL's own allocations, per request: SDL_image asks for a picture's surface through
 // SDL_malloc and would simply fail quietly at the system's limit.
 #include <SDL.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,17 @@
 #include <fstream>
 #include <functional>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KWZ_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KWZ_TEST_ASAN 1
+#endif
+#endif
+#ifdef KWZ_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace kwz::test {
 
@@ -43,6 +55,17 @@ inline uint64_t DataBytes() {
   return 0;
 }
 }  // namespace memory_ceiling
+
+// The bytes the process has allocated and not freed (the sanitizer's count when it
+// keeps the heap, so that memory it holds back after a free does not count).
+inline size_t AllocatedBytes() {
+#ifdef KWZ_TEST_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
 
 // True when `work` returns true in a child process that never holds more than `bytes`
 // of new memory and never asks SDL for a block larger than that.
