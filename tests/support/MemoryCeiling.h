@@ -24,7 +24,8 @@
 #endif
 #endif
 #ifdef KWZ_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count (its header does not come with every compiler).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace kwz::test {
