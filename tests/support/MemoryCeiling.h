@@ -3,7 +3,8 @@
 // refuses a hostile file before it allocates for what the file claims. The cap holds for
 // every mapping the child makes (RLIMIT_DATA, over what the process already holds) and,
 // for SDL's own allocations, per request: SDL_image asks for a picture's surface through
-// SDL_malloc and would simply fail quietly at the system's limit.
+// SDL_malloc and would simply fail quietly at the system's limit. Beside it, the bytes a
+// process holds allocated, to show that a failure leaves nothing behind.
 #include <SDL.h>
 #include <malloc.h>
 #include <sys/resource.h>
