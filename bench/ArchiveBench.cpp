@@ -1,7 +1,10 @@
 // Pak unpacking and file compression against their floors: unpacking a 20 MB archive of
 // 200 files against a plain copy of the same 20 MB, and FileCompress of 20 MB against
-// zlib's own compress2 at level 9 on the same data.
+// zlib's own compress2 at level 9 on the same data. Also the refusal of a 1.9 GB archive
+// with a wrong password, which must cost what its header costs, with the peak memory of
+// the whole program beside it.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -109,6 +112,27 @@ void BM_PakUnPack(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(archive)));
 }
 BENCHMARK(BM_PakUnPack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peak resident memory of the program so far, in MB.
+double PeakMegabytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_PakRefusesALargeArchive(benchmark::State& state) {
+  const fs::path huge = Work().root / "media" / "huge.pak";
+  fs::copy_file(Archive(), huge, fs::copy_options::overwrite_existing);
+  fs::resize_file(huge, uintmax_t{1900} << 20);  // sparse: no disk is used
+  kwz::State().MediaPath = huge.parent_path().string() + "/";
+  auto pak = kwz::detail::MakeService<kwz::Pak>();
+  for (auto _ : state) {
+    if (pak->UnPack("huge.pak", "wrong", "T0RKF1N47")) state.SkipWithError("a wrong password unpacked");
+  }
+  state.counters["peak_rss_MB"] = PeakMegabytes();
+  fs::remove(huge);
+}
+BENCHMARK(BM_PakRefusesALargeArchive)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 const fs::path& Plain() {
   static const fs::path plain = [] {

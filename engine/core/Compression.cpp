@@ -29,6 +29,29 @@ constexpr uint64_t MaxRatio = 1032;
 
 [[noreturn]] void Fail(int32_t number, std::string_view description) { Raise(number, "zlib", description); }
 
+// A zlib stream that is ended however its user leaves, an error thrown by a sink included.
+class Deflater {
+ public:
+  Deflater() {
+    if (deflateInit(&z, 9) != Z_OK) Fail(err::InvalidProcedureCall, "zlib could not start.");
+  }
+  ~Deflater() { deflateEnd(&z); }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+  z_stream z{};
+};
+
+class Inflater {
+ public:
+  Inflater() {
+    if (inflateInit(&z) != Z_OK) Fail(err::InvalidProcedureCall, "zlib could not start.");
+  }
+  ~Inflater() { inflateEnd(&z); }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+  z_stream z{};
+};
+
 // Chunks small enough to stay in the processor's cache between reading and deflating.
 constexpr size_t ChunkBytes = 256 * 1024;
 
@@ -43,8 +66,8 @@ void CompressChunks(size_t length, NextChunk next, Sink sink) {
   for (size_t i = 0; i < LengthField; ++i) field[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
   sink(std::string_view(field, LengthField));
 
-  z_stream z{};
-  if (deflateInit(&z, 9) != Z_OK) Fail(err::InvalidProcedureCall, "zlib could not start.");
+  Deflater deflater;
+  z_stream& z = deflater.z;
   const auto buffer = std::make_unique_for_overwrite<char[]>(ChunkBytes);
   size_t consumed = 0;
   int status = Z_OK;
@@ -63,7 +86,6 @@ void CompressChunks(size_t length, NextChunk next, Sink sink) {
     if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) break;
     sink(std::string_view(buffer.get(), ChunkBytes - z.avail_out));
   }
-  deflateEnd(&z);
   if (status != Z_STREAM_END) Fail(err::InvalidProcedureCall, std::string("Compression failed: ") + zError(status));
   if (consumed != length) Fail(err::PathFileAccessError, "The source changed while it was compressed.");
 }
@@ -119,8 +141,8 @@ std::string Uncompress(std::string_view file) {
 
   std::string out(static_cast<size_t>(length), '\0');
   unsigned char spare = 0;  // somewhere to point at when the data is empty
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) Fail(err::InvalidProcedureCall, "zlib could not start.");
+  Inflater inflater;
+  z_stream& z = inflater.z;
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
   z.avail_in = static_cast<uInt>(std::min<size_t>(stream.size(), std::numeric_limits<uInt>::max()));
   z.next_out = out.empty() ? &spare : reinterpret_cast<Bytef*>(out.data());
@@ -134,7 +156,6 @@ std::string Uncompress(std::string_view file) {
     status = inflate(&z, Z_FINISH);
     tooLong = z.avail_out == 0;
   }
-  inflateEnd(&z);
 
   if (tooLong) Fail(err::InvalidProcedureCall, "The compressed stream is longer than the file's length field.");
   if (status == Z_STREAM_END) {
@@ -181,13 +202,9 @@ void WriteWhole(const std::string& path, std::string_view data) {
   }
 }
 
-void LogMemberFailure(std::string_view procedure, std::initializer_list<std::string> lines,
-                      const std::optional<Error>& failure) {
-  if (failure) {
-    WriteErrorBlock(procedure, lines, *failure);
-  } else {
-    WriteErrorBlock(procedure, lines, "", 0, "");
-  }
+// A source that is missing (or holds fewer than 2 bytes) is reported as not found.
+Error MissingSource(const std::string& path) {
+  return Error(err::FileNotFound, "kwz210", "File not found: " + path);
 }
 
 }  // namespace
@@ -195,31 +212,31 @@ void LogMemberFailure(std::string_view procedure, std::initializer_list<std::str
 bool Lib::FileCompress(const std::string& SourceFullFilePath, const std::string& DestinationFullFilePath,
                        [[maybe_unused]] int32_t Quality) {
   std::optional<Error> failure;
-  bool done = false;
   if (FileExists(SourceFullFilePath)) {
     failure = RunFileStep("private_zlib_compressfile", [&] {
       zfile::CompressFile(SourceFullFilePath, DestinationFullFilePath);
     });
-    done = !failure;
+    if (!failure) {
+      if (FileExists(DestinationFullFilePath)) return true;
+      failure = Error(err::PathFileAccessError, "kwz210", "Cannot write " + DestinationFullFilePath);
+    }
   }
-  if (done && FileExists(DestinationFullFilePath)) return true;
-  LogMemberFailure("FileCompress", {"Path=" + State().MediaPath, "Filename=" + SourceFullFilePath}, failure);
+  WriteErrorBlock("FileCompress", {"Path=" + State().MediaPath, "Filename=" + SourceFullFilePath},
+                  failure.value_or(MissingSource(SourceFullFilePath)));
   return false;
 }
 
 bool Lib::FileUncompress(const std::string& SourceFullFilePath, const std::string& DestinationFullFilePath) {
   std::optional<Error> failure;
-  bool done = false;
   if (FileExists(SourceFullFilePath)) {
     failure = RunFileStep("private_zlib_uncompressfile", [&] {
       WriteWhole(DestinationFullFilePath, zfile::Uncompress(ReadWhole(SourceFullFilePath)));
     });
-    done = !failure;
+    if (!failure) return true;
   }
-  if (done) return true;
-  LogMemberFailure("FileUncompress",
-                   {"Error during file decompression.", "Path=" + State().MediaPath, "Filename=" + SourceFullFilePath},
-                   failure);
+  WriteErrorBlock("FileUncompress",
+                  {"Error during file decompression.", "Path=" + State().MediaPath, "Filename=" + SourceFullFilePath},
+                  failure.value_or(MissingSource(SourceFullFilePath)));
   return false;
 }
 

@@ -1,6 +1,8 @@
 #include "core/FileNames.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "core/Globals.h"
 #include "platform/Paths.h"
@@ -32,6 +34,19 @@ void RemoveOldFile(const std::string& path) {
   if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::directory) {
     std::filesystem::remove(target, ec);
   }
+}
+
+bool ReplaceFileInPieces(const std::string& path, uint64_t length, const std::function<bool(char*, size_t)>& fill) {
+  constexpr size_t kPieceBytes = 1 << 20;
+  const auto piece = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(std::min<uint64_t>(length, kPieceBytes)));
+  platform::AtomicFileWriter out(path);
+  for (uint64_t left = length; left > 0;) {
+    const auto n = static_cast<size_t>(std::min<uint64_t>(left, kPieceBytes));
+    if (!fill(piece.get(), n) || !out.Write(std::string_view(piece.get(), n))) return false;
+    left -= n;
+  }
+  RemoveOldFile(path);
+  return out.Commit();
 }
 
 bool ReplaceFile(const std::string& path, std::string_view data) {

@@ -1,6 +1,8 @@
 #pragma once
 // Names that come from data (archive entries, pack indexes) and must stay inside the
 // folder they are unpacked into, and the files written under them.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,11 @@ std::string FileNamePart(std::string_view path);
 // failure never leaves half a file. (A rename onto an existing name makes the file system
 // flush the new file at once, which slows an unpack of many files down several times.)
 bool ReplaceFile(const std::string& path, std::string_view data);
+// The same for a file of length bytes that fill hands out in pieces of at most 1 MB
+// (fill(buffer, n) puts the next n bytes into buffer, or returns false when it cannot):
+// however large the file, only one piece is held. The old file goes only once the new
+// one is whole.
+bool ReplaceFileInPieces(const std::string& path, uint64_t length, const std::function<bool(char*, size_t)>& fill);
 // The removal ReplaceFile does first: a file (or link) of that name, never a folder.
 void RemoveOldFile(const std::string& path);
 

@@ -20,6 +20,16 @@ namespace {
 // Character slots 1..224 hold the codes 32..255.
 constexpr int32_t kLastSlot = 255 - 31;
 
+// Far beyond any texture, and far enough from the Long's limits that a rectangle's right
+// and bottom edges (left plus width, top plus height) never overflow.
+constexpr int32_t kMaxFontValue = 1 << 24;
+
+int32_t Bounded(int32_t value) {
+  if (value < -kMaxFontValue || value > kMaxFontValue)
+    Raise(err::InvalidProcedureCall, "Font.Init", "Font value out of range: " + std::to_string(value));
+  return value;
+}
+
 FontRecord& FontAt(int32_t index) {
   if (index < 1 || index > 16) Raise(err::SubscriptOutOfRange, "Font");
   return State().FontTable[static_cast<size_t>(index)];
@@ -113,10 +123,10 @@ bool Font::Init(int32_t Index, const std::string& FileNameOnly, int32_t TextureI
       const int32_t rowY = perRow ? ReadLong(in) : static_cast<int32_t>(int64_t{r - 1} * height);
       for (int32_t c = 0; c < count; ++c) {
         const int32_t x = ReadLong(in);
-        const int32_t w = ReadLong(in);
+        const int32_t w = Bounded(ReadLong(in));
         ++slot;
-        v[static_cast<size_t>(FontRecord::XBase + slot)] = CLng(x + double{XOffset});
-        v[static_cast<size_t>(FontRecord::YBase + slot)] = CLng(rowY + double{YOffset});
+        v[static_cast<size_t>(FontRecord::XBase + slot)] = Bounded(CLng(x + double{XOffset}));
+        v[static_cast<size_t>(FontRecord::YBase + slot)] = Bounded(CLng(rowY + double{YOffset}));
         v[static_cast<size_t>(FontRecord::WidthBase + slot)] = w;
       }
     }

@@ -30,19 +30,16 @@ std::string FormatFile(const Names& names, const Values& values) {
 }
 
 int32_t ParseFile(std::string_view text, Names& names, Values& values) {
-  Names newNames = names;
-  Values newValues = values;
   FieldReader reader = FieldReader::FromText(std::string(text));
   for (size_t i = 1; i <= Entries; ++i) {
     auto name = reader.Text();
     if (!name || reader.AtEnd()) return err::InputPastEndOfFile;
     const auto value = reader.Number();
     if (!value || *value < INT32_MIN || *value > INT32_MAX) return err::TypeMismatch;
-    newNames[i] = std::move(*name);
-    newValues[i] = static_cast<int32_t>(std::min<int64_t>(*value, MaxScore));
+    // An entry changes only once both its fields have been read.
+    names[i] = std::move(*name);
+    values[i] = static_cast<int32_t>(std::min<int64_t>(*value, MaxScore));
   }
-  names = std::move(newNames);
-  values = newValues;
   return 0;
 }
 

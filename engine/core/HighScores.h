@@ -22,7 +22,8 @@ std::string FormatFile(const Names& names, const Values& values);
 
 // Reads entries 1..10 into names and values (entry 0 is kept). Returns 0 on success, or
 // the error number of the failure (62 for too few fields, 13 for a score that is not a
-// whole number); on failure nothing is changed.
+// whole number); on failure the entries read before it keep their new values and the
+// others are left as they were.
 int32_t ParseFile(std::string_view text, Names& names, Values& values);
 
 }  // namespace kwz::scores

@@ -35,10 +35,8 @@ struct Mouse::Data {
   bool leftLatch = false, rightLatch = false;
   std::array<AutoRepeat, 2> repeats{};  // buttons 1 and 2
 
-  AutoRepeat& Repeat(int32_t button) {
-    if (button != 1 && button != 2) Raise(err::SubscriptOutOfRange, "kwz210.Mouse");
-    return repeats[static_cast<size_t>(button - 1)];
-  }
+  // Any button number other than 1 stands for the right button, and keeps its record.
+  AutoRepeat& Repeat(int32_t button) { return repeats[button == 1 ? 0 : 1]; }
 };
 
 Mouse::Mouse(ServiceKey) : data_(std::make_unique<Data>()) {}

@@ -104,13 +104,6 @@ std::vector<Entry> ParseIndex(std::string_view text, int64_t dataSize) {
 
 namespace {
 
-std::string ReadRange(std::ifstream& in, const packfile::Entry& e) {
-  std::string bytes(static_cast<size_t>(e.size), '\0');
-  in.seekg(e.offset);
-  in.read(bytes.data(), e.size);
-  if (in.gcount() != e.size) Raise(err::InputPastEndOfFile, "kwz210", "The pack's data file is truncated.");
-  return bytes;
-}
 
 void CheckIndexName(const std::string& name) {
   // The index is read field by field: a comma or outer blanks would change the name.
@@ -172,9 +165,16 @@ bool Lib::FileUnPack(const std::string& FileNameOnly) {
     if (!data) Raise(err::FileNotFound, "kwz210", "Cannot read the pack's data file " + dataPath);
     for (const auto& e : entries) {
       const std::string output = platform::ResolvePath(s.MediaPath + e.name).string();
-      if (!ReplaceFile(output, ReadRange(data, e))) {
-        Raise(err::PathFileAccessError, "kwz210", "Cannot write " + output);
-      }
+      // Copied piece by piece: however large a file, the unpack holds one piece of it.
+      data.seekg(e.offset);
+      bool truncated = false;
+      const bool done = ReplaceFileInPieces(output, static_cast<uint64_t>(e.size), [&](char* piece, size_t n) {
+        data.read(piece, static_cast<std::streamsize>(n));
+        truncated = static_cast<size_t>(data.gcount()) != n;
+        return !truncated;
+      });
+      if (truncated) Raise(err::InputPastEndOfFile, "kwz210", "The pack's data file is truncated.");
+      if (!done) Raise(err::PathFileAccessError, "kwz210", "Cannot write " + output);
       written.push_back(output);
     }
     s.TempFileList = std::move(written);

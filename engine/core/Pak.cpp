@@ -1,6 +1,7 @@
 #include "Pak.h"
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "core/EngineState.h"
@@ -80,35 +81,26 @@ bool Pak::UnPack(const std::string& FileNameOnly, const std::string& Password, c
     return false;
   }
 
-  const std::string copyPath = s.MediaPath + std::string(SecureCopyName);
-  bool madeCopy = false;
   std::vector<std::string> written;
   auto fail = [&](const std::string& text) {
-    if (madeCopy) RemoveFile(copyPath);
     // What this call did write stays on the list, so that it is still cleaned up.
     s.TempFileList.insert(s.TempFileList.end(), written.begin(), written.end());
     LogPakError("UnPack", text);
     return false;
   };
 
-  std::string bytes;
-  if (!platform::ReadFileLimited(archivePath, bytes, std::numeric_limits<int32_t>::max())) {
-    return fail("Error during file unpacking.");
-  }
-  if (Secure) {
-    pak::SecurePass(bytes);
-    // The unscrambled copy lies beside the archive while the unpack runs; an archive that
-    // is itself named like the copy is never overwritten by it.
-    if (!SameFile(archivePath, copyPath)) {
-      if (!platform::WriteFileAtomic(platform::ResolvePath(copyPath).string(), bytes)) {
-        return fail("Error during file unpacking.");
-      }
-      madeCopy = true;
-    }
-  }
+  // The archive is read piece by piece, its secure pass undone as it is read: the header
+  // and the table are checked before any entry's bytes are touched. An unscrambled copy
+  // left by an older unpack goes (unless the archive itself has that name).
+  const std::string copyPath = s.MediaPath + std::string(SecureCopyName);
+  if (Secure && !SameFile(archivePath, copyPath)) RemoveFile(copyPath);
+  const int64_t size = platform::FileSize(archivePath);
+  std::ifstream in(platform::ResolvePath(archivePath), std::ios::binary);
+  if (size < 0 || !in) return fail("Error during file unpacking.");
+  pak::FileSource source(in, static_cast<uint64_t>(size), Secure);
 
   std::vector<pak::Entry> entries;
-  switch (pak::Decode(bytes, Password, KeyString, entries)) {
+  switch (pak::ReadTable(source, Password, KeyString, entries)) {
     case pak::Status::Ok: break;
     case pak::Status::WrongPassword: return fail("Incorrect password.");
     case pak::Status::Damaged: return fail("Error during file unpacking.");
@@ -116,16 +108,24 @@ bool Pak::UnPack(const std::string& FileNameOnly, const std::string& Password, c
 
   const bool onlyOne = ThisFileOnly.size() > 1;
   const std::string wanted = Upper(ThisFileOnly);
+  size_t position = 0;  // of the key, running across the entries
+  const auto next = [&](char* piece, size_t n) {
+    if (!source.Read(piece, n)) return false;
+    pak::ApplyKey(piece, n, KeyString, position);
+    return true;
+  };
   for (const auto& e : entries) {
-    if (onlyOne && wanted != Upper(Trim(e.name))) continue;
-    const std::string output = platform::ResolvePath(s.MediaPath + e.name).string();
-    if (!ReplaceFile(output, std::string_view(bytes).substr(e.offset, e.length))) {
-      return fail("Error during file unpacking.");
+    if (onlyOne && wanted != Upper(Trim(e.name))) {
+      // A skipped entry still moves the key on, so that the next one decodes in step.
+      if (!source.Skip(e.length)) return fail("Error during file unpacking.");
+      position = (position + e.length) % KeyString.size();
+      continue;
     }
+    const std::string output = platform::ResolvePath(s.MediaPath + e.name).string();
+    if (!ReplaceFileInPieces(output, e.length, next)) return fail("Error during file unpacking.");
     written.push_back(output);
   }
   s.TempFileList = std::move(written);
-  if (madeCopy) RemoveFile(copyPath);
   return true;
 }
 

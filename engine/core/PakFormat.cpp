@@ -95,46 +95,94 @@ std::string Build(const std::vector<SourceFile>& files, std::string_view passwor
   return out;
 }
 
-Status Decode(std::string& bytes, std::string_view password, std::string_view key, std::vector<Entry>& entries) {
+bool FileSource::Read(char* out, size_t count) {
+  if (count > left_) return false;
+  in_.read(out, static_cast<std::streamsize>(count));
+  if (static_cast<size_t>(in_.gcount()) != count) return false;
+  left_ -= count;
+  if (secure_) {
+    for (size_t i = 0; i < count; ++i) out[i] = static_cast<char>(static_cast<unsigned char>(out[i]) ^ SecureXor);
+  }
+  return true;
+}
+
+bool FileSource::Skip(uint64_t count) {
+  if (count > left_) return false;
+  in_.seekg(static_cast<std::streamoff>(count), std::ios::cur);
+  if (!in_) return false;
+  left_ -= count;
+  return true;
+}
+
+namespace {
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  bool Read(char* out, size_t count) override {
+    if (count > bytes_.size()) return false;
+    bytes_.copy(out, count);
+    bytes_.remove_prefix(count);
+    return true;
+  }
+  uint64_t Remaining() const override { return bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+};
+}  // namespace
+
+Status ReadTable(ByteSource& in, std::string_view password, std::string_view key, std::vector<Entry>& entries) {
   entries.clear();
-  const std::string_view view(bytes);
-  if (view.size() < HeaderBytes + 1) return Status::Damaged;
-  const size_t passwordLength = static_cast<unsigned char>(view[HeaderBytes]);
-  size_t at = HeaderBytes + 1;
+  std::string header(HeaderBytes + 1, '\0');
+  if (!in.Read(header.data(), header.size())) return Status::Damaged;
+  const size_t passwordLength = static_cast<unsigned char>(header.back());
   // A password field cut short cannot match; a secure archive read as a plain one (or the
   // reverse) usually ends here, and its password is what is wrong.
-  if (view.size() < at + passwordLength) return Status::WrongPassword;
-  std::string stored(view.substr(at, passwordLength));
+  std::string stored(passwordLength, '\0');
+  if (!in.Read(stored.data(), stored.size())) return Status::WrongPassword;
   for (char& c : stored) c = static_cast<char>(static_cast<unsigned char>(c) ^ PasswordXor);
   if (stored != password) return Status::WrongPassword;
-  at += passwordLength;
+  size_t at = HeaderBytes + 1 + passwordLength;
 
-  if (key.empty() || view.size() < at + 4) return Status::Damaged;
-  const int32_t last = ReadInt32(view, at);
+  char field[EntryBytes];
+  if (key.empty() || !in.Read(field, 4)) return Status::Damaged;
+  const int32_t last = ReadInt32(std::string_view(field, 4), 0);
   at += 4;
   // The table's size is checked against the bytes present before anything is reserved.
-  if (last < 0 || (view.size() - at) / EntryBytes < static_cast<size_t>(last) + 1) return Status::Damaged;
+  if (last < 0 || in.Remaining() / EntryBytes < static_cast<uint64_t>(last) + 1) return Status::Damaged;
   const size_t count = static_cast<size_t>(last) + 1;
   std::vector<Entry> table;
-  table.reserve(count);
+  // Every entry is checked as it is read: the table grows only with entries that hold.
+  table.reserve(std::min<size_t>(count, 1024));
+  uint64_t dataLeft = in.Remaining() - EntryBytes * count;
   size_t offset = at + EntryBytes * count;
-  for (size_t i = 0; i < count; ++i, at += EntryBytes) {
+  for (size_t i = 0; i < count; ++i) {
+    if (!in.Read(field, EntryBytes)) return Status::Damaged;
     Entry e;
-    e.name = TrimTrailingBlanks(view.substr(at, NameBytes));
-    const int32_t length = ReadInt32(view, at + NameBytes);
+    e.name = TrimTrailingBlanks(std::string_view(field, NameBytes));
+    const int32_t length = ReadInt32(std::string_view(field, EntryBytes), NameBytes);
     // Names stay inside the media folder; lengths are above 0 (an empty entry is never
     // packed) and within the archive.
     if (!IsPlainFileName(e.name)) return Status::Damaged;
-    if (length <= 0 || static_cast<size_t>(length) > view.size() - offset) return Status::Damaged;
+    if (length <= 0 || static_cast<uint64_t>(length) > dataLeft) return Status::Damaged;
+    dataLeft -= static_cast<uint64_t>(length);
     e.offset = offset;
     e.length = static_cast<size_t>(length);
     offset += e.length;
     table.push_back(std::move(e));
   }
-  size_t position = 0;
-  const size_t dataStart = table.front().offset;
-  ApplyKey(bytes.data() + dataStart, offset - dataStart, key, position);
   entries = std::move(table);
+  return Status::Ok;
+}
+
+Status Decode(std::string& bytes, std::string_view password, std::string_view key, std::vector<Entry>& entries) {
+  MemorySource in(bytes);
+  const Status status = ReadTable(in, password, key, entries);
+  if (status != Status::Ok) return status;
+  size_t position = 0;
+  const size_t dataStart = entries.front().offset;
+  const size_t dataEnd = entries.back().offset + entries.back().length;
+  ApplyKey(bytes.data() + dataStart, dataEnd - dataStart, key, position);
   return Status::Ok;
 }
 

@@ -10,6 +10,7 @@
 //   runs across the whole archive and never restarts at an entry.
 // A secure archive has every byte of the finished file XORed with 200 once more.
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,11 +52,42 @@ struct Entry {
   size_t length = 0;
 };
 
+// Where an archive's bytes come from, in order from its first byte.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // The next count bytes; false when fewer are left or they cannot be read.
+  virtual bool Read(char* out, size_t count) = 0;
+  // How many bytes are left after the ones read.
+  virtual uint64_t Remaining() const = 0;
+};
+
+// An archive file read piece by piece, with the secure pass undone as it is read.
+class FileSource final : public ByteSource {
+ public:
+  FileSource(std::istream& in, uint64_t size, bool secure) : in_(in), left_(size), secure_(secure) {}
+  bool Read(char* out, size_t count) override;
+  uint64_t Remaining() const override { return left_; }
+  // Passes over the next count bytes; false when fewer are left.
+  bool Skip(uint64_t count);
+
+ private:
+  std::istream& in_;
+  uint64_t left_;
+  bool secure_;
+};
+
+// Reads the header, checks the password, then reads and checks the entry table; the
+// source is left at the first data byte. Every length is checked against the bytes that
+// follow the table before anything is reserved for it; an entry of length 0 or a name
+// that is not a plain file name makes the archive Damaged; a password field cut short
+// reads as WrongPassword, since it cannot match. Entry offsets count from the archive's
+// first byte.
+Status ReadTable(ByteSource& in, std::string_view password, std::string_view key, std::vector<Entry>& entries);
+
 // Reads an archive whose secure pass (if any) is already undone: checks the password,
-// then reads and checks the entry table and unscrambles the data in place. Every count
-// and length is checked against the bytes present; an entry of length 0 or a name that
-// is not a plain file name makes the archive Damaged; a password field cut short reads
-// as WrongPassword, since it cannot match.
+// then reads and checks the entry table as ReadTable does and unscrambles the data in
+// place.
 Status Decode(std::string& bytes, std::string_view password, std::string_view key, std::vector<Entry>& entries);
 
 }  // namespace kwz::pak

@@ -163,20 +163,32 @@ void* Scene::GetDirect3DDevice8() { return Display(); }
 void* Scene::GetDirectX8() { return Display(); }
 void* Scene::GetDirect3D8() { return Display(); }
 
+// Begin's steps each stand alone: an error of one is ignored and the next one runs, so
+// that a bad value (a flash colour past a byte) never stops the frame from starting.
+template <class Step>
+void IgnoringErrors(Step step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+  }
+}
+
 void Scene::Begin() {
   EngineState& s = State();
-  ReadInputDevices();
-  AdvanceTimers();
-  StepFlash();
-  if (auto* display = Display()) {
-    display->SetRenderTarget(nullptr);
-    display->SetClip(std::nullopt);
-    display->Clear(static_cast<uint32_t>(s.ClearColor));
-    if (s.ClipViewport.Width > 0 && s.ClipViewport.Height > 0) {
-      const auto& v = s.ClipViewport;
-      display->SetClip(platform::IntRect{v.X, v.Y, v.X + v.Width, v.Y + v.Height});
+  IgnoringErrors(ReadInputDevices);
+  IgnoringErrors(AdvanceTimers);
+  IgnoringErrors(StepFlash);
+  IgnoringErrors([&] {
+    if (auto* display = Display()) {
+      display->SetRenderTarget(nullptr);
+      display->SetClip(std::nullopt);
+      display->Clear(static_cast<uint32_t>(s.ClearColor));
+      if (s.ClipViewport.Width > 0 && s.ClipViewport.Height > 0) {
+        const auto& v = s.ClipViewport;
+        display->SetClip(platform::IntRect{v.X, v.Y, v.X + v.Width, v.Y + v.Height});
+      }
     }
-  }
+  });
   s.SceneOpen = true;
   s.SpriteOpen = true;
 }

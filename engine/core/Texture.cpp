@@ -53,11 +53,8 @@ bool Texture::Load(int32_t Index, const std::string& FileNameOnly, int32_t Color
   const std::string path = UseFullPath ? FileNameOnly : s.MediaPath + FileNameOnly;
   const std::initializer_list<std::string> lines = {"Path=" + s.MediaPath, "Filename=" + FileNameOnly};
   try {
-    if (!platform::FileHasData(path)) {
-      WriteErrorBlock("Texture.Load", lines, "", 0, "");
-      ClearSlot(slot);
-      return false;
-    }
+    // A file of fewer than 2 bytes counts as missing.
+    if (!platform::FileHasData(path)) Raise(err::FileNotFound, "Texture", "File not found: " + path);
     detail::FillSlot(Index, detail::ReadImageFile(path, key));
     slot.fileName = path;
     slot.colorKey = key;

@@ -1,6 +1,8 @@
 #include "Timer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "Error.h"
 #include "core/EngineState.h"
@@ -67,9 +69,16 @@ void AdvanceTimers() {
   EngineState& s = State();
   if (s.TimerCount == 0) return;
   const auto now = static_cast<uint32_t>(GetTimeMs());
-  s.TimerElapsed = static_cast<int32_t>(now - s.TimerLastTick);
+  // The clock is read by difference, so its wrap is harmless; the sums stop at the Long's
+  // largest value instead of wrapping after 24.8 days, and a timer that has waited that
+  // long stays due.
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  s.TimerElapsed = static_cast<int32_t>(std::min<int64_t>(now - s.TimerLastTick, kMax));
   s.TimerLastTick = now;
-  for (int32_t i = 1; i <= s.TimerCount; ++i) s.TimerTable[static_cast<size_t>(i)].Elapsed += s.TimerElapsed;
+  for (int32_t i = 1; i <= s.TimerCount; ++i) {
+    int32_t& elapsed = s.TimerTable[static_cast<size_t>(i)].Elapsed;
+    elapsed = static_cast<int32_t>(std::min<int64_t>(int64_t{elapsed} + s.TimerElapsed, kMax));
+  }
 }
 
 }  // namespace kwz

@@ -85,84 +85,189 @@ bool JpegSize(std::string_view b, int64_t& w, int64_t& h) {
   return false;
 }
 
-// The size in the text header of a PNM file ("P6 <width> <height> ...", # comments).
-bool PnmSize(std::string_view b, int64_t& w, int64_t& h) {
-  size_t pos = 2;
-  int64_t values[2] = {0, 0};
-  for (int64_t& v : values) {
-    while (pos < b.size() && (std::isspace(static_cast<unsigned char>(b[pos])) || b[pos] == '#')) {
-      if (b[pos] == '#') {
-        while (pos < b.size() && b[pos] != '\n') ++pos;
-      } else {
-        ++pos;
-      }
+// One number of a PNM header, read exactly as SDL_image reads it: blanks and "#"
+// comments (to the end of the line) before it, the digits, and the one character that
+// ends it. A number too large for any picture stays at kTooLarge (a first character
+// that is no digit counts as SDL_image counts it, and may make the number negative).
+constexpr int64_t kTooLarge = int64_t{1} << 40;
+
+bool PnmNumber(std::string_view b, size_t& pos, int64_t& value) {
+  unsigned char c = 0;
+  do {
+    if (pos >= b.size()) return false;
+    c = static_cast<unsigned char>(b[pos++]);
+    if (c == '#') {
+      do {
+        if (pos >= b.size()) return false;
+        c = static_cast<unsigned char>(b[pos++]);
+      } while (c != '\r' && c != '\n');
     }
-    const size_t start = pos;
-    while (pos < b.size() && pos - start < 9 && std::isdigit(static_cast<unsigned char>(b[pos])))
-      v = v * 10 + (b[pos++] - '0');
-    if (pos == start) return false;
-  }
-  w = values[0];
-  h = values[1];
+  } while (std::isspace(c));
+  value = 0;
+  do {
+    value = std::clamp(value * 10 + (c - '0'), -kTooLarge, kTooLarge);
+    if (pos >= b.size()) return false;
+    c = static_cast<unsigned char>(b[pos++]);
+  } while (std::isdigit(c));
   return true;
 }
 
-// Checks the size a file declares before the decoder allocates for it.
-bool DeclaredSizeOk(Kind kind, std::string_view b, std::string& error) {
-  int64_t w = 0, h = 0;
+// What a file declares: its picture's size and the fewest bytes a file of that size holds.
+struct Declared {
+  int64_t width = 0, height = 0;
+  int64_t leastBytes = 0;
+};
+
+// No real picture packs more pixels into its file than this (even a 1-bit deflated PNG
+// stays below it), so a tiny compressed file cannot make the decoder allocate a huge one.
+int64_t LeastCompressedBytes(int64_t w, int64_t h) {
+  constexpr int64_t kMaxRatio = 40000, kSlack = int64_t{1} << 20;
+  return (w * h * 4 - kSlack) / kMaxRatio;
+}
+
+bool PnmDeclared(std::string_view b, Declared& d, std::string& error) {
+  size_t pos = 2;
+  if (!PnmNumber(b, pos, d.width) || !PnmNumber(b, pos, d.height)) {
+    error = "truncated PNM header";
+    return false;
+  }
+  if (!SideOk(d.width, d.height)) return true;  // refused by the size check, not counted
+  // Plain (text) formats take at least one character a value, raw ones a byte (or a bit).
+  const char type = b[1];
+  const int64_t values = (type == '3' || type == '6') ? 3 : 1;
+  if (type == '4') {
+    d.leastBytes = (d.width + 7) / 8 * d.height;
+  } else {
+    d.leastBytes = d.width * d.height * values;
+  }
+  return true;
+}
+
+constexpr uint32_t kDdsHeaderBytes = 128;  // magic and header
+constexpr uint32_t kDdpfAlphaPixels = 0x1, kDdpfAlpha = 0x2, kDdpfFourCC = 0x4, kDdpfRgb = 0x40,
+                   kDdpfLuminance = 0x20000;
+
+uint32_t FourCC(const char (&s)[5]) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(s[0])) | (static_cast<uint32_t>(static_cast<uint8_t>(s[1])) << 8) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(s[2])) << 16) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(s[3])) << 24);
+}
+
+// The DDS pixel layouts the reader decodes.
+enum class DdsLayout { Dxt1, Dxt3, Dxt5, Masked, Unsupported };
+
+struct DdsHeader {
+  uint32_t flags = 0, fourcc = 0, bits = 0;
+  std::array<uint32_t, 4> masks{};
+  DdsLayout layout = DdsLayout::Unsupported;
+};
+
+DdsHeader ReadDdsHeader(std::string_view b) {
+  DdsHeader h;
+  h.flags = Le32(b, 80);
+  h.fourcc = Le32(b, 84);
+  h.bits = Le32(b, 88);
+  h.masks = {Le32(b, 92), Le32(b, 96), Le32(b, 100), Le32(b, 104)};
+  if (h.flags & kDdpfFourCC) {
+    if (h.fourcc == FourCC("DXT1")) {
+      h.layout = DdsLayout::Dxt1;
+    } else if (h.fourcc == FourCC("DXT2") || h.fourcc == FourCC("DXT3")) {
+      h.layout = DdsLayout::Dxt3;
+    } else if (h.fourcc == FourCC("DXT4") || h.fourcc == FourCC("DXT5")) {
+      h.layout = DdsLayout::Dxt5;
+    }
+  } else if ((h.flags & (kDdpfRgb | kDdpfLuminance | kDdpfAlpha)) &&
+             (h.bits == 8 || h.bits == 16 || h.bits == 24 || h.bits == 32)) {
+    h.layout = DdsLayout::Masked;
+  }
+  return h;
+}
+
+bool DdsDeclared(std::string_view b, Declared& d, std::string& error) {
+  if (b.size() < kDdsHeaderBytes) {
+    error = "truncated DDS header";
+    return false;
+  }
+  if (Le32(b, 4) != 124 || Le32(b, 76) != 32) {
+    error = "corrupt DDS header";
+    return false;
+  }
+  d.height = Le32(b, 12);
+  d.width = Le32(b, 16);
+  if (!SideOk(d.width, d.height)) return true;  // refused by the size check, not counted
+  const DdsHeader h = ReadDdsHeader(b);
+  const int64_t blocks = (d.width + 3) / 4 * ((d.height + 3) / 4);
+  switch (h.layout) {
+    case DdsLayout::Dxt1: d.leastBytes = blocks * 8; break;
+    case DdsLayout::Dxt3:
+    case DdsLayout::Dxt5: d.leastBytes = blocks * 16; break;
+    case DdsLayout::Masked: d.leastBytes = d.width * d.height * (h.bits / 8); break;
+    case DdsLayout::Unsupported:
+      error = (h.flags & kDdpfFourCC) ? "unsupported DDS compression"
+              : (h.flags & (kDdpfRgb | kDdpfLuminance | kDdpfAlpha))
+                  ? "unsupported DDS bit count " + std::to_string(h.bits)
+                  : "unsupported DDS pixel format";
+      return false;
+  }
+  d.leastBytes += kDdsHeaderBytes;
+  return true;
+}
+
+// Reads the size a file declares, by its format.
+bool ReadDeclared(Kind kind, std::string_view b, Declared& d, std::string& error) {
   switch (kind) {
+    case Kind::Dds: return DdsDeclared(b, d, error);
     case Kind::Png:
       if (b.size() < 24 || b.substr(12, 4) != "IHDR") {
         error = "truncated PNG header";
         return false;
       }
-      w = Be32(b, 16);
-      h = Be32(b, 20);
+      d.width = Be32(b, 16);
+      d.height = Be32(b, 20);
       break;
-    case Kind::Bmp: {
+    case Kind::Bmp:
       if (b.size() < 26) {
         error = "truncated BMP header";
         return false;
       }
       if (Le32(b, 14) == 12) {
-        w = Le16(b, 18);
-        h = Le16(b, 20);
+        d.width = Le16(b, 18);
+        d.height = Le16(b, 20);
       } else {
-        w = static_cast<int32_t>(Le32(b, 18));
-        h = static_cast<int32_t>(Le32(b, 22));
-        if (h < 0) h = -h;
+        d.width = static_cast<int32_t>(Le32(b, 18));
+        d.height = static_cast<int32_t>(Le32(b, 22));
+        if (d.height < 0) d.height = -d.height;
       }
       break;
-    }
     case Kind::Jpeg:
-      if (!JpegSize(b, w, h)) {
+      if (!JpegSize(b, d.width, d.height)) {
         error = "JPEG without a frame header";
         return false;
       }
       break;
     case Kind::Tga:
-      w = Le16(b, 12);
-      h = Le16(b, 14);
+      d.width = Le16(b, 12);
+      d.height = Le16(b, 14);
       break;
-    case Kind::Pnm:
-      if (!PnmSize(b, w, h)) {
-        error = "truncated PNM header";
-        return false;
-      }
-      break;
-    default:
-      error = "unknown image format";
-      return false;
+    case Kind::Pnm: return PnmDeclared(b, d, error);
+    case Kind::Unknown: error = "unknown image format"; return false;
   }
-  if (!SideOk(w, h)) {
-    error = "image size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
+  return true;
+}
+
+// The one check every format passes before anything is allocated for its pixels: the
+// declared size is within bounds and the file holds the bytes that size needs.
+bool DeclaredSizeOk(Kind kind, std::string_view b, std::string& error) {
+  Declared d;
+  if (!ReadDeclared(kind, b, d, error)) return false;
+  const std::string size = std::to_string(d.width) + "x" + std::to_string(d.height);
+  if (!SideOk(d.width, d.height)) {
+    error = "image size " + size + " out of range";
     return false;
   }
-  // No real picture packs more pixels into its file than this (even a 1-bit deflated
-  // PNG stays below it), so a tiny file cannot make the decoder allocate a huge one.
-  constexpr int64_t kMaxRatio = 40000, kSlack = int64_t{1} << 20;
-  if (w * h * 4 > static_cast<int64_t>(b.size()) * kMaxRatio + kSlack) {
-    error = "image size " + std::to_string(w) + "x" + std::to_string(h) + " larger than the file can hold";
+  if (kind != Kind::Dds && kind != Kind::Pnm) d.leastBytes = LeastCompressedBytes(d.width, d.height);
+  if (d.leastBytes > static_cast<int64_t>(b.size())) {
+    error = "image size " + size + " larger than the file can hold";
     return false;
   }
   return true;
@@ -172,6 +277,10 @@ struct SurfaceFree {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+struct RwClose {
+  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using RwPtr = std::unique_ptr<SDL_RWops, RwClose>;
 
 bool DecodeWithSdl(Kind kind, std::string_view bytes, Image& out, std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -212,17 +321,7 @@ bool DecodeWithSdl(Kind kind, std::string_view bytes, Image& out, std::string& e
   return true;
 }
 
-// --- DDS -------------------------------------------------------------------------
-
-constexpr uint32_t kDdsHeaderBytes = 128;  // magic and header
-constexpr uint32_t kDdpfAlphaPixels = 0x1, kDdpfAlpha = 0x2, kDdpfFourCC = 0x4, kDdpfRgb = 0x40,
-                   kDdpfLuminance = 0x20000;
-
-uint32_t FourCC(const char (&s)[5]) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(s[0])) | (static_cast<uint32_t>(static_cast<uint8_t>(s[1])) << 8) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(s[2])) << 16) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(s[3])) << 24);
-}
+// --- DDS pixels ------------------------------------------------------------------
 
 // A channel of a masked pixel scaled to 0..255.
 uint32_t Channel(uint32_t pixel, uint32_t mask) {
@@ -236,10 +335,6 @@ uint32_t Channel(uint32_t pixel, uint32_t mask) {
 
 bool DecodeMasked(std::string_view data, uint32_t flags, uint32_t bits, const std::array<uint32_t, 4>& masks,
                   Image& image, std::string& error) {
-  if (bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    error = "unsupported DDS bit count " + std::to_string(bits);
-    return false;
-  }
   const size_t bytesPer = bits / 8;
   const size_t pitch = static_cast<size_t>(image.Width()) * bytesPer;
   if (data.size() < pitch * static_cast<size_t>(image.Height())) {
@@ -353,38 +448,21 @@ bool DecodeDxt(std::string_view data, int version, Image& image, std::string& er
 
 bool DecodeDds(std::string_view bytes, Image& out, std::string& error) {
   out = Image();
-  if (bytes.size() < kDdsHeaderBytes || !StartsWith(bytes, "DDS ")) {
+  if (!StartsWith(bytes, "DDS ")) {
     error = "truncated DDS header";
     return false;
   }
-  if (Le32(bytes, 4) != 124 || Le32(bytes, 76) != 32) {
-    error = "corrupt DDS header";
-    return false;
-  }
-  const int64_t h = Le32(bytes, 12), w = Le32(bytes, 16);
-  if (!SideOk(w, h)) {
-    error = "DDS size out of range";
-    return false;
-  }
-  const uint32_t flags = Le32(bytes, 80), fourcc = Le32(bytes, 84), bits = Le32(bytes, 88);
-  const std::array<uint32_t, 4> masks{Le32(bytes, 92), Le32(bytes, 96), Le32(bytes, 100), Le32(bytes, 104)};
+  if (!DeclaredSizeOk(Kind::Dds, bytes, error)) return false;
+  const DdsHeader h = ReadDdsHeader(bytes);
   const std::string_view data = bytes.substr(kDdsHeaderBytes);
-  Image image(static_cast<int32_t>(w), static_cast<int32_t>(h));
+  Image image(static_cast<int32_t>(Le32(bytes, 16)), static_cast<int32_t>(Le32(bytes, 12)));
   bool ok = false;
-  if (flags & kDdpfFourCC) {
-    if (fourcc == FourCC("DXT1")) {
-      ok = DecodeDxt(data, 1, image, error);
-    } else if (fourcc == FourCC("DXT2") || fourcc == FourCC("DXT3")) {
-      ok = DecodeDxt(data, 3, image, error);
-    } else if (fourcc == FourCC("DXT4") || fourcc == FourCC("DXT5")) {
-      ok = DecodeDxt(data, 5, image, error);
-    } else {
-      error = "unsupported DDS compression";
-    }
-  } else if (flags & (kDdpfRgb | kDdpfLuminance | kDdpfAlpha)) {
-    ok = DecodeMasked(data, flags, bits, masks, image, error);
-  } else {
-    error = "unsupported DDS pixel format";
+  switch (h.layout) {
+    case DdsLayout::Dxt1: ok = DecodeDxt(data, 1, image, error); break;
+    case DdsLayout::Dxt3: ok = DecodeDxt(data, 3, image, error); break;
+    case DdsLayout::Dxt5: ok = DecodeDxt(data, 5, image, error); break;
+    case DdsLayout::Masked: ok = DecodeMasked(data, h.flags, h.bits, h.masks, image, error); break;
+    case DdsLayout::Unsupported: break;
   }
   if (ok) out = std::move(image);
   return ok;
@@ -470,14 +548,9 @@ std::string SaveWithSdl(const Image& image, Save&& save) {
   const size_t raw = image.Pixels().size() * 4;
   const size_t bound = raw + raw / 512 + static_cast<size_t>(image.Height()) + 65536;
   std::string buffer(bound, '\0');
-  SDL_RWops* mem = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  if (!mem) return {};
-  if (save(surface.get(), mem) != 0) {
-    SDL_RWclose(mem);
-    return {};
-  }
-  const Sint64 used = SDL_RWtell(mem);
-  SDL_RWclose(mem);
+  const RwPtr mem(SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size())));
+  if (!mem || save(surface.get(), mem.get()) != 0) return {};
+  const Sint64 used = SDL_RWtell(mem.get());
   if (used <= 0) return {};
   buffer.resize(static_cast<size_t>(used));
   return buffer;

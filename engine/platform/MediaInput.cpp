@@ -1,10 +1,26 @@
 #include "platform/MediaInput.h"
 
+extern "C" {
+#include <libavutil/intreadwrite.h>
+}
+
+#include <algorithm>
+
 #include "platform/Paths.h"
 
 namespace kwz::platform {
 
 namespace {
+
+// The samples a packet tells the decoder to drop from its start and from its end.
+void SkipSamples(const AVPacket* packet, int64_t& start, int64_t& end) {
+  size_t size = 0;
+  const uint8_t* skip = av_packet_get_side_data(packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+  start = end = 0;
+  if (skip == nullptr || size < 8) return;
+  start = AV_RL32(skip);
+  end = AV_RL32(skip + 4);
+}
 
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -55,6 +71,36 @@ bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& erro
     duration_ = static_cast<double>(raw->duration) / AV_TIME_BASE;
   }
   return true;
+}
+
+int64_t MediaInput::GaplessTrim() {
+  // The tail is read from this far before the end; a packet holds well under a second.
+  constexpr double kTailSeconds = 2.0;
+  constexpr int kMaxPackets = 4096;
+  int64_t delay = 0, padding = 0, start = 0, end = 0;
+  AVFormatContext* format = format_.get();
+  AVStream* stream = format->streams[streamIndex_];
+  for (int n = 0; n < kMaxPackets && av_read_frame(format, packet_.get()) >= 0; ++n) {
+    const bool ours = packet_->stream_index == streamIndex_;
+    if (ours) SkipSamples(packet_.get(), delay, end);
+    av_packet_unref(packet_.get());
+    if (ours) break;
+  }
+  if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
+    const int64_t tail = av_rescale_q(static_cast<int64_t>(kTailSeconds * AV_TIME_BASE), AV_TIME_BASE_Q, timeBase_);
+    if (av_seek_frame(format, streamIndex_, startTime_ + std::max<int64_t>(stream->duration - tail, 0),
+                      AVSEEK_FLAG_BACKWARD) >= 0) {
+      for (int n = 0; n < kMaxPackets && av_read_frame(format, packet_.get()) >= 0; ++n) {
+        if (packet_->stream_index == streamIndex_) {
+          SkipSamples(packet_.get(), start, end);
+          if (end > 0) padding = end;
+        }
+        av_packet_unref(packet_.get());
+      }
+    }
+  }
+  Seek(startTime_);
+  return delay + padding;
 }
 
 bool MediaInput::NextFrame() {

@@ -44,6 +44,12 @@ class MediaInput {
   int64_t StartTime() const { return startTime_; }
   // Seconds; 0 when the file does not say.
   double Duration() const { return duration_; }
+  // The demuxer's short name ("mp3", "ogg", "wav", ...).
+  const char* FormatName() const { return format_->iformat->name; }
+  // The samples the demuxer marks to be dropped by the decoder: the encoder's delay at
+  // the start and its padding at the end (an MP3's gapless information). Reads the first
+  // packet and the last seconds of the stream, then goes back to the start.
+  int64_t GaplessTrim();
 
  private:
   std::unique_ptr<AVFormatContext, FormatCloser> format_;

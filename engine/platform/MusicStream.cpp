@@ -32,6 +32,7 @@ struct MusicDecoder {
   std::unique_ptr<SwrContext, SwrCloser> swr;
   int channels = 2;  // of the decoded output: 1 or 2
   int sampleRate = 0;
+  double duration = 0;  // seconds of audio that plays; 0 when the file does not say
 
   // Decoded frames from the absolute frame bufferStart on; pos is relative to it.
   std::vector<float> buffer;
@@ -91,7 +92,7 @@ struct MusicDecoder {
   }
 
   bool SeekLocked(double seconds) {
-    if (input.Duration() > 0) seconds = std::min(seconds, input.Duration());
+    if (duration > 0) seconds = std::min(seconds, duration);
     seconds = std::max(seconds, 0.0);
     const int64_t target = std::llround(seconds * sampleRate);
     if (!input.Seek(av_rescale_q(target, AVRational{1, sampleRate}, input.TimeBase()) + input.StartTime())) {
@@ -121,12 +122,15 @@ struct MusicDecoder {
         continue;
       }
       if (!DecodeMore()) {
-        // Nothing more to decode: the last frame is held for its own length, then the end.
-        const float* last = buffer.data() + (available - 1) * channels;
-        for (; done < frames && available > 0 && static_cast<int64_t>(pos >> FixedShift) < available; ++done) {
-          out[2 * done] += last[0] * gain.left;
-          out[2 * done + 1] += last[channels - 1] * gain.right;
-          pos += step;
+        // Nothing more to decode: the last frame is held for its own length, then the end
+        // (a stream that decoded nothing at all just ends).
+        if (available > 0) {
+          const float* last = buffer.data() + (available - 1) * channels;
+          for (; done < frames && static_cast<int64_t>(pos >> FixedShift) < available; ++done) {
+            out[2 * done] += last[0] * gain.left;
+            out[2 * done + 1] += last[channels - 1] * gain.right;
+            pos += step;
+          }
         }
         pos = static_cast<uint64_t>(available) << FixedShift;
         ended = true;
@@ -153,6 +157,13 @@ std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mix
   }
   d->sampleRate = c->sample_rate;
   d->channels = inChannels == 1 ? 1 : 2;
+  d->duration = d->input.Duration();
+  // An MP3's length counts whole frames, the encoder's delay and padding included; the
+  // decoder drops those samples, so the tune that plays is that much shorter.
+  if (d->duration > 0 && std::string_view(d->input.FormatName()) == "mp3") {
+    const double trimmed = static_cast<double>(d->input.GaplessTrim()) / d->sampleRate;
+    d->duration = std::max(d->duration - trimmed, 0.0);
+  }
   AVChannelLayout inLayout{};
   if (c->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
     av_channel_layout_default(&inLayout, inChannels);
@@ -202,7 +213,7 @@ bool MusicStream::Running() const {
   return decoder_->running;
 }
 
-double MusicStream::Duration() const { return decoder_->input.Duration(); }
+double MusicStream::Duration() const { return decoder_->duration; }
 
 double MusicStream::Position() const {
   std::lock_guard lock(decoder_->mutex);

@@ -1,9 +1,11 @@
 // Compressed files: the length field, round trips, other zlib writers and damaged files.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include "LibFixture.h"
 #include "core/Compression.h"
+#include "support/MemoryCeiling.h"
 
 namespace kwz::test {
 namespace {
@@ -69,7 +71,37 @@ TEST_F(CompressionTest, OneByteSourceCountsAsMissing) {
   EXPECT_TRUE(lines[1].ends_with("Error: (FileCompress)"));
   EXPECT_TRUE(lines[2].ends_with("Path=" + media()));
   EXPECT_TRUE(lines[3].ends_with("Filename=" + (dir / "one.bin").string()));
-  EXPECT_TRUE(lines[5].ends_with("Number: 0"));
+  EXPECT_TRUE(lines[4].ends_with("Source: kwz210"));
+  EXPECT_TRUE(lines[5].ends_with("Number: 53"));
+  EXPECT_TRUE(lines[6].ends_with("Description: File not found: " + (dir / "one.bin").string()));
+}
+
+// A destination that cannot be written: the compression fails with the write's error.
+TEST_F(CompressionTest, UnwritableDestinationFailsWithTheWritesError) {
+  WriteFile(dir / "in.bin", std::string(100000, 'q'));
+  EXPECT_FALSE(lib->FileCompress((dir / "in.bin").string(), (dir / "no" / "such" / "c.kz").string()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+  EXPECT_NE(ReadFile(mediaFile("data.log")).find("Number: 75"), std::string::npos);
+}
+
+// A write that fails part way through the stream (here at a file size limit) ends the
+// zlib stream all the same: twenty such failures leave nothing allocated behind.
+TEST_F(CompressionTest, AWriteFailingPartWayReleasesTheStream) {
+  std::string noise(2 << 20, '\0');
+  uint32_t x = 12345;
+  for (char& c : noise) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  WriteFile(dir / "in.bin", noise);
+  EXPECT_TRUE(RunsWithinMemory(size_t{1} << 30, [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{64 << 10, 64 << 10};
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return false;
+    // The first failure warms up whatever the library keeps for good.
+    bool failed = !lib->FileCompress((dir / "in.bin").string(), (dir / "out.kz").string());
+    const size_t before = AllocatedBytes();
+    for (int i = 0; i < 20; ++i) failed = failed && !lib->FileCompress((dir / "in.bin").string(), (dir / "out.kz").string());
+    return failed && AllocatedBytes() < before + (1 << 20);
+  }));
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.kz"));
 }
 
 TEST_F(CompressionTest, ReadsWhatPythonsZlibWritesAndPythonReadsOurs) {

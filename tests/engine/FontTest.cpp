@@ -80,6 +80,11 @@ TEST_F(FontTest, BadFilesAreRefusedWithTheirBlock) {
       {"16,1,-1", 9},                             // negative count
       {"16,1,1e12", 6},                           // past a Long
       {"-4,1,1,0,1", 5},                          // negative height
+      // Values whose rectangle edges (left + width, top + height) would pass a Long.
+      {"16,1,1,2147483000,1000", 5},
+      {"16,1,1,0,2147483647", 5},
+      {"16,1,1,0,-2147483647", 5},
+      {"0,16,1,1,2147483640,0,4", 5},  // a row's own top
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -101,6 +106,11 @@ TEST_F(FontTest, BadFilesAreRefusedWithTheirBlock) {
   }() + "25"));
   EXPECT_EQ(Rect(231).Width, 3);
   EXPECT_EQ(State().FontTable[2].Values[0], 0);
+  // An offset that carries a position that far is refused the same way.
+  EXPECT_FALSE(InitFrom("16,1,1,0,4", 2.1e9f));
+  EXPECT_FALSE(InitFrom("16,1,1,0,4", 0, -2.1e9f));
+  EXPECT_TRUE(InitFrom("16,1,1,16000,4", 16000, 16000));
+  EXPECT_EQ(Rect(32).SrcX, 32000);
 }
 
 TEST_F(FontTest, RenderDrawsEachCharacterAndAdvances) {

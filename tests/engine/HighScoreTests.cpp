@@ -114,27 +114,33 @@ TEST_F(HighScoreTest, MissingFileReadsFalseAndLogsNothing) {
   EXPECT_FALSE(std::filesystem::exists(mediaFile("data.log")));
 }
 
-TEST_F(HighScoreTest, DamagedFileLeavesTheTableAsItWas) {
-  FillTable();
+// A file that does not read whole keeps the entries read before the failure; the entry
+// that failed and those after it keep their old values.
+TEST_F(HighScoreTest, DamagedFileKeepsTheEntriesReadBeforeTheFailure) {
   std::string nine;
   for (int i = 1; i <= 9; ++i) nine += "\"x\"," + std::to_string(i) + "\r\n";
+  const std::vector<int32_t> nineRead{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  const std::vector<int32_t> untouched{100, 90, 80, 70, 60, 50, 40, 30, 20, 10};
   const struct {
     const char* what;
     std::string text;
+    std::vector<int32_t> scores;
   } cases[] = {
-      {"nine lines", nine},
-      {"score not a number", nine + "\"x\",ten\r\n"},
-      {"score beyond a Long", nine + "\"x\",99999999999\r\n"},
-      {"score with junk", nine + "\"x\",10abc\r\n"},
-      {"name without score", nine + "\"x\"\r\n"},
-      {"too large", std::string(100000, ' ')},
+      {"nine lines", nine, nineRead},
+      {"score not a number", nine + "\"x\",ten\r\n", nineRead},
+      {"score beyond a Long", nine + "\"x\",99999999999\r\n", nineRead},
+      {"score with junk", nine + "\"x\",10abc\r\n", nineRead},
+      {"name without score", nine + "\"x\"\r\n", nineRead},
+      {"third score damaged", "\"a\",7\r\n\"b\",6\r\n\"c\",x\r\n", {7, 6, 80, 70, 60, 50, 40, 30, 20, 10}},
+      {"too large", std::string(100000, ' '), untouched},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    FillTable();
     WriteFile(mediaFile("bad.dat"), c.text);
     EXPECT_FALSE(lib->HighScoreRead(media() + "bad.dat"));
-    EXPECT_EQ(Scores(), (std::vector<int32_t>{100, 90, 80, 70, 60, 50, 40, 30, 20, 10}));
-    EXPECT_EQ(lib->HighScoreGetName(1), "p1");
+    EXPECT_EQ(Scores(), c.scores);
+    EXPECT_EQ(lib->HighScoreGetName(10), "p10");
   }
   const auto lines = ReadLines(mediaFile("data.log"));
   ASSERT_GE(lines.size(), 7u);

@@ -41,13 +41,7 @@ class MediaListTest : public test::TextureFixture {
     s.FontTable = {};
     s.ScreenWidth = 640;
     s.ScreenHeight = 480;
-    engine.Texture(detail::MakeService<Texture>());
-    engine.Sound(detail::MakeService<Sound>());
-    engine.Map(detail::MakeService<Map>());
-    engine.Music(detail::MakeService<Music>());
-    engine.SpriteAnimate(detail::MakeService<SpriteAnimate>());
-    engine.SpriteEngine(detail::MakeService<SpriteEngine>());
-    engine.Font(detail::MakeService<Font>());
+    test::AttachMediaServices(engine);
   }
   void TearDown() override {
     SoundRelease();

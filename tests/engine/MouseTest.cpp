@@ -161,10 +161,20 @@ TEST_F(MouseTest, ButtonAutoRepeatAtItsStrictBounds) {
   EXPECT_FALSE(mouse_->OkToFire(2));
 }
 
-TEST_F(MouseTest, ButtonNumbersOutsideOneAndTwoRaiseError9) {
-  for (int32_t bad : {0, 3, -1}) {
-    EXPECT_EQ(RaisedNumber([&] { mouse_->OkToFire(bad); }), 9) << bad;
-    EXPECT_EQ(RaisedNumber([&] { mouse_->SetOkToFire(bad, 1, 1); }), 9) << bad;
+// Every button number other than 1 tests the right button, through the right button's
+// auto-repeat record.
+TEST_F(MouseTest, ButtonNumbersOtherThanOneAreTheRightButton) {
+  for (int32_t other : {0, 3, -1, 1000}) {
+    SCOPED_TRACE(other);
+    mouse_->SetOkToFire(other, 300, 100);
+    Devices().InjectMouseButton(SDL_BUTTON_RIGHT, true);
+    Frame();
+    EXPECT_TRUE(mouse_->OkToFire(other));
+    EXPECT_FALSE(mouse_->OkToFire(2)) << "the same record: the press has fired";
+    EXPECT_FALSE(mouse_->OkToFire(1));
+    Devices().InjectMouseButton(SDL_BUTTON_RIGHT, false);
+    Frame();
+    EXPECT_FALSE(mouse_->OkToFire(other));
   }
 }
 

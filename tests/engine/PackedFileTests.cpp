@@ -1,6 +1,7 @@
 // Packed files: the index, the data file and hostile indexes.
 #include "LibFixture.h"
 #include "core/PackedFiles.h"
+#include "support/MemoryCeiling.h"
 
 namespace kwz::test {
 namespace {
@@ -88,6 +89,19 @@ TEST_F(PackedFileTest, HostileIndexesFailAndWriteNothing) {
   EXPECT_FALSE(lib->FileUnPack("x.pk"));  // the data file is missing
   EXPECT_EQ(mediaNames(), std::vector<std::string>{"x.pk"});
   EXPECT_TRUE(State().TempFileList.empty());
+}
+
+// A file of the pack far larger than memory should hold is copied out piece by piece.
+TEST_F(PackedFileTest, LargeFilesAreCopiedOutInPieces) {
+  constexpr int64_t kBig = int64_t{80} << 20;
+  WriteFile(mediaFile("big.pk"), packfile::FormatIndex({{"big.bin", kBig, 0}, {"end.txt", 3, kBig}}));
+  WriteFile(mediaFile("big.pl"), "");
+  std::filesystem::resize_file(mediaFile("big.pl"), kBig);  // sparse: no disk is used
+  { std::ofstream(mediaFile("big.pl"), std::ios::binary | std::ios::app) << "end"; }
+  EXPECT_TRUE(kwz::test::RunsWithinMemory(32 << 20, [&] {
+    return lib->FileUnPack("big.pk") && std::filesystem::file_size(mediaFile("big.bin")) == kBig &&
+           ReadFile(mediaFile("end.txt")) == "end";
+  }));
 }
 
 TEST_F(PackedFileTest, RefusesNamesTheIndexCannotKeep) {

@@ -5,6 +5,7 @@
 #include "KwazelEngine.h"
 #include "LibFixture.h"
 #include "core/PakFormat.h"
+#include "support/MemoryCeiling.h"
 
 namespace kwz::test {
 namespace {
@@ -249,6 +250,31 @@ TEST_F(PakTest, HostileArchivesFailCleanly) {
     EXPECT_EQ(outerNames(), (std::vector<std::string>{"media", "src"}));
   }
   EXPECT_TRUE(State().TempFileList.empty());
+}
+
+// Archives far larger than memory should be: the header and the table are checked
+// first and the entries streamed, so neither a refusal nor an unpack reads them whole.
+TEST_F(PakTest, LargeArchivesAreCheckedFirstAndStreamed) {
+  const auto archive = mediaFile("big.pak");
+  constexpr uintmax_t kHuge = uintmax_t{1900} << 20;
+  WriteFile(archive, packTwo());
+  std::filesystem::rename(mediaFile("two.pak"), archive);
+  std::filesystem::resize_file(archive, kHuge);  // sparse: no disk is used
+  EXPECT_TRUE(RunsWithinMemory(64 << 20, [&] {
+    return !pak->UnPack("big.pak", "wrong", "XYZ") && log().find("Incorrect password.") != std::string::npos;
+  }));
+
+  // One entry of 80 MB unpacks within 32 MB.
+  constexpr int32_t kEntry = 80 << 20;
+  std::string head = pak::Build({{"big.bin", "x"}}, "pw", "k", false);
+  head.resize(head.size() - 1);
+  head.replace(head.size() - 4, 4, Int32(kEntry));
+  WriteFile(archive, head);
+  std::filesystem::resize_file(archive, head.size() + kEntry);
+  EXPECT_TRUE(RunsWithinMemory(32 << 20, [&] {
+    return pak->UnPack("big.pak", "pw", "k") && std::filesystem::file_size(mediaFile("big.bin")) == kEntry;
+  }));
+  std::filesystem::remove(archive);
 }
 
 TEST_F(PakTest, AnEntryNamedLikeAFolderLeavesTheFolder) {

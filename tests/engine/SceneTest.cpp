@@ -121,6 +121,19 @@ TEST_F(SceneFrames, FlashFadesRedToBlackAndStops) {
   EXPECT_EQ(static_cast<uint32_t>(State().ClearColor), 0xFF000000u);
 }
 
+// A flash colour past a byte makes the colour step fail; Begin goes on with the clear
+// and opens the frame all the same.
+TEST_F(SceneFrames, BeginIgnoresAStepsErrorAndRunsTheNextSteps) {
+  State().Delta = 1.0f;
+  State().ClearColor = static_cast<int32_t>(0xFF102030u);
+  scene->SetBackgroundFlash(40000, 0, 0, 1);
+  EXPECT_NO_THROW(scene->Begin());
+  EXPECT_TRUE(State().SceneOpen);
+  EXPECT_TRUE(State().SpriteOpen);
+  EXPECT_EQ(static_cast<uint32_t>(State().ClearColor), 0xFF102030u);
+  scene->Render();
+}
+
 TEST_F(SceneFrames, GammaFadeEndsExactlyOnItsTarget) {
   scene->SetGammaFading(1.0f, 0.0f, 0.001f);
   EXPECT_TRUE(scene->IsGammaFading());

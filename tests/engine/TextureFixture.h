@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "core/TextureSetup.h"
 #include "platform/Display.h"
+#include "support/DrawState.h"
 #include "support/FakeDisplay.h"
 #include "support/TestSupport.h"
 
@@ -40,18 +41,7 @@ class TextureFixture : public testing::Test {
     EngineState& s = State();
     s.MediaPath = dir.str();
     s.LogState = true;
-    s.MaxTextures = 32;
-    s.TextureSlots.assign(33, TextureSlot{});
-    auto display = std::make_shared<RecordingDisplay>();
-    recorder = display.get();
-    s.Display = display;
-    s.AdditiveBlend = false;
-    s.WhiteColor = -1;
-    s.Delta = 1.0f;
-    s.Pi = 3.14159265358979;
-    BuildTrigTables();
-    s.SpriteTransform = {};
-    s.SpriteTransform[15] = 1.0f;
+    recorder = PrepareDrawState(32);
   }
   void TearDown() override {
     EngineState& s = State();

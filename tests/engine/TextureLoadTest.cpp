@@ -86,9 +86,9 @@ TEST_F(TextureLoad, MissingOrShortFileLogsTheBlockAndEmptiesTheSlot) {
   EXPECT_EQ(LogText(log[1]), "Error: (Texture.Load)");
   EXPECT_EQ(LogText(log[2]), "Path=" + dir.str());
   EXPECT_EQ(LogText(log[3]), "Filename=one.png");
-  EXPECT_EQ(LogText(log[4]), "Source: ");
-  EXPECT_EQ(LogText(log[5]), "Number: 0");
-  EXPECT_EQ(LogText(log[6]), "Description: ");
+  EXPECT_EQ(LogText(log[4]), "Source: Texture");
+  EXPECT_EQ(LogText(log[5]), "Number: 53");
+  EXPECT_EQ(LogText(log[6]), "Description: File not found: " + dir.str() + "one.png");
 }
 
 TEST_F(TextureLoad, CorruptFilesFailWithTheirReason) {

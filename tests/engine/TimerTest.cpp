@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Clock.h"
 #include "Timer.h"
 #include "core/EngineState.h"
@@ -62,6 +64,20 @@ TEST_F(Timers, AnOffTimerKeepsCountingAndRestartsWhenSwitchedOn) {
   EXPECT_FALSE(timer->Check(1));
   Frame(1);
   EXPECT_TRUE(timer->Check(1));
+}
+
+// An unchecked timer left counting for weeks (a paused game left open) stops at the
+// Long's largest value instead of wrapping to a negative count, and is still due.
+TEST_F(Timers, ElapsedStopsAtTheLargestLongInsteadOfWrapping) {
+  timer->Init(1);
+  timer->Configure(1, 1000);
+  const uint32_t day = 24 * 3600 * 1000;
+  for (int d = 0; d < 30; ++d) Frame(day);  // across the clock's own wrap too
+  EXPECT_EQ(State().TimerTable[1].Elapsed, std::numeric_limits<int32_t>::max());
+  EXPECT_TRUE(timer->Check(1));
+  EXPECT_EQ(State().TimerTable[1].Elapsed, 0);
+  Frame(40);
+  EXPECT_EQ(State().TimerTable[1].Elapsed, 40);
 }
 
 TEST_F(Timers, ResetOneOrAll) {

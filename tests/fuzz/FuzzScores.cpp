@@ -1,5 +1,5 @@
 // Score files: any text reads into ten entries that write and read back the same, or
-// fails and leaves the table untouched.
+// fails keeping the entries read before the failure and leaving the rest untouched.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,10 +12,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   scores::Names names;
   scores::Values values{};
-  names[3] = "kept";
-  values[3] = 33;
-  if (scores::ParseFile(text, names, values) != 0) {
-    if (names[3] != "kept" || values[3] != 33) std::abort();
+  const std::string keptName = "kept\x01";
+  constexpr int32_t keptValue = -777777;
+  names.fill(keptName);
+  values.fill(keptValue);
+  const bool failed = scores::ParseFile(text, names, values) != 0;
+  // The entries that changed come first: once one is as it was, so are all after it.
+  bool untouchedSeen = false;
+  for (size_t i = 1; i <= scores::Entries; ++i) {
+    const bool untouched = names[i] == keptName && values[i] == keptValue;
+    if (untouchedSeen && !untouched) std::abort();
+    untouchedSeen = untouchedSeen || untouched;
+  }
+  if (names[0] != keptName || values[0] != keptValue) std::abort();
+  if (failed) {
+    if (!untouchedSeen) std::abort();
     return 0;
   }
   for (int i = 1; i <= scores::Entries; ++i) {

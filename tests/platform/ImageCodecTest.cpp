@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+
+#include "support/MemoryCeiling.h"
 
 namespace kwz::platform {
 namespace {
@@ -193,6 +196,40 @@ TEST(ImageCodec, RefusesHostileAndTruncatedFiles) {
   EXPECT_FALSE(DecodeDds(DdsWith(1, 1, 0x40, 0, 12, {0xF00, 0xF0, 0xF, 0}, "\0\0"), out, error));
   EXPECT_FALSE(DecodeDds(DdsWith(8, 8, 0x4, Fcc("DXT5"), 0, {}, std::string(63, '\0')), out, error));
   EXPECT_TRUE(out.Empty());
+}
+
+// Small files whose headers claim huge pictures are refused before the pixels are
+// allocated, whichever decoder reads them.
+TEST(ImageCodec, HugeClaimsOfSmallFilesFailWithinAFewMegabytes) {
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const std::array<uint32_t, 4> argb{0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+  std::string pnm = "P5 00000000100000001 1\n255\n";  // 100000001 x 1 to SDL_image
+  const Case cases[] = {
+      {"DDS, 1.6 kB claiming 16384x16384", DdsWith(16384, 16384, 0x41, 0, 32, argb, std::string(1500, 'x'))},
+      {"DXT1 DDS claiming 16384x16384", DdsWith(16384, 16384, 0x4, Fcc("DXT1"), 0, {}, std::string(1500, 'x'))},
+      {"PNM with a long run of digits", pnm},
+      {"PNM with a comment", "P6 #c\n16384\n16384 255\n" + std::string(1500, 'x')},
+      {"P4 bitmap", "P4 16384 16384\n" + std::string(1500, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(kwz::test::RunsWithinMemory(64 << 20, [&] {
+      Image out;
+      std::string error;
+      return !DecodeImage(c.file, out, error) && out.Empty() && !error.empty();
+    }));
+  }
+  // The same check lets through a real file of the size it claims.
+  const Image big = Sample(600, 400);
+  for (const std::string& file : {EncodeDds(big), EncodePpm(big)}) {
+    Image out;
+    std::string error;
+    EXPECT_TRUE(DecodeImage(file, out, error)) << error;
+    EXPECT_EQ(out.Width(), 600);
+  }
 }
 
 TEST(ImageCodec, SurvivesCorruptedBytes) {

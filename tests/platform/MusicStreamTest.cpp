@@ -186,6 +186,25 @@ TEST_F(MusicStreamTest, DecodesCompressedFormats) {
   }
 }
 
+// LAME puts about 1100 samples of delay before the tune and pads its last frame; the
+// length is that of the audio that plays, so the end comes when the tune ends.
+TEST_F(MusicStreamTest, Mp3LengthLeavesOutTheEncodersDelayAndPadding) {
+  const std::string path = (dir_ / "gapless.mp3").string();
+  ASSERT_TRUE(test::EncodeTune(path, "libmp3lame", "mp3", Rate, 1.5, 440.0));
+  std::string error;
+  auto music = MusicStream::Open(path, mixer_, error);
+  ASSERT_TRUE(music) << error;
+  EXPECT_NEAR(music->Duration(), 1.5, 0.001);
+  EXPECT_NEAR(music->Position(), 0.0, 1e-9);  // probing the end left the stream at its start
+  music->Run();
+  PullSeconds(1.6);
+  EXPECT_TRUE(music->Ended());
+  EXPECT_NEAR(music->Position(), music->Duration(), 0.001);
+  // Seeking is clamped to what plays.
+  ASSERT_TRUE(music->Seek(10));
+  EXPECT_NEAR(music->Position(), music->Duration(), 0.001);
+}
+
 }  // namespace
 }  // namespace kwz::platform
 

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the file readers' fuzz targets with Clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every target for a few seconds from its seeds, so
+# that a reader that regresses fails the test command. Only the fuzz targets and what
+# they link are built. KWZ_FUZZ_SECONDS sets the seconds each target runs (5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${KWZ_FUZZ_SECONDS:-5}
+jobs=$(nproc)
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+  -DKWZ_FUZZ=ON -DKWZ_SANITIZE=ON -DKWZ_BUILD_BENCH=OFF -DKWZ_FUZZ_SECONDS="$seconds" >/dev/null
+cmake --build build/fuzz --target kwz_fuzz
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+start=$SECONDS
+(cd build/fuzz && ctest -L fuzz --output-on-failure -j "$jobs" --timeout $((seconds * 4 + 120)))
+echo "Fuzz smoke: every target ran ${seconds} s ($((SECONDS - start)) s in all)."

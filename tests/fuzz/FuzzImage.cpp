@@ -1,0 +1,28 @@
+// Image files of every format the decoder accepts: any bytes give a picture within the
+// size limits that writes and reads back the same, or fail with a reason and no picture.
+#include <cstdint>
+#include <string>
+
+#include "FuzzFileSupport.h"
+#include "platform/ImageCodec.h"
+
+using namespace kwz;
+using fuzz::Check;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  platform::Image image;
+  std::string error;
+  if (!platform::DecodeImage(bytes, image, error)) {
+    Check(image.Empty() && !error.empty());
+    return 0;
+  }
+  Check(image.Width() >= 1 && image.Height() >= 1 && image.Width() <= platform::MaxImageSide &&
+        image.Height() <= platform::MaxImageSide);
+  Check(image.Pixels().size() == static_cast<size_t>(image.Width()) * static_cast<size_t>(image.Height()));
+  // What was read saves as DDS and reads back pixel for pixel.
+  platform::Image again;
+  Check(platform::DecodeImage(platform::EncodeDds(image), again, error));
+  Check(again.Pixels() == image.Pixels());
+  return 0;
+}
