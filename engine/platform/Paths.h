@@ -24,8 +24,17 @@ bool FileHasData(std::string_view path);
 int64_t FileSize(std::string_view path);
 
 // Writes data to a temporary file beside path and renames it into place, so that a
-// failure never leaves half a file. Returns false on any failure (nothing is changed).
+// failure never leaves half a file. The file reaches the disk before the rename and the
+// rename before the call returns, so a power cut leaves the old file or the new one.
+// Returns false on any failure (nothing is changed).
 bool WriteFileAtomic(std::string_view path, std::string_view data);
+
+// The temporary name of an atomic write of path by this process: path + ".tmp" + pid.
+std::filesystem::path AtomicTempName(const std::filesystem::path& path);
+
+// Removes the temporary files of atomic writes that a killed process left in folder: those
+// of a process that no longer runs, and any older than an hour. Returns how many it removed.
+int RemoveStaleTempFiles(const std::filesystem::path& folder);
 
 // The same, piece by piece: the pieces go to a temporary file beside path, which Commit
 // renames into place. A writer that is not committed removes its temporary file.
@@ -43,8 +52,9 @@ class AtomicFileWriter {
  private:
   std::filesystem::path target_;
   std::filesystem::path temp_;
-  std::ofstream out_;
-  bool opened_ = false;
+  int fd_ = -1;
+  bool created_ = false;
+  bool failed_ = false;
   bool committed_ = false;
 };
 
