@@ -2,10 +2,12 @@
 
 #include "BaseState.h"
 #include "Clock.h"
+#include "EndSignals.h"
 #include "Error.h"
 #include "GameMouse.h"
 #include "KwazelEngine.h"
 #include "Music.h"
+#include "OwnFiles.h"
 #include "Pak.h"
 #include "PlayState.h"
 #include "Scene.h"
@@ -17,6 +19,7 @@
 #include "TextureCache.h"
 #include "TitleState.h"
 #include "TutorialState.h"
+#include "UnpackReport.h"
 
 namespace vantorel {
 
@@ -165,10 +168,26 @@ void Game::SaveGameData() {
 
 void Game::UnpackMedia() {
   media_.UnpackMedia([this](const std::filesystem::path& folder, const std::string& archive) {
+    UnpackLogCatch engineLog(folder);
     Engine->Path(folder.string() + "/");
-    Engine->Pak()->UnPack(archive, MediaPassword, MediaKeyString, false, "");
+    const bool unpacked = Engine->Pak()->UnPack(archive, MediaPassword, MediaKeyString, false, "");
+    Engine->Path(programFolder_.string() + "/");
+    const std::string engineText = engineLog.Take(FilePath("data.log"));
+    // Without its archive a folder's loose files serve, and a file that is then lacking is
+    // reported by the cache that asks for it; an archive that is there must unpack.
+    if (!unpacked && ArchivePresent(folder / archive)) {
+      errorLog_.WriteErrorLog(HandledErrorEntry(CurrentDateTimeText(), "Vantorel", "UnpackMedia",
+                                                kwz::err::PathFileAccessError,
+                                                UnpackFailureText(folder, archive, engineText)));
+    }
   });
   Engine->Path(programFolder_.string() + "/");
+}
+
+void Game::RemoveLeftovers() {
+  for (const char* folder : {"", "game", "game/data", "game/images", "game/levels", "game/sounds"}) {
+    kwz::RemoveStaleTempFiles(FilePath(folder).string());
+  }
 }
 
 void Game::DeleteUnpackedMedia() { media_.DeleteUnpackedMedia(); }
@@ -226,7 +245,7 @@ void Game::CheckMinimized() {
   Engine->Music()->Pause();
   Paused = true;
   // Closing the window from the task bar ends the wait too.
-  while (kwz::WindowMinimized() && Running) {
+  while (kwz::WindowMinimized() && Running && !EndSignalReceived()) {
     kwz::DoEvents();
     // A short rest between checks keeps a minimised game from spinning a core.
     kwz::CurrentClock().Sleep(10);
@@ -243,7 +262,7 @@ void Game::CheckDeviceLost() {
 
 void Game::RunGame() {
   EnterGame();
-  while (Running) RunFrame();
+  while (Running && !EndSignalReceived()) RunFrame();
 }
 
 void Game::EnterGame() {

@@ -112,6 +112,8 @@ class Game {
   void LoadGameData();
   void SaveGameData();
   void UnpackMedia();
+  // Temporary files that a killed run left in the game's folders.
+  void RemoveLeftovers();
   void DeleteUnpackedMedia();
 
   // Window events: closing, activation, mouse buttons and moves.
