@@ -39,4 +39,9 @@ bool ReplaceFile(const std::string& path, std::string_view data) {
   return platform::WriteFileAtomic(path, data);
 }
 
+bool ReplaceUnpackedFile(const std::string& path, std::string_view data) {
+  RemoveOldFile(path);
+  return platform::WriteFileAtomic(path, data, platform::Durability::Scratch);
+}
+
 }  // namespace kwz

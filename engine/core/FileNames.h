@@ -18,6 +18,9 @@ std::string FileNamePart(std::string_view path);
 // failure never leaves half a file. (A rename onto an existing name makes the file system
 // flush the new file at once, which slows an unpack of many files down several times.)
 bool ReplaceFile(const std::string& path, std::string_view data);
+// The same for a file that an unpack writes and its clean-up deletes again: it does not
+// wait for the disk.
+bool ReplaceUnpackedFile(const std::string& path, std::string_view data);
 // The removal ReplaceFile does first: a file (or link) of that name, never a folder.
 void RemoveOldFile(const std::string& path);
 

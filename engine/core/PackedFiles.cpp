@@ -172,7 +172,7 @@ bool Lib::FileUnPack(const std::string& FileNameOnly) {
     if (!data) Raise(err::FileNotFound, "kwz210", "Cannot read the pack's data file " + dataPath);
     for (const auto& e : entries) {
       const std::string output = platform::ResolvePath(s.MediaPath + e.name).string();
-      if (!ReplaceFile(output, ReadRange(data, e))) {
+      if (!ReplaceUnpackedFile(output, ReadRange(data, e))) {
         Raise(err::PathFileAccessError, "kwz210", "Cannot write " + output);
       }
       written.push_back(output);

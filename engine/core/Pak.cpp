@@ -119,7 +119,7 @@ bool Pak::UnPack(const std::string& FileNameOnly, const std::string& Password, c
   for (const auto& e : entries) {
     if (onlyOne && wanted != Upper(Trim(e.name))) continue;
     const std::string output = platform::ResolvePath(s.MediaPath + e.name).string();
-    if (!ReplaceFile(output, std::string_view(bytes).substr(e.offset, e.length))) {
+    if (!ReplaceUnpackedFile(output, std::string_view(bytes).substr(e.offset, e.length))) {
       return fail("Error during file unpacking.");
     }
     written.push_back(output);

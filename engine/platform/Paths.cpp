@@ -71,8 +71,8 @@ int64_t FileSize(std::string_view path) {
   return static_cast<int64_t>(size);
 }
 
-bool WriteFileAtomic(std::string_view path, std::string_view data) {
-  AtomicFileWriter writer(path);
+bool WriteFileAtomic(std::string_view path, std::string_view data, Durability durability) {
+  AtomicFileWriter writer(path, durability);
   return writer.Write(data) && writer.Commit();
 }
 
@@ -124,7 +124,8 @@ int RemoveStaleTempFiles(const fs::path& folder) {
   return removed;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string_view path) : target_(SlashPath(path)), temp_(AtomicTempName(target_)) {
+AtomicFileWriter::AtomicFileWriter(std::string_view path, Durability durability)
+    : target_(SlashPath(path)), temp_(AtomicTempName(target_)), durability_(durability) {
   fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   created_ = fd_ >= 0;
   failed_ = !created_;
@@ -155,7 +156,7 @@ bool AtomicFileWriter::Commit() {
   if (failed_ || committed_) return false;
   // A full disk often shows only here: a file whose blocks never reached the disk must
   // not replace the old one.
-  const bool synced = ::fsync(fd_) == 0;
+  const bool synced = durability_ == Durability::Scratch || ::fsync(fd_) == 0;
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
   if (!synced || !closed) {
@@ -169,7 +170,7 @@ bool AtomicFileWriter::Commit() {
     return false;
   }
   committed_ = true;
-  SyncFolder(target_.parent_path());
+  if (durability_ == Durability::Durable) SyncFolder(target_.parent_path());
   return true;
 }
 

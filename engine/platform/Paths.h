@@ -23,11 +23,15 @@ bool FileHasData(std::string_view path);
 // The size of a file, or -1 when it cannot be read.
 int64_t FileSize(std::string_view path);
 
+// Whether an atomic write waits for the disk. Files the system keeps (settings, scores,
+// archives) do: the file reaches the disk before the rename and the rename before the
+// write returns, so a power cut leaves the old file or the new one. Scratch files that are
+// deleted again (unpacked media) skip the waits, which would slow an unpack ten times.
+enum class Durability { Durable, Scratch };
+
 // Writes data to a temporary file beside path and renames it into place, so that a
-// failure never leaves half a file. The file reaches the disk before the rename and the
-// rename before the call returns, so a power cut leaves the old file or the new one.
-// Returns false on any failure (nothing is changed).
-bool WriteFileAtomic(std::string_view path, std::string_view data);
+// failure never leaves half a file. Returns false on any failure (nothing is changed).
+bool WriteFileAtomic(std::string_view path, std::string_view data, Durability durability = Durability::Durable);
 
 // The temporary name of an atomic write of path by this process: path + ".tmp" + pid.
 std::filesystem::path AtomicTempName(const std::filesystem::path& path);
@@ -40,7 +44,7 @@ int RemoveStaleTempFiles(const std::filesystem::path& folder);
 // renames into place. A writer that is not committed removes its temporary file.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(std::string_view path);
+  explicit AtomicFileWriter(std::string_view path, Durability durability = Durability::Durable);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -52,6 +56,7 @@ class AtomicFileWriter {
  private:
   std::filesystem::path target_;
   std::filesystem::path temp_;
+  Durability durability_;
   int fd_ = -1;
   bool created_ = false;
   bool failed_ = false;
