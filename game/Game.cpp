@@ -184,6 +184,15 @@ void Game::UnpackMedia() {
   Engine->Path(programFolder_.string() + "/");
 }
 
+bool Game::LoadMusic(const std::string& file) {
+  if (Engine->Music()->Load(file, false)) return true;
+  if (silentTunes_.insert(file).second) {
+    errorLog_.WriteErrorLog(HandledErrorEntry(CurrentDateTimeText(), "Vantorel", "LoadMusic", kwz::err::FileNotFound,
+                                              "Music: " + file + " failed to load; the game goes on without it."));
+  }
+  return false;
+}
+
 void Game::RemoveLeftovers() {
   for (const char* folder : {"", "game", "game/data", "game/images", "game/levels", "game/sounds"}) {
     kwz::RemoveStaleTempFiles(FilePath(folder).string());
