@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "Game.h"
@@ -16,6 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
+  // Without a display the game refuses to run unseen unless a driver is named; the
+  // dummy one measures the same start-up.
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+  }
   const fs::path built = vantorel::ProgramFolder() / "game";
   if (!fs::exists(built / "images/vtgfx.pak")) {
     state.SkipWithError("the generated archives are not beside the benchmark");

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Device.h"
+#include "EndSignals.h"
 #include "Game.h"
 #include "HostWindow.h"
 #include "KwazelEngine.h"
@@ -63,7 +64,7 @@ void ShowExitSplash(Game& game) {
   const int32_t slot = engine.Device()->MaxTextures();
   const bool picture = engine.Texture()->Load(slot, "game\\images\\splash.png", 0, false);
   auto scene = engine.Scene();
-  while (!closed) {
+  while (!closed && !EndSignalReceived()) {
     scene->Begin();
     if (picture) {
       engine.Texture()->RenderFastest(slot, 0, 0, 640, 480, 0, 0);

@@ -2,11 +2,13 @@
 
 #include "BaseState.h"
 #include "Clock.h"
+#include "EndSignals.h"
 #include "Error.h"
 #include "GameMouse.h"
 #include "HostWindow.h"
 #include "KwazelEngine.h"
 #include "Music.h"
+#include "OwnFiles.h"
 #include "Pak.h"
 #include "PlayState.h"
 #include "Scene.h"
@@ -18,6 +20,7 @@
 #include "TextureCache.h"
 #include "TitleState.h"
 #include "TutorialState.h"
+#include "UnpackReport.h"
 
 namespace vantorel {
 
@@ -166,10 +169,35 @@ void Game::SaveGameData() {
 
 void Game::UnpackMedia() {
   media_.UnpackMedia([this](const std::filesystem::path& folder, const std::string& archive) {
+    UnpackLogCatch engineLog(folder);
     Engine->Path(folder.string() + "/");
-    Engine->Pak()->UnPack(archive, MediaPassword, MediaKeyString, false, "");
+    const bool unpacked = Engine->Pak()->UnPack(archive, MediaPassword, MediaKeyString, false, "");
+    Engine->Path(programFolder_.string() + "/");
+    const std::string engineText = engineLog.Take(FilePath("data.log"));
+    // Without its archive a folder's loose files serve, and a file that is then lacking is
+    // reported by the cache that asks for it; an archive that is there must unpack.
+    if (!unpacked && ArchivePresent(folder / archive)) {
+      errorLog_.WriteErrorLog(HandledErrorEntry(CurrentDateTimeText(), "Vantorel", "UnpackMedia",
+                                                kwz::err::PathFileAccessError,
+                                                UnpackFailureText(folder, archive, engineText)));
+    }
   });
   Engine->Path(programFolder_.string() + "/");
+}
+
+bool Game::LoadMusic(const std::string& file) {
+  if (Engine->Music()->Load(file, false)) return true;
+  if (silentTunes_.insert(file).second) {
+    errorLog_.WriteErrorLog(HandledErrorEntry(CurrentDateTimeText(), "Vantorel", "LoadMusic", kwz::err::FileNotFound,
+                                              "Music: " + file + " failed to load; the game goes on without it."));
+  }
+  return false;
+}
+
+void Game::RemoveLeftovers() {
+  for (const char* folder : {"", "game", "game/data", "game/images", "game/levels", "game/sounds"}) {
+    kwz::RemoveStaleTempFiles(FilePath(folder).string());
+  }
 }
 
 void Game::DeleteUnpackedMedia() { media_.DeleteUnpackedMedia(); }
@@ -227,7 +255,7 @@ void Game::CheckMinimized() {
   Engine->Music()->Pause();
   Paused = true;
   // Closing the window from the task bar ends the wait too.
-  while (kwz::WindowMinimized() && Running) {
+  while (kwz::WindowMinimized() && Running && !EndSignalReceived()) {
     kwz::DoEvents();
     // A short rest between checks keeps a minimised game from spinning a core.
     kwz::CurrentClock().Sleep(10);
@@ -244,7 +272,7 @@ void Game::CheckDeviceLost() {
 
 void Game::RunGame() {
   EnterGame();
-  while (Running) RunFrame();
+  while (Running && !EndSignalReceived()) RunFrame();
 }
 
 void Game::EnterGame() {

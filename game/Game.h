@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,11 @@ class Game {
   void LoadGameData();
   void SaveGameData();
   void UnpackMedia();
+  // Music.Load of a tune under the program's folder; a tune that will not load leaves the
+  // game silent, so errors.log says so, once for each file.
+  bool LoadMusic(const std::string& file);
+  // Temporary files that a killed run left in the game's folders.
+  void RemoveLeftovers();
   void DeleteUnpackedMedia();
 
   // Window events: closing, activation, mouse buttons and moves.
@@ -141,6 +147,7 @@ class Game {
   StateMaker stateMaker_;
   // States replaced while one of their own operations still runs.
   std::vector<std::unique_ptr<cBaseState>> retired_;
+  std::set<std::string> silentTunes_;
   int stateCallDepth_ = 0;
   bool settingsLoaded_ = false;
   bool shutDownDone_ = false;

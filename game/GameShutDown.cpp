@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "BaseState.h"
+#include "EndSignals.h"
 #include "Error.h"
 #include "ExitSplash.h"
 #include "Game.h"
@@ -33,7 +34,8 @@ void Game::FinishShutDown() {
   shutDownDone_ = true;
   EndStep("ShutDown", [&] { GameMouse.reset(); });
   EndStep("ShutDown", [&] { ReleaseCurrentState(); });
-  if (Windowed && deviceStarted_) EndStep("ShowExitSplash", [&] { ShowExitSplash(*this); });
+  // A signal asks for a quick end: nobody is there to click the picture away.
+  if (Windowed && deviceStarted_ && !EndSignalReceived()) EndStep("ShowExitSplash", [&] { ShowExitSplash(*this); });
   EndStep("SaveGameData", [&] { SaveGameData(); });
   EndStep("DeleteUnpackedMedia", [&] { DeleteUnpackedMedia(); });
   UnhookWindow();

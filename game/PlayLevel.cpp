@@ -52,7 +52,7 @@ void cPlayState::CreateLevel() {
 
   auto music = game_.Engine->Music();
   const int32_t track = game_.Engine->Lib()->GetNumber(1, 3);
-  music->Load("game\\sounds\\puzzle" + std::to_string(track) + ".mp3", false);
+  game_.LoadMusic("game\\sounds\\puzzle" + std::to_string(track) + ".mp3");
   music->Volume(0);
   music->Play(true, 0);
 }
@@ -113,14 +113,14 @@ void cPlayState::NextLevel() {
 void cPlayState::LevelLost() {
   m_InitialIndex = 1;
   auto music = game_.Engine->Music();
-  music->Load("game\\sounds\\puzzlel.mp3", false);
+  game_.LoadMusic("game\\sounds\\puzzlel.mp3");
   music->Play(true, 0);
 }
 
 void cPlayState::LevelWon() {
   m_CompleteBonus = 0;
   auto music = game_.Engine->Music();
-  music->Load("game\\sounds\\puzzlew.mp3", false);
+  game_.LoadMusic("game\\sounds\\puzzlew.mp3");
   music->Play(true, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "ClassFactory.h"
 #include "CommandLine.h"
 #include "Device.h"
+#include "EndSignals.h"
 #include "Error.h"
 #include "Game.h"
 #include "HostWindow.h"
@@ -41,6 +42,7 @@ void StartUp(Game& game) {
   game.CreateObjects();
   game.HookWindow();
   game.OpenErrorLog();
+  game.RemoveLeftovers();
   game.Engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
   game.Engine->Path(game.ProgramFolder().string() + "/");
   game.Engine->Initialize();
@@ -72,6 +74,8 @@ int Main(const std::string& commandLine, const std::filesystem::path& programFol
 }
 
 int Main(Game& game) {
+  // Before the engine starts SDL, so that SDL leaves the ending signals to the game.
+  const EndSignals signals;
   int exitCode = 0;
   try {
     try {

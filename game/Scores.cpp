@@ -1,7 +1,10 @@
 #include "Scores.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
+#include "Error.h"
 #include "Game.h"
 #include "KwazelEngine.h"
 #include "Lib.h"
@@ -10,12 +13,50 @@ namespace vantorel {
 
 namespace {
 std::string ScoresFile(Game& game) { return game.FilePath("game/data/scores.dat").string(); }
+
+// A file counts as present when it holds at least 2 bytes.
+bool HoldsData(const std::string& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  return !ec && size >= 2;
+}
+
+void LogScoreProblem(Game& game, const std::string& text) {
+  game.Log().WriteErrorLog(
+      HandledErrorEntry(CurrentDateTimeText(), "cScores", "Initialize", kwz::err::TypeMismatch, text));
+}
 }  // namespace
+
+std::string DamagedScoresCause(const std::string& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) return "it cannot be read";
+  if (size > 64 * 1024) return "it holds " + std::to_string(size) + " bytes, more than a score file can";
+  std::ifstream in(file, std::ios::binary);
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  if (lines < 10) return "it holds " + std::to_string(lines) + " of its 10 lines";
+  return "a line is not a quoted name, a comma and a whole score up to " + std::to_string(MaxTableScore);
+}
+
+std::string DamagedFileName(const std::string& file) {
+  for (int i = 0; i <= 9; ++i) {
+    const std::string name = file + ".bad" + (i == 0 ? "" : std::to_string(i));
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec) && !ec) return name;
+  }
+  return file + ".bad";
+}
 
 cScores::cScores(Game& game, bool keepsFile) : game_(game), keepsFile_(keepsFile) {
   auto lib = game_.Engine->Lib();
-  // A missing file leaves the table as the engine holds it.
-  lib->HighScoreRead(ScoresFile(game_));
+  const std::string file = ScoresFile(game_);
+  // A missing file leaves the table as the engine holds it; a damaged one keeps the
+  // entries read before the damage, and is kept itself when the table is saved.
+  if (!lib->HighScoreRead(file) && HoldsData(file)) {
+    damaged_ = true;
+    LogScoreProblem(game_, "Score file " + file + " is damaged: " + DamagedScoresCause(file) + ".");
+  }
   for (int32_t i = 1; i <= 10; ++i) {
     stored_[static_cast<size_t>(i - 1)] = {lib->HighScoreGetName(i), lib->HighScoreGetScore(i)};
   }
@@ -98,8 +139,29 @@ void cScores::Withdraw() {
   Publish();
 }
 
+bool cScores::KeepDamagedFile() {
+  if (!damaged_) return true;
+  const std::string file = ScoresFile(game_);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    damaged_ = false;
+    return true;
+  }
+  const std::string kept = DamagedFileName(file);
+  std::filesystem::rename(file, kept, ec);
+  if (ec) {
+    LogScoreProblem(game_, "Score file " + file + " is damaged and could not be kept as " + kept + " (" +
+                               ec.message() + "); it is not replaced.");
+    return false;
+  }
+  damaged_ = false;
+  LogScoreProblem(game_, "The damaged score file is kept as " + kept + "; " + file + " is written anew.");
+  return true;
+}
+
 void cScores::SaveScores() {
   if (!keepsFile_) return;
+  if (!KeepDamagedFile()) return;
   const std::string file = ScoresFile(game_);
   if (!game_.Engine->Lib()->HighScoreWrite(file)) {
     // The engine has logged why; the game's log says which file holds no scores.

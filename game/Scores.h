@@ -46,6 +46,9 @@ class cScores {
   };
   // Writes the stored entries with the live row placed among them into the engine's table.
   void Publish();
+  // Moves a score file that did not read whole aside before the first save replaces it;
+  // False when it stays in the way.
+  bool KeepDamagedFile();
 
   Game& game_;
   std::array<Entry, 10> stored_;
@@ -54,7 +57,15 @@ class cScores {
   int32_t currentPosition_ = 0;
   bool keepsFile_ = true;
   bool withdrawn_ = false;
+  bool damaged_ = false;
 };
+
+// Why a score file that holds data did not read whole: its size, or its lines.
+std::string DamagedScoresCause(const std::string& file);
+
+// The free name beside a damaged file to keep it under: file.bad, else file.bad1 to
+// file.bad9, else file.bad again.
+std::string DamagedFileName(const std::string& file);
 
 // The highest score the table holds.
 inline constexpr int32_t MaxTableScore = 9999999;

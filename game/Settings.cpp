@@ -13,9 +13,6 @@ namespace vantorel {
 
 namespace {
 
-// The file is three short lines; anything much larger is not a settings file.
-constexpr std::streamsize MaxSettingsBytes = 4096;
-
 // A whole number with blanks around it; a decimal one is taken to the nearest whole
 // number, halves to even. Anything else gives nothing.
 std::optional<double> ParseNumber(const std::string& line) {
@@ -42,14 +39,18 @@ SettingsRead ReadSettings(const std::filesystem::path& file) {
     read.Problem = "Settings file " + file.string() + " is missing; the default settings are used.";
     return read;
   }
-  std::string text(static_cast<size_t>(MaxSettingsBytes) + 1, '\0');
-  in.read(text.data(), MaxSettingsBytes + 1);
+  std::string text(MaxSettingsBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(MaxSettingsBytes + 1));
   text.resize(static_cast<size_t>(in.gcount()));
-  if (static_cast<std::streamsize>(text.size()) > MaxSettingsBytes) {
+  if (text.size() > MaxSettingsBytes) {
     read.Problem = "Settings file " + file.string() + " is too large; the default settings are used.";
     return read;
   }
+  return ParseSettings(text, file.string());
+}
 
+SettingsRead ParseSettings(const std::string& text, const std::string& name) {
+  SettingsRead read;
   int32_t* const targets[] = {&read.Values.HighestLevel, &read.Values.MusicVolume, &read.Values.EffectsVolume};
   const int32_t lows[] = {MinLevel, 0, 0};
   const int32_t highs[] = {MaxLevel, MaxVolume, MaxVolume};
@@ -70,7 +71,7 @@ SettingsRead ReadSettings(const std::filesystem::path& file) {
     }
   }
   if (bad > 0) {
-    read.Problem = "Settings file " + file.string() + " is short or damaged; the default settings are used for " +
+    read.Problem = "Settings file " + name + " is short or damaged; the default settings are used for " +
                    std::to_string(bad) + " of its 3 values.";
   }
   return read;

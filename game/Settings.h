@@ -25,7 +25,13 @@ struct SettingsRead {
   std::string Problem;
 };
 
+// The file's text; name only names the file in the problem text.
+SettingsRead ParseSettings(const std::string& text, const std::string& name);
+// Reads the file (at most MaxSettingsBytes) and parses it.
 SettingsRead ReadSettings(const std::filesystem::path& file);
+
+// The file is three short lines; anything much larger is not a settings file.
+inline constexpr size_t MaxSettingsBytes = 4096;
 
 // The file's text: each value as a blank or a minus sign, the digits, a blank, CR LF.
 std::string FormatSettings(const GameSettings& values);

@@ -111,7 +111,7 @@ void cTitleState::InitializeGraphics() {
   levelPanelOpen_ = false;
 
   auto music = game_.Engine->Music();
-  music->Load("game\\sounds\\puzzle3.mp3");
+  game_.LoadMusic("game\\sounds\\puzzle3.mp3");
   // The title tune follows the player's music volume like every other tune of the game.
   music->Volume(static_cast<float>(game_.MusicVolume));
   music->Play(true, 0);

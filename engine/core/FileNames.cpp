@@ -39,7 +39,9 @@ void RemoveOldFile(const std::string& path) {
 bool ReplaceFileInPieces(const std::string& path, uint64_t length, const std::function<bool(char*, size_t)>& fill) {
   constexpr size_t kPieceBytes = 1 << 20;
   const auto piece = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(std::min<uint64_t>(length, kPieceBytes)));
-  platform::AtomicFileWriter out(path);
+  // Only unpacking copies out in pieces: its files can be unpacked again, and waiting
+  // for the disk on each of them made an unpack about ten times slower.
+  platform::AtomicFileWriter out(path, platform::Durability::Scratch);
   for (uint64_t left = length; left > 0;) {
     const auto n = static_cast<size_t>(std::min<uint64_t>(left, kPieceBytes));
     if (!fill(piece.get(), n) || !out.Write(std::string_view(piece.get(), n))) return false;

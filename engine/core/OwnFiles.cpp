@@ -6,4 +6,6 @@ namespace kwz {
 
 bool ReplaceOwnFile(std::string_view path, std::string_view data) { return platform::WriteFileAtomic(path, data); }
 
+int RemoveStaleTempFiles(std::string_view folder) { return platform::RemoveStaleTempFiles(platform::SlashPath(folder)); }
+
 }  // namespace kwz

@@ -8,4 +8,8 @@ namespace kwz {
 // failure never leaves half a file. False on any failure (the old file stays).
 bool ReplaceOwnFile(std::string_view path, std::string_view data);
 
+// Removes the temporary files that a killed writer left in folder (only those of the
+// engine's own naming, of a process that no longer runs). Returns how many went.
+int RemoveStaleTempFiles(std::string_view folder);
+
 }  // namespace kwz

@@ -1,8 +1,12 @@
 #include "platform/Paths.h"
 
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace kwz::platform {
@@ -67,39 +71,106 @@ int64_t FileSize(std::string_view path) {
   return static_cast<int64_t>(size);
 }
 
-bool WriteFileAtomic(std::string_view path, std::string_view data) {
-  AtomicFileWriter writer(path);
+bool WriteFileAtomic(std::string_view path, std::string_view data, Durability durability) {
+  AtomicFileWriter writer(path, durability);
   return writer.Write(data) && writer.Commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string_view path) : target_(SlashPath(path)), temp_(target_) {
-  temp_ += ".tmp" + std::to_string(::getpid());
-  out_.open(temp_, std::ios::binary | std::ios::trunc);
-  opened_ = out_.is_open();
+fs::path AtomicTempName(const fs::path& path) {
+  fs::path temp = path;
+  temp += ".tmp" + std::to_string(::getpid());
+  return temp;
+}
+
+namespace {
+
+constexpr const char* TempMark = ".tmp";
+
+// The process id in a temporary name of an atomic write; 0 when the name is not one.
+pid_t TempFileOwner(const std::string& name) {
+  const size_t mark = name.rfind(TempMark);
+  if (mark == std::string::npos || mark == 0) return 0;
+  const std::string digits = name.substr(mark + std::char_traits<char>::length(TempMark));
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return static_cast<pid_t>(std::stol(digits));
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Syncs a folder's entries (a rename in it) to the disk.
+bool SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+int RemoveStaleTempFiles(const fs::path& folder) {
+  int removed = 0;
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc)) continue;
+    const pid_t owner = TempFileOwner(it->path().filename().string());
+    if (owner <= 0 || owner == ::getpid()) continue;
+    const auto written = it->last_write_time(fileEc);
+    if (fileEc || (ProcessRuns(owner) && written > hourAgo)) continue;
+    if (fs::remove(it->path(), fileEc)) ++removed;
+  }
+  return removed;
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string_view path, Durability durability)
+    : target_(SlashPath(path)), temp_(AtomicTempName(target_)), durability_(durability) {
+  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  created_ = fd_ >= 0;
+  failed_ = !created_;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-  if (committed_ || !opened_) return;
-  out_.close();
+  if (fd_ >= 0) ::close(fd_);
+  if (committed_ || !created_) return;
   std::error_code ec;
   fs::remove(temp_, ec);
 }
 
 bool AtomicFileWriter::Write(std::string_view data) {
-  if (!out_) return false;
-  out_.write(data.data(), static_cast<std::streamsize>(data.size()));
-  return static_cast<bool>(out_);
+  if (failed_ || committed_) return false;
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd_, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
 }
 
 bool AtomicFileWriter::Commit() {
-  if (committed_ || !out_) return false;
-  out_.flush();
-  out_.close();
-  if (out_.fail()) return false;
+  if (failed_ || committed_) return false;
+  // A full disk often shows only here: a file whose blocks never reached the disk must
+  // not replace the old one.
+  const bool synced = durability_ == Durability::Scratch || ::fsync(fd_) == 0;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!synced || !closed) {
+    failed_ = true;
+    return false;
+  }
   std::error_code ec;
   fs::rename(temp_, target_, ec);
-  if (ec) return false;
+  if (ec) {
+    failed_ = true;
+    return false;
+  }
   committed_ = true;
+  if (durability_ == Durability::Durable) SyncFolder(target_.parent_path());
   return true;
 }
 

@@ -23,15 +23,28 @@ bool FileHasData(std::string_view path);
 // The size of a file, or -1 when it cannot be read.
 int64_t FileSize(std::string_view path);
 
+// Whether an atomic write waits for the disk. Files the system keeps (settings, scores,
+// archives) do: the file reaches the disk before the rename and the rename before the
+// write returns, so a power cut leaves the old file or the new one. Scratch files that are
+// deleted again (unpacked media) skip the waits, which would slow an unpack ten times.
+enum class Durability { Durable, Scratch };
+
 // Writes data to a temporary file beside path and renames it into place, so that a
 // failure never leaves half a file. Returns false on any failure (nothing is changed).
-bool WriteFileAtomic(std::string_view path, std::string_view data);
+bool WriteFileAtomic(std::string_view path, std::string_view data, Durability durability = Durability::Durable);
+
+// The temporary name of an atomic write of path by this process: path + ".tmp" + pid.
+std::filesystem::path AtomicTempName(const std::filesystem::path& path);
+
+// Removes the temporary files of atomic writes that a killed process left in folder: those
+// of a process that no longer runs, and any older than an hour. Returns how many it removed.
+int RemoveStaleTempFiles(const std::filesystem::path& folder);
 
 // The same, piece by piece: the pieces go to a temporary file beside path, which Commit
 // renames into place. A writer that is not committed removes its temporary file.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(std::string_view path);
+  explicit AtomicFileWriter(std::string_view path, Durability durability = Durability::Durable);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -43,8 +56,10 @@ class AtomicFileWriter {
  private:
   std::filesystem::path target_;
   std::filesystem::path temp_;
-  std::ofstream out_;
-  bool opened_ = false;
+  Durability durability_;
+  int fd_ = -1;
+  bool created_ = false;
+  bool failed_ = false;
   bool committed_ = false;
 };
 

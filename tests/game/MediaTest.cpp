@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ExitSplash.h"
+#include "UnpackReport.h"
 #include "support/TestSupport.h"
 
 namespace vantorel {
@@ -68,6 +69,37 @@ TEST(Media, MissingFoldersAreNoError) {
   media.UnpackMedia([](const std::filesystem::path&, const std::string&) {});
   media.DeleteUnpackedMedia();
   EXPECT_TRUE(media.Files().empty());
+}
+
+TEST(Media, UnpackFailureNamesItsCause) {
+  const std::string engine =
+      "------------\r\n2026-01-02 10:11:12 Error: (UnPack)\r\n2026-01-02 10:11:12 Incorrect password.\r\n";
+  const struct {
+    int64_t archive, free;
+    std::string engineText, cause;
+  } cases[] = {
+      {5000, 4096, engine, "the disk is full (4096 bytes free, 5000 needed)"},
+      {5000, 1 << 20, engine, "Incorrect password"},
+      {5000, -1, "", "the archive could not be read or its files not written"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UnpackFailureCause(c.archive, c.free, c.engineText), c.cause);
+}
+
+TEST(Media, EngineLinesLoggedInAMediaFolderMoveToTheMainLog) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "images");
+  std::filesystem::create_directories(dir / "sounds");
+  WriteFile(dir / "data.log", "start\r\n");
+  WriteFile(dir / "sounds/data.log", "old\r\n");
+  UnpackLogCatch images(dir / "images");
+  UnpackLogCatch sounds(dir / "sounds");
+  WriteFile(dir / "images/data.log", "image trouble\r\n");
+  WriteFile(dir / "sounds/data.log", "old\r\nsound trouble\r\n");
+  EXPECT_EQ(images.Take(dir / "data.log"), "image trouble\r\n");
+  EXPECT_EQ(sounds.Take(dir / "data.log"), "sound trouble\r\n");
+  EXPECT_EQ(kwz::test::ReadFile(dir / "data.log"), "start\r\nimage trouble\r\nsound trouble\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "images/data.log"));
+  EXPECT_EQ(kwz::test::ReadFile(dir / "sounds/data.log"), "old\r\n");
 }
 
 TEST(ExitSplash, LinkAreaIncludesItsEdges) {

@@ -92,7 +92,8 @@ class PlayFixture : public EngineGameFixture {
     for (const char* name : {"sky.png", "night.png"}) WriteFile(dir / "game/images" / name, board);
     WriteFile(dir / "game/images/clouds.png", clouds);
     static const std::string tone = kwz::test::MakeWav(1, 16, 22050, kwz::test::Sine(22050, 1.0, 660, 0.5f));
-    for (const char* name : {"shoot.wav", "fireball.wav", "burn.wav", "pause.wav", "bonus.wav", "penalty.wav"}) {
+    for (const char* name : {"shoot.wav", "fireball.wav", "burn.wav", "pause.wav", "bonus.wav", "penalty.wav",
+                             "puzzle1.mp3", "puzzle2.mp3", "puzzlel.mp3", "puzzlew.mp3"}) {
       WriteFile(dir / "game/sounds" / name, tone);
     }
   }

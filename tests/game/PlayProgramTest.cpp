@@ -17,6 +17,7 @@
 #include "Scores.h"
 #include "platform/Image.h"
 #include "platform/ImageCodec.h"
+#include "support/AudioFixtures.h"
 #include "support/TestSupport.h"
 
 namespace vantorel {
@@ -79,6 +80,12 @@ TEST(PlayProgramTest, LevelWonAndNextLostInTheRealProgram) {
   WritePicture(dir / "game/images/text.png", 512, 512);
   WritePicture(dir / "game/images/clouds.png", 300, 300);
   WritePicture(dir / "game/images/sky.png", 510, 960);
+  // The tunes of play: a tune that does not load is an entry in the error log.
+  std::filesystem::create_directories(dir / "game/sounds");
+  const std::string tune = kwz::test::MakeWav(1, 16, 22050, kwz::test::Sine(22050, 0.1, 440, 0.5f));
+  for (const char* name : {"puzzle1.mp3", "puzzle2.mp3", "puzzle3.mp3", "puzzlel.mp3", "puzzlew.mp3"}) {
+    WriteFile(dir / "game/sounds" / name, tune);
+  }
   // Level 1 holds no colour orb: it is won once its start message ends. Level 2 has an
   // orb at the top: it is lost at once.
   WriteFile(dir / "game/levels/level1.dat", "50\r\n2\r\nsky\r\nYES\r\n..2222...\r\n1111.WXZI\r\n");

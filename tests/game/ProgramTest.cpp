@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <algorithm>
 #include <functional>
@@ -142,6 +143,73 @@ TEST_F(ProgramFixture, ImageThatWillNotLoadEndsTheGameInOrder) {
   // The missing settings file comes back with the defaults, never as zeros.
   EXPECT_EQ(ReadFile(dir / "game/data/game.dat"), " 1 \r\n 80 \r\n 80 \r\n");
   EXPECT_EQ(MediaFiles().size(), 3u);
+}
+
+// An ending signal during play ends the game in order at once: no exit picture waits for
+// a click, the settings are saved and the unpacked media deleted.
+class EndSignal : public ProgramFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(EndSignal, EndsTheGameInOrderWithoutTheExitPicture) {
+  Game game("", dir.path());
+  uint32_t endedAt = 0;
+  game.SetStateMaker([&](Game& g, int32_t code) -> std::unique_ptr<cBaseState> {
+    return std::make_unique<WatchedState>(MakeGameState(g, code), [&](WatchedState& s, const char* what) {
+      const std::string event = what;
+      if (event == "drawn" && s.draws == 2) {
+        g.MusicVolume = 55;
+        std::raise(GetParam());
+      }
+      if (event == "destroyed") {
+        endedAt = kwz::CurrentClock().Now();
+        PushClick(20, 20);  // an exit picture shown by mistake closes at once
+      }
+    });
+  });
+
+  EXPECT_EQ(Main(game), 0);
+  // The exit picture would have shown frames, and every frame takes virtual time.
+  EXPECT_EQ(kwz::CurrentClock().Now(), endedAt);
+  EXPECT_EQ(ReadFile(dir / "game/errors.log"), "");
+  EXPECT_EQ(ReadFile(dir / "game/data/game.dat"), " 1 \r\n 55 \r\n 80 \r\n");
+  EXPECT_EQ(MediaFiles(), (std::vector<std::string>{"game/images/vtgfx.pak", "game/levels/vtlvl.pak",
+                                                    "game/sounds/vtsfx.pak"}));
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+TEST_F(ProgramFixture, FailedUnpackReachesTheErrorLogWithItsCause) {
+  // A folder where the archive's first picture should go: the unpack cannot write it.
+  std::filesystem::create_directories(dir / "game/images/sprites.png");
+  Game game("Windowed=NO;", dir.path());
+  EXPECT_EQ(Main(game), 1);  // the game cannot run without its pictures
+  const std::string log = ReadFile(dir / "game/errors.log");
+  EXPECT_NE(log.find("Handled Error Occurred in Vantorel.UnpackMedia"), std::string::npos) << log;
+  EXPECT_NE(log.find("vtgfx.pak could not be unpacked: Error during file unpacking."), std::string::npos) << log;
+  // The engine's lines about it are in its own log, not in the media folders.
+  for (const char* folder : {"game/images", "game/levels", "game/sounds"}) {
+    EXPECT_FALSE(std::filesystem::exists(dir / folder / "data.log")) << folder;
+  }
+  EXPECT_NE(ReadFile(dir / "data.log").find("Error during file unpacking."), std::string::npos);
+}
+
+TEST_F(ProgramFixture, StaleTemporaryFilesOfAKilledRunAreRemovedAtStart) {
+  const std::string dead = ".tmp999999999";  // no process has so large an id
+  for (const char* file : {"game/data/game.dat", "game/data/scores.dat", "game/images/vtgfx.pak"}) {
+    kwz::test::WriteFile(dir / (file + dead), "half");
+  }
+  kwz::test::WriteFile(dir / "game/data/notes.tmp", "the player's");
+  Game game("Windowed=NO;", dir.path());
+  game.SetStateMaker([&](Game& g, int32_t code) -> std::unique_ptr<cBaseState> {
+    return std::make_unique<WatchedState>(MakeGameState(g, code), [&](WatchedState&, const char* what) {
+      if (std::string(what) == "drawn") g.Running = false;
+    });
+  });
+  EXPECT_EQ(Main(game), 0);
+  for (const char* file : {"game/data/game.dat", "game/data/scores.dat", "game/images/vtgfx.pak"}) {
+    EXPECT_FALSE(std::filesystem::exists(dir / (file + dead))) << file;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "game/data/notes.tmp"));
 }
 
 }  // namespace

@@ -135,6 +135,18 @@ TEST_F(TitleTest, StartsOnNewGameWithTheTitleTuneAtTheSettingsVolume) {
   EXPECT_EQ(game->SpriteList->Count(), 2);
 }
 
+TEST_F(TitleTest, ATuneThatWillNotLoadIsLoggedOnce) {
+  game->OpenErrorLog();
+  std::filesystem::remove(dir / "game/sounds/puzzle3.mp3");
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(game->LoadMusic("game\\sounds\\puzzle3.mp3"));
+  game->Log().CloseErrorLog();
+  const auto lines = kwz::test::ReadLines(dir / "game/errors.log");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[1], "Handled Error Occurred in Vantorel.LoadMusic");
+  EXPECT_EQ(lines[2], "Error Number: 53");
+  EXPECT_EQ(lines[3], "Error: Music: game\\sounds\\puzzle3.mp3 failed to load; the game goes on without it.");
+}
+
 TEST_F(TitleTest, UpAndDownWrapAroundTheFourButtonsAndTheHighlightFollows) {
   Tap(SDL_SCANCODE_UP);
   EXPECT_EQ(title->MenuSelection(), ActionExit) << "up from the first button";

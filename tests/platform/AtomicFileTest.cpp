@@ -1,4 +1,8 @@
 // Files written under a temporary name and renamed into place.
+#include <unistd.h>
+
+#include <chrono>
+
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
 
@@ -45,6 +49,31 @@ TEST(AtomicFile, AMissingFolderFailsEveryStep) {
   EXPECT_FALSE(writer.Commit());
   EXPECT_FALSE(platform::WriteFileAtomic((dir / "no" / "t.dat").string(), "x"));
   EXPECT_TRUE(Names(dir.path()).empty());
+}
+
+TEST(AtomicFile, StaleTemporaryFilesOfKilledWritersAreRemoved) {
+  TempDir dir;
+  const std::string own = std::to_string(::getpid());
+  // No process can have an id this large; pid 1 always runs.
+  for (const char* name : {"scores.dat.tmp999999999", "game.dat.tmp1", "old.dat.tmp1", "notes.tmp", ".tmp5", "t.tmp12x"})
+    WriteFile(dir / name, "x");
+  WriteFile(dir / ("mine.dat.tmp" + own), "x");
+  std::filesystem::last_write_time(dir / "old.dat.tmp1",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path()), 2);
+  EXPECT_EQ(Names(dir.path()),
+            (std::vector<std::string>{".tmp5", "game.dat.tmp1", "mine.dat.tmp" + own, "notes.tmp", "t.tmp12x"}));
+  EXPECT_EQ(platform::RemoveStaleTempFiles(dir / "missing"), 0);
+}
+
+TEST(AtomicFile, AWriteInProgressIsNotStale) {
+  TempDir dir;
+  platform::AtomicFileWriter writer((dir / "t.dat").string());
+  ASSERT_TRUE(writer.Write("x"));
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{platform::AtomicTempName("t.dat").string()});
+  EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path()), 0);
+  ASSERT_TRUE(writer.Commit());
+  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"t.dat"});
 }
 
 }  // namespace

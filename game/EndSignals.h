@@ -1,0 +1,22 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP end the game in order: their handler only notes the signal,
+// and the frame loop, the minimised wait and the exit picture stop when they see it. The
+// handlers are installed before the engine starts SDL, which then leaves them alone
+// rather than turning the signals into a close request. A second signal ends the
+// program at once, for a shutdown that does not finish.
+namespace vantorel {
+
+class EndSignals {
+ public:
+  // Installs the handlers and forgets any signal of an earlier run.
+  EndSignals();
+  // Puts back the handlers found.
+  ~EndSignals();
+  EndSignals(const EndSignals&) = delete;
+  EndSignals& operator=(const EndSignals&) = delete;
+};
+
+// True once an ending signal arrived while EndSignals was installed.
+bool EndSignalReceived();
+
+}  // namespace vantorel

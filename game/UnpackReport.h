@@ -1,0 +1,36 @@
+#pragma once
+// What an unpack of the game's media leaves to tell. The engine writes its log into its
+// media folder, which during an unpack is the archive's folder: those lines are taken out
+// again, go to the engine's own log, and a failed unpack reaches errors.log with its cause.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace vantorel {
+
+class UnpackLogCatch {
+ public:
+  // Notes how far folder's data.log reached before the unpack.
+  explicit UnpackLogCatch(std::filesystem::path folder);
+  // The text the unpack logged in the folder. It is appended to mainLog and the folder's
+  // log is put back as it was (removed when there was none).
+  std::string Take(const std::filesystem::path& mainLog);
+
+ private:
+  std::filesystem::path log_;
+  std::uintmax_t before_ = 0;
+  bool existed_ = false;
+};
+
+// The archive holds data (at least 2 bytes).
+bool ArchivePresent(const std::filesystem::path& archive);
+
+// Why an unpack of an archive of archiveBytes failed: the disk is full (less free than
+// the archive holds), else the engine's reason from its logged text.
+std::string UnpackFailureCause(int64_t archiveBytes, int64_t freeBytes, const std::string& engineText);
+
+// The errors.log text of a failed unpack of archive in folder.
+std::string UnpackFailureText(const std::filesystem::path& folder, const std::string& archive,
+                              const std::string& engineText);
+
+}  // namespace vantorel

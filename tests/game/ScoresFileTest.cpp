@@ -1,0 +1,112 @@
+// The score file as the game keeps it: a file that does not read whole is never replaced
+// before it is kept beside the new one, and errors.log says why.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ClassFactory.h"
+#include "Game.h"
+#include "KwazelEngine.h"
+#include "Lib.h"
+#include "Scores.h"
+#include "core/EngineState.h"
+#include "support/TestSupport.h"
+
+namespace vantorel {
+namespace {
+
+using kwz::test::ReadFile;
+using kwz::test::TempDir;
+using kwz::test::WriteFile;
+
+std::string Lines(int count, int firstScore = 900) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "\"P" + std::to_string(i + 1) + "\"," + std::to_string(firstScore - 10 * i) + "\r\n";
+  return text;
+}
+
+struct ScoresFile : testing::Test {
+  void SetUp() override {
+    std::filesystem::create_directories(dir / "game/data");
+    game.Engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
+    game.Engine->Path(dir.str());
+    game.Engine->Initialize();
+    for (int32_t i = 1; i <= 10; ++i) game.Engine->Lib()->HighScoreSet(i, "", 0);
+    game.OpenErrorLog();
+  }
+  void TearDown() override {
+    game.Log().CloseErrorLog();
+    game.Engine->Terminate();
+    kwz::State().LogState = false;
+    kwz::State().MediaPath.clear();
+  }
+  // A game's worth of the table: read at creation, saved at the end.
+  void PlayOnce() {
+    cScores scores(game);
+    scores.AddToScore(5);
+  }
+  std::string ErrorLog() { return ReadFile(dir / "game/errors.log"); }
+
+  TempDir dir;
+  Game game{"", dir.path()};
+  const std::filesystem::path file = dir / "game/data/scores.dat";
+};
+
+TEST_F(ScoresFile, DamagedFileIsKeptBesideTheNewOneAndLogged) {
+  const struct {
+    const char* what;
+    std::string text;
+    const char* cause;
+  } cases[] = {
+      {"five lines", Lines(5), "it holds 5 of its 10 lines"},
+      {"random bytes", std::string("\x01\xff\"\x00,\x7f zz\n\x80", 12), "of its 10 lines"},
+      {"over 64 KiB", Lines(10) + std::string(70000, ' '), "more than a score file can"},
+      {"score too large", "\"BIG\",99999999999\r\n" + Lines(9), "a whole score up to 9999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir / "game/data/scores.dat.bad");
+    WriteFile(file, c.text);
+    game.OpenErrorLog();
+    PlayOnce();
+    EXPECT_EQ(ReadFile(dir / "game/data/scores.dat.bad"), c.text);
+    // The new file is a whole table again, which reads without a complaint.
+    EXPECT_TRUE(game.Engine->Lib()->HighScoreRead(file.string()));
+    const std::string log = ErrorLog();
+    EXPECT_NE(log.find("Handled Error Occurred in cScores.Initialize"), std::string::npos) << log;
+    EXPECT_NE(log.find(file.string() + " is damaged: "), std::string::npos) << log;
+    EXPECT_NE(log.find(c.cause), std::string::npos) << log;
+    EXPECT_NE(log.find("kept as " + file.string() + ".bad;"), std::string::npos) << log;
+  }
+}
+
+TEST_F(ScoresFile, AnEarlierKeptFileIsNeverOverwritten) {
+  WriteFile(dir / "game/data/scores.dat.bad", "first damage");
+  WriteFile(file, "second damage");
+  PlayOnce();
+  EXPECT_EQ(ReadFile(dir / "game/data/scores.dat.bad"), "first damage");
+  EXPECT_EQ(ReadFile(dir / "game/data/scores.dat.bad1"), "second damage");
+  // Once kept, the file is the game's own again: the next save keeps nothing more.
+  PlayOnce();
+  EXPECT_FALSE(std::filesystem::exists(dir / "game/data/scores.dat.bad2"));
+}
+
+TEST_F(ScoresFile, WholeOrMissingFileKeepsNothingAndLogsNothing) {
+  PlayOnce();  // no file yet
+  WriteFile(file, Lines(10));
+  PlayOnce();
+  EXPECT_EQ(game.Engine->Lib()->HighScoreGetName(1), "P1");
+  EXPECT_EQ(ErrorLog(), "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "game/data/scores.dat.bad"));
+}
+
+TEST_F(ScoresFile, ScoresThatAreNotKeptLeaveADamagedFileAlone) {
+  WriteFile(file, Lines(3));
+  { cScores tutorial(game, false); }
+  EXPECT_EQ(ReadFile(file), Lines(3));
+  EXPECT_FALSE(std::filesystem::exists(dir / "game/data/scores.dat.bad"));
+}
+
+}  // namespace
+}  // namespace vantorel
