@@ -81,11 +81,37 @@ class SdlDisplay final : public Display {
   // Whether draws can reach anything: a renderer and a clip that is not empty.
   bool Drawable() const { return renderer_ != nullptr && !clipEmpty_; }
 
+  // Where the frame goes in the window: scaled with its aspect kept, centred.
+  struct Placement {
+    int32_t OutW = 0, OutH = 0;
+    SDL_FRect Frame{};
+  };
+  Placement PlaceFrame() const;
+  // Whether the window shows the frame pixel for pixel: no scaling, no gamma.
+  bool ShowsAsDrawn(const Placement& place, float gamma) const;
+  // What draws to the frame bind: the window itself, or the off-screen frame target.
+  SDL_Texture* FrameHandle() const { return direct_ ? nullptr : frame_; }
+  // Moves a frame drawn straight to the window into the frame target.
+  void MoveFrameToTarget();
+  // Draws the frame target into the window with the gamma applied.
+  void ShowFrameTarget(const Placement& place, float gamma);
+
   SdlVideo video_;
   DisplayConfig config_;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_ = nullptr;
+  // The frame is drawn straight to the window while nothing needs the frame target.
+  bool direct_ = false;
+  // Between a Present and the next frame's first draw or clear: reads of the frame read
+  // what was presented, from wherever it was drawn.
+  bool presented_ = false;
+  SDL_Texture* presentedFrom_ = nullptr;
+  // The window keeps its pixels after a present (the software renderer's surface); on
+  // other renderers a frame read after its present needs the frame target from then on.
+  bool windowKeepsFrame_ = false;
+  bool keepFrame_ = false;
+  std::vector<SDL_FPoint> linePoints_;
   std::shared_ptr<RendererLife> life_;
   std::string rendererName_;
   int32_t maxTextureSize_ = 0;

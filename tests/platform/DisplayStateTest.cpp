@@ -267,7 +267,7 @@ TEST(DisplayWindow, TitleAndMinimizedFollowTheWindow) {
   EXPECT_FALSE(display->Minimized());
   EXPECT_TRUE(display->Windowed());
   EXPECT_EQ(display->RendererName(), "software");
-  EXPECT_EQ(display->Quads(), QuadPath::Geometry);
+  EXPECT_EQ(display->Quads(), QuadPath::Copy);
 }
 
 TEST(DisplayWindow, TexturesMayOutliveTheirDisplay) {
