@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Bob.h"
+#include "QuadSequence.h"
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/TextureSetup.h"
@@ -40,11 +41,8 @@ Image Sprite() {
 // The same pseudo-random quads as the bare loop: position, angle and tint.
 std::vector<Bob> MakeBobs(int n, float scale) {
   std::vector<Bob> bobs(static_cast<size_t>(n));
-  uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return seed >> 8;
-  };
+  kwz::bench::QuadSequence sequence;
+  auto next = [&sequence] { return sequence.Next(); };
   for (Bob& b : bobs) {
     b.Texture(1);
     b.TextureRect(0, 0, kSize, kSize);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "QuadSequence.h"
 #include "platform/Display.h"
 
 namespace {
@@ -37,11 +38,8 @@ struct Quad {
 // Turned quads at any angle, or upright ones (angle 0).
 std::vector<Quad> MakeQuads(int n, bool turned) {
   std::vector<Quad> quads(static_cast<size_t>(n));
-  uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return seed >> 8;
-  };
+  kwz::bench::QuadSequence sequence;
+  auto next = [&sequence] { return sequence.Next(); };
   for (Quad& q : quads) {
     q.x = static_cast<float>(next() % (kWidth - kSize));
     q.y = static_cast<float>(next() % (kHeight - kSize));

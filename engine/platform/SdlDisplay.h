@@ -60,6 +60,8 @@ class SdlDisplay final : public Display {
   // What the window showed after the last Present; kept by the software renderer,
   // whose window surface holds the presented pixels.
   Image ReadPresented();
+  // Whether the frame now being drawn goes straight to the window (no frame target).
+  bool DrawsToWindow() const { return direct_; }
 
  private:
   struct WindowDeleter {
