@@ -4,7 +4,9 @@
 // API (Scene.Begin, the draws, Scene.Render): one Bob.Render per quad, one
 // Texture.Render per quad, and a sprite table drawn by Sprite.Render. Bare loops draw
 // straight to the window: one SDL_RenderCopyExF per quad, or one SDL_RenderGeometry for
-// the frame, each with linear and with nearest sampling.
+// the frame, each with linear and with nearest sampling. Two more rows draw through the
+// platform display alone with its quad path forced (one copy per quad, or triangle
+// batches): the figures its choice of path for each renderer rests on.
 //
 // Every path runs in turn within each of three rounds, and the medians are reported,
 // so that the load of a shared machine falls on all of them alike. Each engine path is
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include "QuadSequence.h"
+#include "AllocationCounter.h"
 #include "Bob.h"
 #include "KwazelEngine.h"
 #include "Scene.h"
@@ -182,6 +185,48 @@ class Bare {
   std::vector<int> indices_;
 };
 
+// The platform display alone, with its quad path forced: the figures that choose the
+// fastest path for each renderer.
+class DisplayLoop {
+ public:
+  explicit DisplayLoop(kwz::platform::QuadPath path) {
+    kwz::platform::DisplayConfig config;
+    config.Width = kWidth;
+    config.Height = kHeight;
+    config.Vsync = false;
+    config.Quads = path;
+    try {
+      display_ = kwz::platform::Display::Create(config);
+      texture_ = display_->CreateTexture(Picture());
+    } catch (const std::exception&) {
+      display_.reset();
+    }
+  }
+  bool Ok() const { return texture_ != nullptr; }
+
+  void Frame(const std::vector<Quad>& quads, int frame) {
+    SDL_PumpEvents();
+    display_->Clear(0xFF000000);
+    kwz::platform::QuadDraw d;
+    d.Texture = texture_.get();
+    d.Source = {0, 0, kSize, kSize};
+    d.CenterX = d.CenterY = kSize / 2.0f;
+    for (const Quad& q : quads) {
+      d.X = PosX(q, frame);
+      d.Y = PosY(q, frame);
+      d.Angle = static_cast<float>(-q.degrees * std::numbers::pi / 180.0);  // counter-clockwise
+      d.Color = static_cast<uint32_t>(q.a) << 24 | static_cast<uint32_t>(q.r) << 16 |
+                static_cast<uint32_t>(q.g) << 8 | q.b;
+      display_->Draw(d);
+    }
+    display_->Present();
+  }
+
+ private:
+  std::unique_ptr<kwz::platform::Display> display_;
+  std::unique_ptr<kwz::platform::GpuTexture> texture_;
+};
+
 // The engine side, started through its public API in a scratch folder.
 class Engine {
  public:
@@ -283,10 +328,16 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Quads per second of one path at one size: frames until enough time has passed.
-double Measure(const Path& path, const std::vector<Quad>& quads) {
+struct Measured {
+  double quadsPerSecond = 0;
+  double allocationsPerFrame = 0;  // C++ allocations of the program, not SDL's own
+};
+
+// One path at one size: frames until enough time has passed.
+Measured Measure(const Path& path, const std::vector<Quad>& quads) {
   path.prepare(quads);
   path.frame(quads, 0);  // warm: textures uploaded, batches grown
+  const long allocations = kwz::bench::g_allocations.load();
   const auto start = std::chrono::steady_clock::now();
   int frames = 0;
   double seconds = 0;
@@ -294,7 +345,8 @@ double Measure(const Path& path, const std::vector<Quad>& quads) {
     path.frame(quads, ++frames);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  return static_cast<double>(quads.size()) * frames / seconds;
+  return {static_cast<double>(quads.size()) * frames / seconds,
+          static_cast<double>(kwz::bench::g_allocations.load() - allocations) / frames};
 }
 
 std::string LoadAverage() {
@@ -312,7 +364,8 @@ int RunRenderer(const std::string& renderer, int rounds, const std::vector<int>&
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   Engine engine(fs::temp_directory_path() / ("kwz-draw-paths-" + std::to_string(::getpid())));
   Bare bare;
-  if (!engine.Ok() || !bare.Ok()) {
+  DisplayLoop copies(kwz::platform::QuadPath::Copy), triangles(kwz::platform::QuadPath::Geometry);
+  if (!engine.Ok() || !bare.Ok() || !copies.Ok() || !triangles.Ok()) {
     std::fprintf(stderr, "%s: the engine or the bare renderer could not start: %s\n", renderer.c_str(),
                  SDL_GetError());
     return 1;
@@ -324,6 +377,10 @@ int RunRenderer(const std::string& renderer, int rounds, const std::vector<int>&
        [&](const auto& q, int f) { engine.TextureFrame(q, f); }},
       {"engine, sprite table + Sprite.Render", "linear", true,
        [&](const auto& q) { engine.PrepareSprites(q); }, [&](const auto& q, int f) { engine.SpriteFrame(q, f); }},
+      {"display alone, forced to one copy per quad", "linear", true, [](const auto&) {},
+       [&](const auto& q, int f) { copies.Frame(q, f); }},
+      {"display alone, forced to triangle batches", "linear", true, [](const auto&) {},
+       [&](const auto& q, int f) { triangles.Frame(q, f); }},
       {"bare, SDL_RenderCopyExF per quad, linear", "linear", false, [](const auto&) {},
        [&](const auto& q, int f) { bare.CopyFrame(q, f, SDL_ScaleModeLinear); }},
       // SDL's software triangle rasteriser samples nearest whatever the texture asks.
@@ -338,10 +395,15 @@ int RunRenderer(const std::string& renderer, int rounds, const std::vector<int>&
   const std::string loadBefore = LoadAverage();
   // rates[path][size] over the rounds.
   std::map<size_t, std::map<int, std::vector<double>>> rates;
+  double mostAllocations = 0;
   for (int round = 0; round < rounds; ++round) {
     for (int n : sizes) {
       const std::vector<Quad> quads = MakeQuads(n);
-      for (size_t p = 0; p < paths.size(); ++p) rates[p][n].push_back(Measure(paths[p], quads));
+      for (size_t p = 0; p < paths.size(); ++p) {
+        const Measured m = Measure(paths[p], quads);
+        rates[p][n].push_back(m.quadsPerSecond);
+        if (paths[p].engine) mostAllocations = std::max(mostAllocations, m.allocationsPerFrame);
+      }
     }
   }
   std::printf("\n%s renderer (engine display: %s), medians of %d interleaved rounds, quads per second\n",
@@ -368,6 +430,7 @@ int RunRenderer(const std::string& renderer, int rounds, const std::vector<int>&
     }
     std::printf("\n");
   }
+  std::printf("most C++ allocations in an engine frame: %.1f\n", mostAllocations);
   std::printf("(x: against the fastest bare loop with the same sampling%s)\n",
               renderer == "software" ? "; the software renderer's triangles sample nearest whatever is asked" : "");
   std::fflush(stdout);
