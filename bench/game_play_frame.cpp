@@ -4,7 +4,7 @@
 // time of the game's frame and of the engine calls it makes.
 //
 // OnScreen draws the same frames on a real 640x480 window with every texture a grey
-// 64x64 picture, and presents them (vsync off): its CPU time is the whole process's,
+// 1024x1024 picture, and presents them (vsync off): its CPU time is the whole process's,
 // renderer threads included. Under Xvfb, SDL_RENDER_DRIVER=opengl measures OpenGL.
 #include <benchmark/benchmark.h>
 
@@ -72,8 +72,10 @@ void PlayFrames(benchmark::State& state, bool onScreen) {
   }
   s.Display = display;
   game.TextureCache = std::make_unique<vantorel::cTextures>(
-      [](int32_t index, const std::string&) {
-        kwz::detail::FillSlot(index, kwz::platform::Image(64, 64, 0xFF808080u));
+      [onScreen](int32_t index, const std::string&) {
+        // On screen every source rectangle must lie inside its texture, as with the art.
+        const int32_t side = onScreen ? 1024 : 64;
+        kwz::detail::FillSlot(index, kwz::platform::Image(side, side, 0xFF808080u));
         kwz::State().TextureSlots[static_cast<size_t>(index)].loaded = true;
         return true;
       },

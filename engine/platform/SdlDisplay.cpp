@@ -267,7 +267,7 @@ void SdlDisplay::SetClip(const std::optional<IntRect>& clip) {
 void SdlDisplay::Clear(uint32_t argb) {
   // The frame target stands for an opaque back buffer.
   if (target_ == nullptr) argb |= 0xFF000000u;
-  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Clear, nullptr, BlendMode::Normal).ClearColor = argb;
+  if (recorder_ != nullptr) [[unlikely]] Record(RecordedDraw::Kind::Clear, nullptr, BlendMode::Normal).ClearColor = argb;
   presented_ = false;
   if (!Drawable()) return;
   Flush();
@@ -284,7 +284,7 @@ void SdlDisplay::Clear(uint32_t argb) {
 }
 
 void SdlDisplay::Draw(const QuadDraw& draw) {
-  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Quad, draw.Texture, draw.Blend).Quad = draw;
+  if (recorder_ != nullptr) [[unlikely]] Record(RecordedDraw::Kind::Quad, draw.Texture, draw.Blend).Quad = draw;
   presented_ = false;
   if (!Drawable()) return;
   SdlTexture* own = nullptr;
@@ -314,7 +314,7 @@ void SdlDisplay::Draw(const QuadDraw& draw) {
 }
 
 void SdlDisplay::Draw(const AffineDraw& draw) {
-  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Affine, draw.Texture, draw.Blend).Affine = draw;
+  if (recorder_ != nullptr) [[unlikely]] Record(RecordedDraw::Kind::Affine, draw.Texture, draw.Blend).Affine = draw;
   presented_ = false;
   if (!Drawable()) return;
   SdlTexture* own = nullptr;
@@ -327,7 +327,7 @@ void SdlDisplay::Draw(const AffineDraw& draw) {
 
 void SdlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
                                BlendMode blend, Topology shape) {
-  if (recorder_ != nullptr) {
+  if (recorder_ != nullptr) [[unlikely]] {
     RecordedDraw& r = Record(RecordedDraw::Kind::Triangles, texture, blend);
     r.Vertices.assign(vertices.begin(), vertices.end());
     r.Shape = shape;
@@ -344,7 +344,7 @@ void SdlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const Gpu
 }
 
 void SdlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend) {
-  if (recorder_ != nullptr) {
+  if (recorder_ != nullptr) [[unlikely]] {
     Record(RecordedDraw::Kind::Lines, nullptr, blend).Vertices.assign(points.begin(), points.end());
   }
   presented_ = false;
