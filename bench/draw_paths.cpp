@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -53,8 +54,10 @@ namespace fs = std::filesystem;
 using kwz::platform::Image;
 
 constexpr int kWidth = 640, kHeight = 480, kSize = 32;
-constexpr double kMinSeconds = 0.3;
+constexpr double kMinSeconds = 0.5;
 constexpr int kMinFrames = 3;
+constexpr int kWarmFrames = 12;
+constexpr std::chrono::milliseconds kWarmTime{600};
 
 // A 32x32 picture with a gradient, a see-through border and half-transparent corners.
 Image Picture() {
@@ -328,16 +331,28 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 struct Measured {
   double quadsPerSecond = 0;
+  double quadsPerCpuSecond = 0;  // of the whole process: renderer threads included
   double allocationsPerFrame = 0;  // C++ allocations of the program, not SDL's own
 };
 
 // One path at one size: frames until enough time has passed.
 Measured Measure(const Path& path, const std::vector<Quad>& quads) {
   path.prepare(quads);
-  path.frame(quads, 0);  // warm: textures uploaded, batches grown
+  // Warm: textures uploaded, batches grown, and the engine's ring of the last ten frame
+  // times filled with this workload's, so that its Delta stretch no longer pays for the
+  // slower path before it.
+  const auto warm = std::chrono::steady_clock::now();
+  for (int f = 0; f < kWarmFrames && std::chrono::steady_clock::now() - warm < kWarmTime; ++f) path.frame(quads, 0);
   const long allocations = kwz::bench::g_allocations.load();
+  const double cpuStart = ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   int frames = 0;
   double seconds = 0;
@@ -345,7 +360,8 @@ Measured Measure(const Path& path, const std::vector<Quad>& quads) {
     path.frame(quads, ++frames);
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  return {static_cast<double>(quads.size()) * frames / seconds,
+  const double drawn = static_cast<double>(quads.size()) * frames;
+  return {drawn / seconds, drawn / (ProcessCpuSeconds() - cpuStart),
           static_cast<double>(kwz::bench::g_allocations.load() - allocations) / frames};
 }
 
@@ -357,59 +373,12 @@ std::string LoadAverage() {
   return text;
 }
 
-int RunRenderer(const std::string& renderer, int rounds, const std::vector<int>& sizes) {
-  // The engine asks for vsync in a window; the hint turns it off, as for the bare loops.
-  setenv("SDL_RENDER_VSYNC", "0", 1);
-  setenv("SDL_RENDER_DRIVER", renderer.c_str(), 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  Engine engine(fs::temp_directory_path() / ("kwz-draw-paths-" + std::to_string(::getpid())));
-  Bare bare;
-  DisplayLoop copies(kwz::platform::QuadPath::Copy), triangles(kwz::platform::QuadPath::Geometry);
-  if (!engine.Ok() || !bare.Ok() || !copies.Ok() || !triangles.Ok()) {
-    std::fprintf(stderr, "%s: the engine or the bare renderer could not start: %s\n", renderer.c_str(),
-                 SDL_GetError());
-    return 1;
-  }
-  std::vector<Path> paths = {
-      {"engine, Bob.Render per quad", "linear", true,
-       [&](const auto& q) { engine.PrepareBobs(q); }, [&](const auto& q, int f) { engine.BobFrame(q, f); }},
-      {"engine, Texture.Render per quad", "linear", true, [](const auto&) {},
-       [&](const auto& q, int f) { engine.TextureFrame(q, f); }},
-      {"engine, sprite table + Sprite.Render", "linear", true,
-       [&](const auto& q) { engine.PrepareSprites(q); }, [&](const auto& q, int f) { engine.SpriteFrame(q, f); }},
-      {"display alone, forced to one copy per quad", "linear", true, [](const auto&) {},
-       [&](const auto& q, int f) { copies.Frame(q, f); }},
-      {"display alone, forced to triangle batches", "linear", true, [](const auto&) {},
-       [&](const auto& q, int f) { triangles.Frame(q, f); }},
-      {"bare, SDL_RenderCopyExF per quad, linear", "linear", false, [](const auto&) {},
-       [&](const auto& q, int f) { bare.CopyFrame(q, f, SDL_ScaleModeLinear); }},
-      // SDL's software triangle rasteriser samples nearest whatever the texture asks.
-      {"bare, one SDL_RenderGeometry, linear", renderer == "software" ? "nearest" : "linear", false,
-       [](const auto&) {},
-       [&](const auto& q, int f) { bare.GeometryFrame(q, f, SDL_ScaleModeLinear); }},
-      {"bare, SDL_RenderCopyExF per quad, nearest", "nearest", false, [](const auto&) {},
-       [&](const auto& q, int f) { bare.CopyFrame(q, f, SDL_ScaleModeNearest); }},
-      {"bare, one SDL_RenderGeometry, nearest", "nearest", false, [](const auto&) {},
-       [&](const auto& q, int f) { bare.GeometryFrame(q, f, SDL_ScaleModeNearest); }},
-  };
-  const std::string loadBefore = LoadAverage();
-  // rates[path][size] over the rounds.
-  std::map<size_t, std::map<int, std::vector<double>>> rates;
-  double mostAllocations = 0;
-  for (int round = 0; round < rounds; ++round) {
-    for (int n : sizes) {
-      const std::vector<Quad> quads = MakeQuads(n);
-      for (size_t p = 0; p < paths.size(); ++p) {
-        const Measured m = Measure(paths[p], quads);
-        rates[p][n].push_back(m.quadsPerSecond);
-        if (paths[p].engine) mostAllocations = std::max(mostAllocations, m.allocationsPerFrame);
-      }
-    }
-  }
-  std::printf("\n%s renderer (engine display: %s), medians of %d interleaved rounds, quads per second\n",
-              renderer.c_str(), engine.DisplayName().c_str(), rounds);
-  std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), LoadAverage().c_str());
-  std::printf("| path |");
+// rates[path][size]: one figure a round.
+using Rates = std::map<size_t, std::map<int, std::vector<double>>>;
+
+// Medians, each engine path with its ratio to the fastest bare loop of its sampling.
+void PrintTable(const char* title, const std::vector<Path>& paths, const std::vector<int>& sizes, Rates& rates) {
+  std::printf("\n%s\n| path |", title);
   for (int n : sizes) std::printf(" N=%d |", n);
   std::printf("\n|---|");
   for (size_t i = 0; i < sizes.size(); ++i) std::printf("---|");
@@ -430,6 +399,63 @@ int RunRenderer(const std::string& renderer, int rounds, const std::vector<int>&
     }
     std::printf("\n");
   }
+}
+
+int RunRenderer(const std::string& renderer, int rounds, const std::vector<int>& sizes) {
+  // The engine asks for vsync in a window; the hint turns it off, as for the bare loops.
+  setenv("SDL_RENDER_VSYNC", "0", 1);
+  setenv("SDL_RENDER_DRIVER", renderer.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Engine engine(fs::temp_directory_path() / ("kwz-draw-paths-" + std::to_string(::getpid())));
+  Bare bare;
+  DisplayLoop copies(kwz::platform::QuadPath::Copy), triangles(kwz::platform::QuadPath::Geometry);
+  if (!engine.Ok() || !bare.Ok() || !copies.Ok() || !triangles.Ok()) {
+    std::fprintf(stderr, "%s: the engine or the bare renderer could not start: %s\n", renderer.c_str(),
+                 SDL_GetError());
+    return 1;
+  }
+  // SDL's software triangle rasteriser samples nearest whatever the texture asks.
+  const std::string triangleSampling = renderer == "software" ? "nearest" : "linear";
+  std::vector<Path> paths = {
+      {"engine, Bob.Render per quad", "linear", true,
+       [&](const auto& q) { engine.PrepareBobs(q); }, [&](const auto& q, int f) { engine.BobFrame(q, f); }},
+      {"engine, Texture.Render per quad", "linear", true, [](const auto&) {},
+       [&](const auto& q, int f) { engine.TextureFrame(q, f); }},
+      {"engine, sprite table + Sprite.Render", "linear", true,
+       [&](const auto& q) { engine.PrepareSprites(q); }, [&](const auto& q, int f) { engine.SpriteFrame(q, f); }},
+      {"display alone, forced to one copy per quad", "linear", true, [](const auto&) {},
+       [&](const auto& q, int f) { copies.Frame(q, f); }},
+      {"display alone, forced to triangle batches", triangleSampling, true, [](const auto&) {},
+       [&](const auto& q, int f) { triangles.Frame(q, f); }},
+      {"bare, SDL_RenderCopyExF per quad, linear", "linear", false, [](const auto&) {},
+       [&](const auto& q, int f) { bare.CopyFrame(q, f, SDL_ScaleModeLinear); }},
+      {"bare, one SDL_RenderGeometry, linear", triangleSampling, false,
+       [](const auto&) {},
+       [&](const auto& q, int f) { bare.GeometryFrame(q, f, SDL_ScaleModeLinear); }},
+      {"bare, SDL_RenderCopyExF per quad, nearest", "nearest", false, [](const auto&) {},
+       [&](const auto& q, int f) { bare.CopyFrame(q, f, SDL_ScaleModeNearest); }},
+      {"bare, one SDL_RenderGeometry, nearest", "nearest", false, [](const auto&) {},
+       [&](const auto& q, int f) { bare.GeometryFrame(q, f, SDL_ScaleModeNearest); }},
+  };
+  const std::string loadBefore = LoadAverage();
+  Rates rates, cpuRates;
+  double mostAllocations = 0;
+  for (int round = 0; round < rounds; ++round) {
+    for (int n : sizes) {
+      const std::vector<Quad> quads = MakeQuads(n);
+      for (size_t p = 0; p < paths.size(); ++p) {
+        const Measured m = Measure(paths[p], quads);
+        rates[p][n].push_back(m.quadsPerSecond);
+        cpuRates[p][n].push_back(m.quadsPerCpuSecond);
+        if (paths[p].engine) mostAllocations = std::max(mostAllocations, m.allocationsPerFrame);
+      }
+    }
+  }
+  std::printf("\n%s renderer (engine display: %s), medians of %d interleaved rounds\n", renderer.c_str(),
+              engine.DisplayName().c_str(), rounds);
+  std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), LoadAverage().c_str());
+  PrintTable("quads per second", paths, sizes, rates);
+  PrintTable("quads per second of the process's processor time", paths, sizes, cpuRates);
   std::printf("most C++ allocations in an engine frame: %.1f\n", mostAllocations);
   std::printf("(x: against the fastest bare loop with the same sampling%s)\n",
               renderer == "software" ? "; the software renderer's triangles sample nearest whatever is asked" : "");
