@@ -1,5 +1,5 @@
 // Frames of N Bob quads (32x32, rotated by whole degrees, tinted, half transparent)
-// through Bob.Render into the frame target, then presented. The bare SDL figure to
+// through Bob.Render, presented in a window of the frame's size. The bare SDL figure to
 // compare with is draw_quads' BareCopy loop: the same quads, the same renderer.
 //
 // Runs the software renderer; with an X server (xvfb-run -a bench/bob_render) the

@@ -1,6 +1,7 @@
 // Quads per second through Display::Draw against bare SDL loops doing the same work on
 // the same renderer: N tinted, alpha-blended 32x32 quads (turned at random angles, or
-// upright) drawn into an off-screen frame target that is then presented to the window.
+// upright). The display draws straight to its window; the bare loops here still go
+// through an off-screen target (draw_paths has bare loops that draw to the window).
 //
 // Runs the software renderer always and the OpenGL renderer when an X server is there
 // (xvfb-run -a bench/draw_quads).
