@@ -1,5 +1,5 @@
 // Frames of N Bob quads (32x32, rotated by whole degrees, tinted, half transparent)
-// through Bob.Render into the frame target, then presented. The bare SDL figure to
+// through Bob.Render, presented in a window of the frame's size. The bare SDL figure to
 // compare with is draw_quads' BareCopy loop: the same quads, the same renderer.
 //
 // Runs the software renderer; with an X server (xvfb-run -a bench/bob_render) the
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Bob.h"
+#include "QuadSequence.h"
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/TextureSetup.h"
@@ -40,11 +41,8 @@ Image Sprite() {
 // The same pseudo-random quads as the bare loop: position, angle and tint.
 std::vector<Bob> MakeBobs(int n, float scale) {
   std::vector<Bob> bobs(static_cast<size_t>(n));
-  uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return seed >> 8;
-  };
+  kwz::bench::QuadSequence sequence;
+  auto next = [&sequence] { return sequence.Next(); };
   for (Bob& b : bobs) {
     b.Texture(1);
     b.TextureRect(0, 0, kSize, kSize);

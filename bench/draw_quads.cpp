@@ -1,6 +1,7 @@
 // Quads per second through Display::Draw against bare SDL loops doing the same work on
 // the same renderer: N tinted, alpha-blended 32x32 quads (turned at random angles, or
-// upright) drawn into an off-screen frame target that is then presented to the window.
+// upright). The display draws straight to its window; the bare loops here still go
+// through an off-screen target (draw_paths has bare loops that draw to the window).
 //
 // Runs the software renderer always and the OpenGL renderer when an X server is there
 // (xvfb-run -a bench/draw_quads).
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "QuadSequence.h"
 #include "platform/Display.h"
 
 namespace {
@@ -37,11 +39,8 @@ struct Quad {
 // Turned quads at any angle, or upright ones (angle 0).
 std::vector<Quad> MakeQuads(int n, bool turned) {
   std::vector<Quad> quads(static_cast<size_t>(n));
-  uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1664525u + 1013904223u;
-    return seed >> 8;
-  };
+  kwz::bench::QuadSequence sequence;
+  auto next = [&sequence] { return sequence.Next(); };
   for (Quad& q : quads) {
     q.x = static_cast<float>(next() % (kWidth - kSize));
     q.y = static_cast<float>(next() % (kHeight - kSize));

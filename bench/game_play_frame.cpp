@@ -2,6 +2,10 @@
 // full board of 19 x 16 orbs rising, the Mossling firing, the panel texts and the
 // waiting orbs. Draws go to a display that only records them, so the figure is the CPU
 // time of the game's frame and of the engine calls it makes.
+//
+// OnScreen draws the same frames on a real 640x480 window with every texture a grey
+// 1024x1024 picture, and presents them (vsync off): its CPU time is the whole process's,
+// renderer threads included. Under Xvfb, SDL_RENDER_DRIVER=opengl measures OpenGL.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -40,7 +44,7 @@ std::string FullLevel() {
   return text;
 }
 
-void BM_PlayFrameFullBoard(benchmark::State& state) {
+void PlayFrames(benchmark::State& state, bool onScreen) {
   const fs::path folder = fs::temp_directory_path() / ("vantorel-play-bench-" + std::to_string(::getpid()));
   fs::create_directories(folder / "game/levels");
   fs::create_directories(folder / "game/data");
@@ -53,11 +57,25 @@ void BM_PlayFrameFullBoard(benchmark::State& state) {
   game.Engine->Initialize();
   kwz::EngineState& s = kwz::State();
   s.TextureSlots.assign(33, kwz::TextureSlot{});
-  auto display = std::make_shared<kwz::test::FakeDisplay>();
+  std::shared_ptr<kwz::platform::Display> display;
+  if (onScreen) {
+    kwz::platform::DisplayConfig config;
+    config.Vsync = false;
+    try {
+      display = kwz::platform::Display::Create(config);
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+  } else {
+    display = std::make_shared<kwz::test::FakeDisplay>();
+  }
   s.Display = display;
   game.TextureCache = std::make_unique<vantorel::cTextures>(
-      [](int32_t index, const std::string&) {
-        kwz::detail::FillSlot(index, kwz::platform::Image(64, 64, 0xFF808080u));
+      [onScreen](int32_t index, const std::string&) {
+        // On screen every source rectangle must lie inside its texture, as with the art.
+        const int32_t side = onScreen ? 1024 : 64;
+        kwz::detail::FillSlot(index, kwz::platform::Image(side, side, 0xFF808080u));
         kwz::State().TextureSlots[static_cast<size_t>(index)].loaded = true;
         return true;
       },
@@ -96,6 +114,7 @@ void BM_PlayFrameFullBoard(benchmark::State& state) {
     play->HandleInput();
     play->ProcessState();
     play->DrawState();
+    if (onScreen) display->Present(1.0f);
     display->Clear(0);
     clock->Advance(16);
     ++frames;
@@ -113,7 +132,10 @@ void BM_PlayFrameFullBoard(benchmark::State& state) {
   s.Display.reset();
   fs::remove_all(folder);
 }
+void BM_PlayFrameFullBoard(benchmark::State& state) { PlayFrames(state, false); }
+void BM_PlayFrameFullBoardOnScreen(benchmark::State& state) { PlayFrames(state, true); }
 BENCHMARK(BM_PlayFrameFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameFullBoardOnScreen)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -36,9 +37,19 @@ uint32_t SystemClock::Now() {
 }
 
 void SystemClock::WaitUntil(uint32_t target, const std::function<void()>& poll) {
-  while (!TickReached(Now(), target)) {
+  // The thread sleeps to the very nanosecond the tick reaches the target instead of
+  // spinning, which would take the processor from the renderer's threads. A wait that
+  // polls wakes every few milliseconds to pump the window's events.
+  constexpr int64_t kPollSliceNs = 4'000'000;
+  for (;;) {
+    const int64_t elapsedNs = MonotonicNs() - originNs_;
+    const uint32_t now = static_cast<uint32_t>(elapsedNs / 1'000'000) + 1000u;
+    if (TickReached(now, target)) return;
     if (poll) poll();
-    std::this_thread::yield();
+    const int64_t reachedNs = (elapsedNs / 1'000'000 + TickDiff(target, now)) * 1'000'000;
+    const int64_t wakeNs = poll ? std::min(reachedNs, elapsedNs + kPollSliceNs) : reachedNs;
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+        std::chrono::nanoseconds(originNs_ + wakeNs)));
   }
 }
 

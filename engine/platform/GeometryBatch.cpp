@@ -17,19 +17,21 @@ SDL_Color ColorOf(uint32_t argb) {
 }  // namespace
 
 void GeometryBatch::Prepare(SDL_Renderer* renderer, SdlTexture* texture, SDL_Texture* handle,
-                            SDL_BlendMode blend, size_t more) {
-  if (!indices_.empty() &&
-      (handle != texture_ || blend != blend_ || vertices_.size() + more > kMaxVertices)) {
+                            SDL_BlendMode blend, SDL_ScaleMode sampling, size_t more) {
+  if (!indices_.empty() && (handle != texture_ || blend != blend_ || sampling != sampling_ ||
+                            vertices_.size() + more > kMaxVertices)) {
     Flush(renderer);
   }
   owner_ = texture;
   texture_ = handle;
   blend_ = blend;
+  sampling_ = sampling;
 }
 
 void GeometryBatch::AddQuad(SDL_Renderer* renderer, SdlTexture* texture, SDL_Texture* handle,
-                            SDL_BlendMode blend, const QuadCorners& c, uint32_t argb) {
-  Prepare(renderer, texture, handle, blend, 4);
+                            SDL_BlendMode blend, SDL_ScaleMode sampling, const QuadCorners& c,
+                            uint32_t argb) {
+  Prepare(renderer, texture, handle, blend, sampling, 4);
   const int base = static_cast<int>(vertices_.size());
   const SDL_Color color = ColorOf(argb);
   for (size_t i = 0; i < 4; ++i) {
@@ -45,7 +47,8 @@ void GeometryBatch::AddTriangles(SDL_Renderer* renderer, SdlTexture* texture, SD
                                  Topology shape) {
   if (vertices.size() < 3) return;
   // A run larger than a batch goes on its own.
-  Prepare(renderer, texture, handle, blend, std::min(vertices.size(), kMaxVertices));
+  Prepare(renderer, texture, handle, blend, SDL_ScaleModeLinear,
+          std::min(vertices.size(), kMaxVertices));
   const int base = static_cast<int>(vertices_.size());
   for (const ScreenVertex& v : vertices) {
     vertices_.push_back(SDL_Vertex{{v.X, v.Y}, ColorOf(v.Color), {v.U, v.V}});
@@ -80,6 +83,7 @@ void GeometryBatch::Flush(SDL_Renderer* renderer) {
     return;
   }
   if (owner_ != nullptr) {
+    owner_->SetSampling(renderer, texture_, sampling_);
     // The vertex colours carry the modulation; the texture's own must not add to it.
     owner_->SetModulation(texture_, 0xFFFFFFFF, blend_);
   } else {

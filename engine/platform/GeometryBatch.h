@@ -14,10 +14,12 @@ namespace kwz::platform {
 
 class GeometryBatch {
  public:
-  // Starts a new batch first when the texture (null: none) or blend differs from the
-  // pending one. handle is the texture's SDL texture on this renderer.
+  // Starts a new batch first when the texture (null: none), blend or sampling differs
+  // from the pending one. handle is the texture's SDL texture on this renderer.
   void AddQuad(SDL_Renderer* renderer, SdlTexture* texture, SDL_Texture* handle,
-               SDL_BlendMode blend, const QuadCorners& corners, uint32_t argb);
+               SDL_BlendMode blend, SDL_ScaleMode sampling, const QuadCorners& corners,
+               uint32_t argb);
+  // Raw triangles sample linearly.
   void AddTriangles(SDL_Renderer* renderer, SdlTexture* texture, SDL_Texture* handle,
                     SDL_BlendMode blend, std::span<const ScreenVertex> vertices, Topology shape);
   // Draws what is pending; every other renderer call must come after it.
@@ -29,11 +31,12 @@ class GeometryBatch {
 
  private:
   void Prepare(SDL_Renderer* renderer, SdlTexture* texture, SDL_Texture* handle,
-               SDL_BlendMode blend, size_t more);
+               SDL_BlendMode blend, SDL_ScaleMode sampling, size_t more);
 
   SdlTexture* owner_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+  SDL_ScaleMode sampling_ = SDL_ScaleModeLinear;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

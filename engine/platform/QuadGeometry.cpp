@@ -21,6 +21,10 @@ void SetTextureCoords(QuadCorners& c, const IntRect& src, int32_t texW, int32_t 
   }
 }
 
+bool Whole(float v) { return v == std::floor(v); }
+
+bool Unit(float v) { return v == 1.0f || v == -1.0f; }
+
 }  // namespace
 
 double ClockwiseDegrees(float radians) {
@@ -72,6 +76,22 @@ QuadCorners CornersOf(const AffineDraw& d, int32_t texW, int32_t texH) {
   }
   SetTextureCoords(c, d.Source, texW, texH);
   return c;
+}
+
+bool PixelExact(const QuadDraw& d) {
+  if (!Unit(d.ScaleX) || !Unit(d.ScaleY)) return false;
+  const double degrees = ClockwiseDegrees(d.Angle);
+  if (degrees == 0) return Whole(d.X) && Whole(d.Y);
+  if (std::fmod(degrees, 90.0) != 0) return false;
+  // A quarter turn keeps the sides upright; its corners are whole when the first is.
+  const QuadCorners c = CornersOf(d, 1, 1);
+  return Whole(c.X[0]) && Whole(c.Y[0]);
+}
+
+bool PixelExact(const AffineDraw& d) {
+  const bool upright = d.M12 == 0 && d.M21 == 0 && Unit(d.M11) && Unit(d.M22);
+  const bool quarter = d.M11 == 0 && d.M22 == 0 && Unit(d.M12) && Unit(d.M21);
+  return (upright || quarter) && Whole(d.Dx) && Whole(d.Dy);
 }
 
 CopyPlacement PlaceCopy(const QuadDraw& d) {

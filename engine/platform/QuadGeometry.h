@@ -31,6 +31,12 @@ struct CopyPlacement {
 
 CopyPlacement PlaceCopy(const QuadDraw& draw);
 
+// Whether the draw maps every texel onto exactly one screen pixel: unscaled (mirroring
+// allowed), upright or turned by whole quarters, its corners on whole pixels. Nearest
+// sampling then gives the same pixels as linear, for less work.
+bool PixelExact(const QuadDraw& draw);
+bool PixelExact(const AffineDraw& draw);
+
 // The clockwise turn in degrees for a counter-clockwise angle in radians; angles within
 // rounding of a quarter turn come out as whole quarter turns, so that they stay exact.
 double ClockwiseDegrees(float radians);

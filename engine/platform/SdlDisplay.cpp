@@ -24,10 +24,16 @@ void SetDrawColor(SDL_Renderer* renderer, uint32_t argb) {
                          static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
 }
 
-// Measured with bench/draw_quads (SDL 2.26): batched triangles draw turned quads a
-// fifth or more faster than one copy each on the software renderer and upright ones as
-// fast; on OpenGL the two paths are even. So batches serve every renderer.
-constexpr QuadPath kFastestPath = QuadPath::Geometry;
+// Measured with bench/draw_paths (SDL 2.26): on the software renderer one copy per quad
+// is about 1.7 times as fast as its triangle rasteriser; elsewhere batched triangles
+// save the renderer a command per quad.
+QuadPath FastestPath(const std::string& renderer) {
+  return renderer == "software" ? QuadPath::Copy : QuadPath::Geometry;
+}
+
+SDL_ScaleMode Sampling(bool pixelExact) {
+  return pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
 
 std::string SdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -73,16 +79,23 @@ bool SdlDisplay::CreateRenderer(std::string& why) {
   SDL_GetRendererInfo(renderer_, &info);
   rendererName_ = info.name != nullptr ? info.name : "";
   maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
-  path_ = config_.Quads == QuadPath::Auto ? kFastestPath : config_.Quads;
+  path_ = config_.Quads == QuadPath::Auto ? FastestPath(rendererName_) : config_.Quads;
+  windowKeepsFrame_ = rendererName_ == "software";
 
   life_ = std::make_shared<RendererLife>();
   life_->Renderer = renderer_;
   life_->Forget = [this](const SdlTexture& texture) { Forget(texture); };
   target_ = nullptr;
   clip_.reset();
-  BindTarget();
+  presented_ = false;
+  // Both places a frame may go start black.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_SetRenderTarget(renderer_, frame_);
   SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderClear(renderer_);
+  direct_ = ShowsAsDrawn(PlaceFrame(), 1.0f) && !keepFrame_;
+  BindTarget();
   // A renderer may make the window anew under the hood (X11 does for OpenGL).
   window_->Reapply(config_);
   return true;
@@ -126,7 +139,7 @@ void SdlDisplay::Forget(const SdlTexture& texture) {
 }
 
 void SdlDisplay::BindTarget() {
-  SDL_SetRenderTarget(renderer_, target_ != nullptr ? target_->Handle(life_.get()) : frame_);
+  SDL_SetRenderTarget(renderer_, target_ != nullptr ? target_->Handle(life_.get()) : FrameHandle());
   const int32_t w = target_ != nullptr ? target_->Width() : config_.Width;
   const int32_t h = target_ != nullptr ? target_->Height() : config_.Height;
   clipEmpty_ = false;
@@ -206,7 +219,13 @@ Image SdlDisplay::ReadPixels(const GpuTexture* texture) {
   Flush();
   Image image(own != nullptr ? own->Width() : config_.Width,
               own != nullptr ? own->Height() : config_.Height);
-  SDL_SetRenderTarget(renderer_, own != nullptr ? own->Handle(life_.get()) : frame_);
+  SDL_Texture* source = own != nullptr ? own->Handle(life_.get())
+                        : presented_    ? presentedFrom_
+                                        : FrameHandle();
+  // This renderer loses the window's pixels on present: a caller that reads frames
+  // after presenting them gets the frame target from the next frame on.
+  if (own == nullptr && presented_ && source == nullptr && !windowKeepsFrame_) keepFrame_ = true;
+  SDL_SetRenderTarget(renderer_, source);
   const SDL_Rect all{0, 0, image.Width(), image.Height()};
   const int rc = SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888,
                                       image.Pixels().data(), image.Width() * 4);
@@ -228,6 +247,7 @@ void SdlDisplay::SetRenderTarget(GpuTexture* target) {
   }
   if (renderer_ == nullptr) return;
   Flush();
+  presented_ = false;
   target_ = own;
   clip_.reset();
   BindTarget();
@@ -243,7 +263,8 @@ void SdlDisplay::SetClip(const std::optional<IntRect>& clip) {
 void SdlDisplay::Clear(uint32_t argb) {
   // The frame target stands for an opaque back buffer.
   if (target_ == nullptr) argb |= 0xFF000000u;
-  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Clear, nullptr, BlendMode::Normal).ClearColor = argb;
+  if (recorder_ != nullptr) [[unlikely]] Record(RecordedDraw::Kind::Clear, nullptr, BlendMode::Normal).ClearColor = argb;
+  presented_ = false;
   if (!Drawable()) return;
   Flush();
   SetDrawColor(renderer_, argb);
@@ -259,17 +280,20 @@ void SdlDisplay::Clear(uint32_t argb) {
 }
 
 void SdlDisplay::Draw(const QuadDraw& draw) {
-  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Quad, draw.Texture, draw.Blend).Quad = draw;
+  if (recorder_ != nullptr) [[unlikely]] Record(RecordedDraw::Kind::Quad, draw.Texture, draw.Blend).Quad = draw;
+  presented_ = false;
   if (!Drawable()) return;
   SdlTexture* own = nullptr;
   SDL_Texture* handle = HandleOf(draw.Texture, &own);
   if (handle == nullptr) return;
+  const SDL_ScaleMode sampling = Sampling(PixelExact(draw));
   if (path_ == QuadPath::Geometry) {
-    batch_.AddQuad(renderer_, own, handle, SdlBlend(draw.Blend),
+    batch_.AddQuad(renderer_, own, handle, SdlBlend(draw.Blend), sampling,
                    CornersOf(draw, own->Width(), own->Height()), draw.Color);
     return;
   }
   Flush();
+  own->SetSampling(renderer_, handle, sampling);
   own->SetModulation(handle, draw.Color, SdlBlend(draw.Blend));
   const CopyPlacement p = PlaceCopy(draw);
   const SDL_Rect src{draw.Source.Left, draw.Source.Top, draw.Source.Right - draw.Source.Left,
@@ -286,22 +310,25 @@ void SdlDisplay::Draw(const QuadDraw& draw) {
 }
 
 void SdlDisplay::Draw(const AffineDraw& draw) {
-  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Affine, draw.Texture, draw.Blend).Affine = draw;
+  if (recorder_ != nullptr) [[unlikely]] Record(RecordedDraw::Kind::Affine, draw.Texture, draw.Blend).Affine = draw;
+  presented_ = false;
   if (!Drawable()) return;
   SdlTexture* own = nullptr;
   SDL_Texture* handle = HandleOf(draw.Texture, &own);
   if (handle == nullptr) return;
-  batch_.AddQuad(renderer_, own, handle, SdlBlend(draw.Blend),
+  // A skew needs free corners, which only triangles give.
+  batch_.AddQuad(renderer_, own, handle, SdlBlend(draw.Blend), Sampling(PixelExact(draw)),
                  CornersOf(draw, own->Width(), own->Height()), draw.Color);
 }
 
 void SdlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
                                BlendMode blend, Topology shape) {
-  if (recorder_ != nullptr) {
+  if (recorder_ != nullptr) [[unlikely]] {
     RecordedDraw& r = Record(RecordedDraw::Kind::Triangles, texture, blend);
     r.Vertices.assign(vertices.begin(), vertices.end());
     r.Shape = shape;
   }
+  presented_ = false;
   if (!Drawable()) return;
   SdlTexture* own = nullptr;
   SDL_Texture* handle = nullptr;
@@ -313,14 +340,15 @@ void SdlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const Gpu
 }
 
 void SdlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend) {
-  if (recorder_ != nullptr) {
+  if (recorder_ != nullptr) [[unlikely]] {
     Record(RecordedDraw::Kind::Lines, nullptr, blend).Vertices.assign(points.begin(), points.end());
   }
+  presented_ = false;
   if (!Drawable() || points.size() < 2) return;
   Flush();
   SDL_SetRenderDrawBlendMode(renderer_, SdlBlend(blend));
   // Runs of segments in one colour go in one call.
-  std::vector<SDL_FPoint> run;
+  std::vector<SDL_FPoint>& run = linePoints_;
   size_t start = 0;
   while (start + 1 < points.size()) {
     const uint32_t color = points[start].Color;
@@ -334,29 +362,48 @@ void SdlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend
   }
 }
 
-void SdlDisplay::Present(float gamma) {
-  if (renderer_ == nullptr) return;
-  Flush();
-  if (!std::isfinite(gamma)) gamma = 1.0f;
-  gamma = std::clamp(gamma, 0.0f, kMaxGamma);
+SdlDisplay::Placement SdlDisplay::PlaceFrame() const {
+  Placement p;
+  SDL_GetRendererOutputSize(renderer_, &p.OutW, &p.OutH);
+  p.Box = FitFrame(config_.Width, config_.Height, p.OutW, p.OutH);
+  return p;
+}
 
+bool SdlDisplay::ShowsAsDrawn(const Placement& place, float gamma) const {
+  return gamma == 1.0f && place.OutW == config_.Width && place.OutH == config_.Height;
+}
+
+void SdlDisplay::MoveFrameToTarget() {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const Letterbox box = FitFrame(config_.Width, config_.Height, outW, outH);
-  const SDL_FRect dst{static_cast<float>(box.X), static_cast<float>(box.Y), static_cast<float>(box.Width),
-                      static_cast<float>(box.Height)};
+  // A window that shrank during the frame holds only part of it; the rest is black.
+  Image frame(config_.Width, config_.Height, 0xFF000000u);
+  const SDL_Rect kept{0, 0, std::min(outW, config_.Width), std::min(outH, config_.Height)};
+  if (kept.w > 0 && kept.h > 0) {
+    SDL_RenderReadPixels(renderer_, &kept, SDL_PIXELFORMAT_ARGB8888, frame.Pixels().data(),
+                         config_.Width * 4);
+  }
+  SDL_UpdateTexture(frame_, nullptr, frame.Pixels().data(), config_.Width * 4);
+  direct_ = false;
+}
+
+void SdlDisplay::ShowFrameTarget(const Placement& place, float gamma) {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   // Black bars only where the frame leaves room; a frame that fills the window covers it.
-  if (box.Width < outW || box.Height < outH) {
+  const Letterbox& box = place.Box;
+  if (box.Width < place.OutW || box.Height < place.OutH) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
   // Whole multiples stay crisp; any other scale is smoothed.
   SDL_SetTextureScaleMode(frame_, box.WholeScale ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-
-  // The first pass scales the colours down to gamma; above 1 further passes add the
-  // frame onto itself, which the blend clamps at full.
+  const SDL_FRect dst{static_cast<float>(box.X), static_cast<float>(box.Y), static_cast<float>(box.Width),
+                      static_cast<float>(box.Height)};
+  // One pass scales the colours down to gamma; above 1 (rare: brightening) further
+  // passes add the frame onto itself, which the blend clamps at full.
   auto pass = [&](float amount, SDL_BlendMode blend) {
     if (box.Empty()) return;  // a window with no room (minimised) shows nothing
     const auto mod = static_cast<uint8_t>(std::lround(std::min(amount, 1.0f) * 255.0f));
@@ -368,7 +415,24 @@ void SdlDisplay::Present(float gamma) {
   for (float more = gamma - 1.0f; more > 0; more -= 1.0f) pass(more, SDL_BLENDMODE_ADD);
   SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(frame_, 255, 255, 255);
+}
+
+void SdlDisplay::Present(float gamma) {
+  if (renderer_ == nullptr) return;
+  Flush();
+  if (!std::isfinite(gamma)) gamma = 1.0f;
+  gamma = std::clamp(gamma, 0.0f, kMaxGamma);
+  const Placement place = PlaceFrame();
+  const bool asDrawn = ShowsAsDrawn(place, gamma);
+  // A frame drawn straight to the window that needs the frame target after all (gamma
+  // set or the window resized during it) moves there first.
+  if (direct_ && !asDrawn) MoveFrameToTarget();
+  if (!direct_) ShowFrameTarget(place, gamma);
   SDL_RenderPresent(renderer_);
+  presented_ = true;
+  presentedFrom_ = FrameHandle();
+  // The next frame goes straight to the window unless something needs the frame target.
+  direct_ = asDrawn && !keepFrame_;
   BindTarget();
 }
 

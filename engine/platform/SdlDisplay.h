@@ -8,6 +8,7 @@
 #include "platform/Display.h"
 #include "platform/Events.h"
 #include "platform/GeometryBatch.h"
+#include "platform/Letterbox.h"
 #include "platform/SdlTexture.h"
 #include "platform/SdlVideo.h"
 #include "platform/SdlWindow.h"
@@ -64,6 +65,8 @@ class SdlDisplay final : public Display {
   // What the window showed after the last Present; kept by the software renderer,
   // whose window surface holds the presented pixels.
   Image ReadPresented();
+  // Whether the frame now being drawn goes straight to the window (no frame target).
+  bool DrawsToWindow() const { return direct_; }
 
  private:
   // Makes the renderer and the frame target; on failure leaves none and says why.
@@ -81,11 +84,37 @@ class SdlDisplay final : public Display {
   // Whether draws can reach anything: a renderer and a clip that is not empty.
   bool Drawable() const { return renderer_ != nullptr && !clipEmpty_; }
 
+  // Where the frame goes in the window: the letterbox in the renderer's output.
+  struct Placement {
+    int32_t OutW = 0, OutH = 0;
+    Letterbox Box;
+  };
+  Placement PlaceFrame() const;
+  // Whether the window shows the frame pixel for pixel: no scaling, no gamma.
+  bool ShowsAsDrawn(const Placement& place, float gamma) const;
+  // What draws to the frame bind: the window itself, or the off-screen frame target.
+  SDL_Texture* FrameHandle() const { return direct_ ? nullptr : frame_; }
+  // Moves a frame drawn straight to the window into the frame target.
+  void MoveFrameToTarget();
+  // Draws the frame target into the window with the gamma applied.
+  void ShowFrameTarget(const Placement& place, float gamma);
+
   SdlVideo video_;
   DisplayConfig config_;
   std::optional<SdlWindow> window_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_ = nullptr;
+  // The frame is drawn straight to the window while nothing needs the frame target.
+  bool direct_ = false;
+  // Between a Present and the next frame's first draw or clear: reads of the frame read
+  // what was presented, from wherever it was drawn.
+  bool presented_ = false;
+  SDL_Texture* presentedFrom_ = nullptr;
+  // The window keeps its pixels after a present (the software renderer's surface); on
+  // other renderers a frame read after its present needs the frame target from then on.
+  bool windowKeepsFrame_ = false;
+  bool keepFrame_ = false;
+  std::vector<SDL_FPoint> linePoints_;
   std::shared_ptr<RendererLife> life_;
   std::string rendererName_;
   int32_t maxTextureSize_ = 0;

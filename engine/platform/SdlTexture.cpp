@@ -31,7 +31,7 @@ SdlTexture::SdlTexture(std::shared_ptr<RendererLife> life, Kind kind, int32_t wi
   if (texture_ == nullptr) {
     throw std::runtime_error(std::string("Texture not created: ") + SDL_GetError());
   }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(texture_, sampling_);
   SDL_SetTextureBlendMode(texture_, blend_);
 }
 
@@ -53,6 +53,13 @@ void SdlTexture::SetModulation(SDL_Texture* handle, uint32_t argb, SDL_BlendMode
     SDL_SetTextureBlendMode(handle, blend);
     blend_ = blend;
   }
+}
+
+void SdlTexture::SetSampling(SDL_Renderer* renderer, SDL_Texture* handle, SDL_ScaleMode mode) {
+  if (mode == sampling_) return;
+  SDL_RenderFlush(renderer);
+  SDL_SetTextureScaleMode(handle, mode);
+  sampling_ = mode;
 }
 
 }  // namespace kwz::platform

@@ -44,6 +44,9 @@ class SdlTexture final : public GpuTexture {
 
   // Sets the colour, alpha and blend a copy draws with, calling SDL only for changes.
   void SetModulation(SDL_Texture* handle, uint32_t argb, SDL_BlendMode blend);
+  // Sets how the texture is sampled. SDL reads a texture's scale mode when it runs its
+  // queued draws, not when they are queued, so the queue is flushed before a change.
+  void SetSampling(SDL_Renderer* renderer, SDL_Texture* handle, SDL_ScaleMode mode);
 
  private:
   std::shared_ptr<RendererLife> life_;
@@ -53,6 +56,7 @@ class SdlTexture final : public GpuTexture {
   int32_t height_;
   uint32_t color_ = 0xFFFFFFFF;
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+  SDL_ScaleMode sampling_ = SDL_ScaleModeLinear;
 };
 
 }  // namespace kwz::platform

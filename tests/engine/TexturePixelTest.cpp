@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "core/TextureSetup.h"
+#include "engine/PixelFixture.h"
 #include "platform/Display.h"
 #include "platform/ImageCodec.h"
 #include "support/TestSupport.h"
@@ -17,36 +18,13 @@ namespace {
 
 constexpr uint32_t kBack = 0xFF000040, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kMagenta = 0xFFFF00FF;
 
-class TexturePixels : public testing::Test {
+class TexturePixels : public PixelFixture {
  protected:
+  TexturePixels() : PixelFixture(32, 32) {}
   void SetUp() override {
-    EngineState& s = State();
-    try {
-      platform::DisplayConfig config;
-      config.Width = 32;
-      config.Height = 32;
-      config.Vsync = false;
-      s.Display = platform::Display::Create(config);
-    } catch (const std::exception& e) {
-      GTEST_SKIP() << "no display: " << e.what();
-    }
-    s.MediaPath = dir.str();
-    s.MaxTextures = 32;
-    s.TextureSlots.assign(33, TextureSlot{});
-    s.WhiteColor = -1;
-    s.Pi = 3.14159265358979;
-    s.AdditiveBlend = false;
-    BuildTrigTables();
-    s.Display->Clear(kBack);
+    PixelFixture::SetUp();
+    if (!IsSkipped()) D().Clear(kBack);
   }
-  void TearDown() override {
-    EngineState& s = State();
-    s.TextureSlots.clear();
-    s.Display.reset();
-    s.MediaPath.clear();
-  }
-  platform::Display& D() { return *State().Display; }
-  platform::Image Frame() { return D().ReadPixels(nullptr); }
 
   // A 4 x 4 picture: red left half, green right half, magenta in one corner.
   static platform::Image Quad4() {
@@ -57,7 +35,6 @@ class TexturePixels : public testing::Test {
     return img;
   }
 
-  TempDir dir;
   std::shared_ptr<Texture> tex = detail::MakeService<Texture>();
 };
 

@@ -72,12 +72,12 @@ Difference Compare(const Image& got, const Image& want, int tolerance) {
   return d;
 }
 
-::testing::AssertionResult SamePicture(const Image& got, const Image& want, float gamma = 1) {
+::testing::AssertionResult SamePicture(const Image& got, const Image& want) {
   if (got.Width() != want.Width() || got.Height() != want.Height()) {
     return ::testing::AssertionFailure() << "size " << got.Width() << "x" << got.Height()
                                          << " against " << want.Width() << "x" << want.Height();
   }
-  const Difference d = Compare(got, want, static_cast<int>(std::ceil(kTolerance * std::max(gamma, 1.0f))));
+  const Difference d = Compare(got, want, kTolerance);
   const double share = static_cast<double>(d.Moved) / (static_cast<double>(got.Width()) * got.Height());
   if (d.Unmatched == 0 && share <= kEdgeShare) return ::testing::AssertionSuccess();
   auto failure = ::testing::AssertionFailure();
@@ -200,24 +200,45 @@ TEST_P(GlPixelTest, SceneMatchesTheSoftwareRenderer) {
   EXPECT_EQ(got.At(26, 6), 0xFF2040F0u);  // the quarter turn brought blue top-left
 }
 
-// Gamma is applied on the way to the window, also above 1 where channels clamp.
-TEST_P(GlPixelTest, PresentedFrameMatchesWithGamma) {
-  for (const float gamma : {1.0f, 0.5f, 1.5f, 2.5f}) {
-    SCOPED_TRACE(gamma);
-    Image want, got;
-    {
-      auto software = Open(Path::Software, kW, kH);
-      ASSERT_TRUE(software);
-      DrawScene(*software);
-      software->Present(gamma);
-      want = ReadPresented(*software);
+// The picture at gamma 1 with every colour channel scaled by gamma and clamped at full:
+// what presenting at that gamma should show.
+Image WithGamma(const Image& image, float gamma) {
+  Image out(image.Width(), image.Height());
+  for (int32_t y = 0; y < image.Height(); ++y) {
+    for (int32_t x = 0; x < image.Width(); ++x) {
+      const uint32_t p = image.At(x, y);
+      uint32_t q = p & 0xFF000000u;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const double c = std::min(255.0, ((p >> shift) & 0xFF) * static_cast<double>(gamma));
+        q |= static_cast<uint32_t>(std::lround(c)) << shift;
+      }
+      out.At(x, y) = q;
     }
+  }
+  return out;
+}
+
+// Gamma is applied on the way to the window, also above 1 where channels clamp. Each
+// display is held to its own picture at gamma 1, pixel for pixel: the scene test above
+// already holds that picture to the software renderer's, and comparing across renderers
+// again here would only scale up where their edges differ.
+TEST_P(GlPixelTest, PresentedFrameMatchesWithGamma) {
+  Image plain;
+  {
     auto display = Open(GetParam(), kW, kH);
     if (!display) return;
     DrawScene(*display);
-    display->Present(gamma);
-    got = ReadPresented(*display);
-    EXPECT_TRUE(SamePicture(got, want, gamma));
+    display->Present(1.0f);
+    plain = ReadPresented(*display);
+  }
+  for (const float gamma : {0.5f, 1.5f, 2.5f}) {
+    SCOPED_TRACE(gamma);
+    auto again = Open(GetParam(), kW, kH);
+    ASSERT_TRUE(again);
+    DrawScene(*again);
+    again->Present(gamma);
+    const Difference d = Compare(ReadPresented(*again), WithGamma(plain, gamma), kTolerance);
+    EXPECT_EQ(d.Unmatched + d.Moved, 0) << "first at (" << d.FirstX << ", " << d.FirstY << ")";
   }
 }
 

@@ -41,6 +41,30 @@ inline Image Quarters() {
   return image;
 }
 
+// 8 x 8: a gradient with a transparent column and a half-transparent row, so that a
+// picture of it shows sampling, tint and blend alike.
+inline Image SeeThroughGradient() {
+  Image image(8, 8);
+  for (int32_t y = 0; y < 8; ++y) {
+    for (int32_t x = 0; x < 8; ++x) {
+      const uint32_t alpha = x == 5 ? 0 : y == 6 ? 0x80 : 0xFF;
+      image.At(x, y) = alpha << 24 | static_cast<uint32_t>(x * 32) << 16 | static_cast<uint32_t>(y * 32) << 8 | 0x40;
+    }
+  }
+  return image;
+}
+
+// Two pictures the same, pixel for pixel; the first difference is named.
+inline void ExpectSamePicture(const Image& actual, const Image& expected) {
+  ASSERT_EQ(actual.Width(), expected.Width());
+  ASSERT_EQ(actual.Height(), expected.Height());
+  for (int32_t y = 0; y < expected.Height(); ++y) {
+    for (int32_t x = 0; x < expected.Width(); ++x) {
+      ASSERT_EQ(actual.At(x, y), expected.At(x, y)) << "at " << x << "," << y;
+    }
+  }
+}
+
 inline QuadDraw WholeOf(const platform::GpuTexture& texture, float x, float y) {
   QuadDraw d;
   d.Texture = &texture;

@@ -58,6 +58,52 @@ TEST(QuadGeometry, CopyOfAMirroredQuadReachesBackAndKeepsItsCentre) {
   EXPECT_FALSE(p.FlipY);
 }
 
+// Nearest sampling stands in for linear only where each texel covers one whole pixel.
+TEST(QuadGeometry, PixelExactOnlyUnscaledOnWholePixels) {
+  const float quarter = static_cast<float>(std::numbers::pi / 2);
+  struct Case {
+    const char* what;
+    float scaleX, scaleY, centerX, angle, x, y;
+    bool exact;
+  };
+  const Case cases[] = {
+      {"upright on whole pixels", 1, 1, 2, 0, 10, 20, true},
+      {"mirrored and flipped", -1, -1, 0, 0, 10, 20, true},
+      {"half a pixel off", 1, 1, 0, 0, 10.5f, 20, false},
+      {"scaled", 2, 2, 0, 0, 10, 20, false},
+      {"turned a little", 1, 1, 2, 0.1f, 10, 20, false},
+      {"a quarter turn onto whole pixels", 1, 1, 2, quarter, 10, 20, true},
+      {"a quarter turn about a half pixel", 1, 1, 2.5f, quarter, 10, 20, false},
+      {"a half turn", 1, 1, 2, 2 * quarter, 10, 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QuadDraw d;
+    d.Source = {0, 0, 4, 6};
+    d.ScaleX = c.scaleX;
+    d.ScaleY = c.scaleY;
+    d.CenterX = c.centerX;
+    d.CenterY = 3;
+    d.Angle = c.angle;
+    d.X = c.x;
+    d.Y = c.y;
+    EXPECT_EQ(PixelExact(d), c.exact);
+  }
+  AffineDraw a;
+  a.Dx = 3;
+  EXPECT_TRUE(PixelExact(a));
+  a.M11 = 0;
+  a.M22 = 0;
+  a.M12 = 1;
+  a.M21 = -1;  // a quarter turn
+  EXPECT_TRUE(PixelExact(a));
+  a.M11 = 0.5f;  // a skew
+  EXPECT_FALSE(PixelExact(a));
+  a = AffineDraw{};
+  a.Dy = 0.25f;
+  EXPECT_FALSE(PixelExact(a));
+}
+
 TEST(QuadGeometry, AffineCornersFollowTheMatrix) {
   AffineDraw d;
   d.Source = {0, 0, 4, 2};
