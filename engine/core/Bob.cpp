@@ -96,20 +96,17 @@ void Bob::TextureRect(const int32_t& SrcX, const int32_t& SrcY, const int32_t& S
 }
 
 void Bob::UpdateGeometry() {
-  const double s = scaled_;
-  // Frames sit on a grid with a one-pixel gap between neighbours.
-  left_ = static_cast<int32_t>(sourceX_ + int64_t{width_ + 1} * xFrame_);
-  top_ = static_cast<int32_t>(sourceY_ + int64_t{height_ + 1} * yFrame_);
-  right_ = left_ + width_;
-  bottom_ = top_ + height_;
-  double cx = (width_ / 2) * s;
-  double cy = (height_ / 2) * s;
-  if (mirrorSign_ == -1) cx -= s * width_;
-  if (flipSign_ == -1) cy -= s * height_;
-  centerX_ = static_cast<float>(cx);
-  centerY_ = static_cast<float>(cy);
-  scaleX_ = static_cast<float>(s * mirrorSign_);
-  scaleY_ = static_cast<float>(s * flipSign_);
+  draw::SpriteArgs a;
+  draw::GridCell(a, sourceX_, sourceY_, width_, height_, xFrame_, yFrame_);
+  draw::CellTransform(a, width_, height_, scaled_, scaled_, mirrorSign_, flipSign_);
+  left_ = a.Left;
+  top_ = a.Top;
+  right_ = a.Right;
+  bottom_ = a.Bottom;
+  centerX_ = a.CenterX;
+  centerY_ = a.CenterY;
+  scaleX_ = a.ScaleX;
+  scaleY_ = a.ScaleY;
 }
 
 void Bob::UpdateColor() { color_ = draw::PackColor(alpha_, red_, green_, blue_); }
@@ -132,9 +129,7 @@ void Bob::Render() {
   a.Angle = drawRotation_;
   a.Color = color_;
   draw::Place(a, originTopLeft_, x_, y_, width_ * s, height_ * s);
-  // A mirrored or flipped quad covers the same screen rectangle as the plain one.
-  if (mirrorSign_ == -1) a.X = static_cast<float>(a.X + std::floor(s * width_));
-  if (flipSign_ == -1) a.Y = static_cast<float>(a.Y + std::floor(s * height_));
+  draw::CoverPlainCell(a, width_, height_, s, s, mirrorSign_, flipSign_);
   draw::DrawSprite(texture_, a, "Bob.Render");
 }
 

@@ -96,6 +96,35 @@ inline void Place(SpriteArgs& a, bool originTopLeft, double x, double y, double 
   }
 }
 
+// The cell (column, row) of a sheet whose w x h cells lie on a grid from (srcX, srcY)
+// with a one-pixel gap between neighbours.
+inline void GridCell(SpriteArgs& a, int32_t srcX, int32_t srcY, int32_t w, int32_t h, int32_t column, int32_t row) {
+  a.Left = static_cast<int32_t>(srcX + int64_t{w + 1} * column);
+  a.Top = static_cast<int32_t>(srcY + int64_t{h + 1} * row);
+  a.Right = a.Left + w;
+  a.Bottom = a.Top + h;
+}
+
+// The scales and rotation centre of a w x h cell drawn at the axis scales (sx, sy),
+// mirrored or flipped where the sign is -1: a mirrored or flipped cell turns about the
+// same point as the plain one.
+inline void CellTransform(SpriteArgs& a, int32_t w, int32_t h, double sx, double sy, int mirror, int flip) {
+  double cx = (w / 2) * sx, cy = (h / 2) * sy;
+  if (mirror == -1) cx -= sx * w;
+  if (flip == -1) cy -= sy * h;
+  a.ScaleX = static_cast<float>(sx * mirror);
+  a.ScaleY = static_cast<float>(sy * flip);
+  a.CenterX = static_cast<float>(cx);
+  a.CenterY = static_cast<float>(cy);
+}
+
+// Once placed, a mirrored or flipped cell is moved back by its size so that it covers
+// the same pixels as the plain one.
+inline void CoverPlainCell(SpriteArgs& a, int32_t w, int32_t h, double sx, double sy, int mirror, int flip) {
+  if (mirror == -1) a.X += Floor(sx * w);
+  if (flip == -1) a.Y += Floor(sy * h);
+}
+
 // One sprite draw of a slot's texture with the blend in force.
 void DrawSprite(int32_t slot, const SpriteArgs& args, const char* source);
 

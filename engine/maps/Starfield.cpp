@@ -58,10 +58,7 @@ void Move(StarRecord& star, double vx, double vy, bool newRotation) {
 draw::SpriteArgs FrameOf(const StarRecord& star) {
   const StarfieldState& f = F();
   draw::SpriteArgs a;
-  a.Left = (f.Width + 1) * star.Frame + f.SrcX;
-  a.Top = f.SrcY;
-  a.Right = a.Left + f.Width;
-  a.Bottom = a.Top + f.Height;
+  draw::GridCell(a, f.SrcX, f.SrcY, f.Width, f.Height, star.Frame, 0);
   a.Color = static_cast<uint32_t>(star.Color);
   return a;
 }

@@ -55,31 +55,17 @@ void UpdateSprite(int32_t sprite) {
 // its size so that it covers the same pixels and turns about the same point.
 void Frame(draw::SpriteArgs& a, const SpriteRecord& r, double sx, double sy, double x, double y, float dx,
            float dy) {
-  const double w = r.Width, h = r.Height;
-  a.ScaleX = static_cast<float>(sx * r.Mirror);
-  a.ScaleY = static_cast<float>(sy * r.Flip);
-  a.CenterX = static_cast<float>((r.Width / 2) * sx);
-  a.CenterY = static_cast<float>((r.Height / 2) * sy);
-  draw::Place(a, r.OriginTopLeft, x, y, w * sx, h * sy);
+  draw::CellTransform(a, r.Width, r.Height, sx, sy, r.Mirror, r.Flip);
+  draw::Place(a, r.OriginTopLeft, x, y, r.Width * sx, r.Height * sy);
   a.X += dx;
   a.Y += dy;
-  if (r.Mirror == -1) {
-    a.X += draw::Floor(w * sx);
-    a.CenterX -= static_cast<float>(w * sx);
-  }
-  if (r.Flip == -1) {
-    a.Y += draw::Floor(h * sy);
-    a.CenterY -= static_cast<float>(h * sy);
-  }
+  draw::CoverPlainCell(a, r.Width, r.Height, sx, sy, r.Mirror, r.Flip);
 }
 
-// The cell of the sprite's sheet: cells lie on a grid with a one-pixel gap between them.
+// The cell of the sprite's sheet.
 draw::SpriteArgs Cell(const SpriteRecord& r) {
   draw::SpriteArgs a;
-  a.Left = (r.Width + 1) * r.XFrame + r.SrcX;
-  a.Top = (r.Height + 1) * r.YFrame + r.SrcY;
-  a.Right = a.Left + r.Width;
-  a.Bottom = a.Top + r.Height;
+  draw::GridCell(a, r.SrcX, r.SrcY, r.Width, r.Height, r.XFrame, r.YFrame);
   return a;
 }
 
