@@ -328,6 +328,21 @@ TEST_F(MapFileTest, EditorFileLoadsItsTexturesIntoTheFirstSlots) {
                                            gone}));
 }
 
+// More textures than the engine has slots: the map's block names the bad slot.
+TEST_F(MapFileTest, EditorFileWithMoreTexturesThanSlotsFailsWithError9) {
+  test::WriteFile(dir / "a.png", platform::EncodePng(test::Gradient(2, 2)));
+  SmallMap();
+  State().MaxTextures = 1;
+  test::WriteFile(dir / "edit.kmf", EditorFile({"a.png", "a.png"}, "Kwazel Engine Map Editor"));
+  std::filesystem::remove(dir / "data.log");
+  EXPECT_FALSE(map->InitMapFile("edit.kmf", false, true));
+  std::vector<std::string> log;
+  for (const auto& line : Log()) log.push_back(LogText(line));
+  EXPECT_EQ(log, (std::vector<std::string>{kSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
+                                           "Filename=edit.kmf", "Source: Map.Private_Texture_Load", "Number: 9",
+                                           "Description: Subscript out of range"}));
+}
+
 TEST_F(MapFileTest, SavesNeedAMapAndNeverLeaveHalfAFile) {
   EXPECT_FALSE(map->SaveMap(Path("none.map")));
   EXPECT_FALSE(map->SaveBufferAsMapFile(Path("none.kmf"), 1));
