@@ -1,5 +1,6 @@
 #include "core/AudioSetup.h"
 
+#include "Error.h"
 #include "core/EngineState.h"
 #include "core/Log.h"
 #include "platform/Mixer.h"
@@ -15,7 +16,7 @@ void init_ds() {
   if (!mixer->OpenDevice(error)) {
     // A machine without a sound device still runs its programs: the sounds and music
     // load and play into a mixer that nobody hears, so no caller fails for want of one.
-    WriteErrorBlock("init_ds", {}, "SDL_OpenAudioDevice", 0, error);
+    WriteErrorBlock("init_ds", {}, "kwz210", err::CannotCreateObject, "The sound device cannot be opened: " + error);
     WriteLog("No sound device: sound and music are silent.");
   }
   s.Mixer = std::move(mixer);

@@ -15,6 +15,7 @@
 #include "core/EngineState.h"
 #include "core/FileNames.h"
 #include "core/Log.h"
+#include "core/Trapped.h"
 #include "platform/Paths.h"
 
 namespace kwz {
@@ -178,11 +179,8 @@ std::optional<Error> RunFileStep(std::string_view procedure, Step step) {
   try {
     step();
     return std::nullopt;
-  } catch (const Error& e) {
-    WriteErrorBlock(procedure, {"Path=" + State().MediaPath}, e);
-    return e;
   } catch (const std::exception& e) {
-    Error failure(err::InvalidProcedureCall, "kwz210", e.what());
+    Error failure = AsError(e);
     WriteErrorBlock(procedure, {"Path=" + State().MediaPath}, failure);
     return failure;
   }

@@ -33,9 +33,13 @@ bool private_init_restore() {
       State().KeptWindow = std::make_shared<platform::DisplayConfig>(display->Config());
     }
     ReleaseDirect3D();
-    // The mouse keeps its speed across the rebuild, unlike a first start.
-    if (!init_device() || !RestoreInputDevices() || !ReloadTexturesAfterRestore()) {
-      WriteErrorBlock("private_init_restore", {}, "", 0, "");
+    // The mouse keeps its speed across the rebuild, unlike a first start. A failed step
+    // has logged its own block; this one repeats its error.
+    Trapped step = init_device();
+    if (step) step = RestoreInputDevices();
+    if (step) step = ReloadTexturesAfterRestore();
+    if (!step) {
+      WriteErrorBlock("private_init_restore", {}, step.Failure());
       return false;
     }
     WriteLog("Device restored ok.");

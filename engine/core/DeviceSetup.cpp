@@ -10,7 +10,7 @@
 
 namespace kwz {
 
-bool init_device() {
+Trapped init_device() {
   EngineState& s = State();
   try {
     s.ClearColor = 0;
@@ -43,10 +43,10 @@ bool init_device() {
     }
     s.Display = platform::Display::Create(config);
     SetDefaultRenderStates();
-    return true;
+    return {};
   } catch (const std::exception& e) {
     WriteErrorBlock("init_device", {}, e);
-    return false;
+    return Trapped(e);
   }
 }
 

@@ -11,7 +11,7 @@ namespace kwz {
 
 namespace {
 
-bool CreateInputDevices(bool keepMouseSpeed) {
+Trapped CreateInputDevices(bool keepMouseSpeed) {
   auto& s = State();
   try {
     WriteLog("Initializing Direct Input");
@@ -30,18 +30,18 @@ bool CreateInputDevices(bool keepMouseSpeed) {
     }
     s.InputDevices = std::move(input);
     s.InputReady = true;
-    return true;
+    return {};
   } catch (const std::exception& e) {
     WriteErrorBlock("init_di", {}, e);
-    return false;
+    return Trapped(e);
   }
 }
 
 }  // namespace
 
-bool init_di() { return CreateInputDevices(false); }
+Trapped init_di() { return CreateInputDevices(false); }
 
-bool RestoreInputDevices() { return CreateInputDevices(true); }
+Trapped RestoreInputDevices() { return CreateInputDevices(true); }
 
 void ReleaseDirectInput() {
   auto& s = State();

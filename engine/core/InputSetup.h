@@ -1,16 +1,18 @@
 #pragma once
 // Inside the engine only: the input devices' start-up, restore and release, and the
 // input steps of the frame start.
+#include "core/Trapped.h"
+
 namespace kwz {
 
 // Creates the keyboard, the mouse (relative when full screen with an exclusive mouse)
 // and the first two game pads, sets the pad counts and flags and the mouse speed 1.0.
-// Returns False after writing the error block "Error: (init_di)".
-bool init_di();
+// A failure writes the error block "Error: (init_di)" and is handed back.
+Trapped init_di();
 
 // The device restore's re-creation of the input devices: as init_di, but the mouse
 // speed the client chose stays.
-bool RestoreInputDevices();
+Trapped RestoreInputDevices();
 
 // Releases the input devices. Nothing counts as held afterwards: the keyboard snapshot
 // and the mouse buttons are cleared, the pads are absent.

@@ -102,16 +102,17 @@ bool KwazelEngine::CommonSetup(const char* procedure) {
   s.StarfieldReady = false;
   mTimer_->Init(0);
 
-  if (!init_device()) {
+  // The caller's block repeats the error that the failed step logged in its own.
+  if (const Trapped device = init_device(); !device) {
     WriteLog("Device Init Failed");
-    WriteErrorBlock(procedure, {}, "", 0, "");
+    WriteErrorBlock(procedure, {}, device.Failure());
     return false;
   }
   init_ds();
   init_dm();
-  if (!init_di()) {
+  if (const Trapped input = init_di(); !input) {
     WriteLog("Direct Input Init Failed");
-    WriteErrorBlock(procedure, {}, "", 0, "");
+    WriteErrorBlock(procedure, {}, input.Failure());
     return false;
   }
   WarmUpFrames();

@@ -5,6 +5,7 @@
 
 #include "Error.h"
 #include "core/EngineState.h"
+#include "core/Trapped.h"
 #include "platform/Paths.h"
 
 namespace kwz {
@@ -45,11 +46,8 @@ void WriteErrorBlock(std::string_view procedure, std::initializer_list<std::stri
 
 void WriteErrorBlock(std::string_view procedure, std::initializer_list<std::string> extraLines,
                      const std::exception& error) {
-  if (const auto* e = dynamic_cast<const Error*>(&error)) {
-    WriteErrorBlock(procedure, extraLines, e->Source(), e->Number(), e->Description());
-  } else {
-    WriteErrorBlock(procedure, extraLines, "kwz210", 5, error.what());
-  }
+  const Error e = AsError(error);
+  WriteErrorBlock(procedure, extraLines, e.Source(), e.Number(), e.Description());
 }
 
 }  // namespace kwz

@@ -77,7 +77,7 @@ std::vector<Entry> ParseIndex(std::string_view text, int64_t dataSize) {
   FieldReader reader = FieldReader::FromText(std::string(text));
   for (const std::string_view line : {HeaderLine1, HeaderLine2, HeaderLine3}) {
     const auto field = reader.Text();
-    if (!field || *field != line) throw Error(0, "", "");
+    if (!field || *field != line) Refuse("Not a pack index: its header differs.");
   }
   NextField(reader);  // the version numbers of the writer, one line
   const int64_t count = NextNumber(reader);

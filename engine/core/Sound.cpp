@@ -7,6 +7,7 @@
 #include "core/AudioSetup.h"
 #include "core/EngineState.h"
 #include "core/Log.h"
+#include "core/Trapped.h"
 #include "platform/Mixer.h"
 #include "platform/Paths.h"
 
@@ -52,12 +53,6 @@ std::shared_ptr<platform::SoundVoice> CreateBufferFromFile(const std::string& pa
   auto pcm = std::make_shared<platform::PcmSound>();
   if (!platform::LoadWav(path, *pcm, reason)) return nullptr;
   return s.Mixer->CreateVoice(std::move(pcm));
-}
-
-// Any other exception (memory exhausted by a sound) reported like an automation error.
-Error AsError(const std::exception& e) {
-  if (const auto* known = dynamic_cast<const Error*>(&e)) return *known;
-  return Error(err::InvalidProcedureCall, Source, e.what());
 }
 
 void LogFailureLines(const Error& e) {
@@ -206,7 +201,8 @@ bool Sound::Load(int32_t Index, const std::string& FileNameOnly) {
     // A failed load leaves the slot empty rather than holding the sound it had before.
     slot.Buffer = buffer;
     slot.Loaded = static_cast<bool>(buffer);
-    if (!buffer) return fail(Error(0, "", reason));
+    // Present but no sound it can play: the file is the wrong argument.
+    if (!buffer) return fail(Error(err::InvalidProcedureCall, Source, reason));
     return true;
   } catch (const std::exception& e) {
     if (Index >= 1 && Index <= SoundSlotCount) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Trapped.h"
 #include "platform/Image.h"
 
 namespace kwz {
@@ -29,8 +30,8 @@ bool SaveTexturesForRestore();
 
 // Makes every loaded slot again from its restore file with its stored colour key, on the
 // display now in force, and deletes the files. An error writes the block
-// "Error: (init_texturesbackup)", deletes the remaining restore files and gives False.
-bool ReloadTexturesAfterRestore();
+// "Error: (init_texturesbackup)", deletes the remaining restore files and is handed back.
+Trapped ReloadTexturesAfterRestore();
 
 namespace detail {
 // Reads and decodes an image file (bounded) and turns its colour-key pixels transparent.

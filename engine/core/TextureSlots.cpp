@@ -110,7 +110,7 @@ bool SaveTexturesForRestore() {
   return ok;
 }
 
-bool ReloadTexturesAfterRestore() {
+Trapped ReloadTexturesAfterRestore() {
   EngineState& s = State();
   int32_t i = 1;
   try {
@@ -122,11 +122,11 @@ bool ReloadTexturesAfterRestore() {
       RemoveRestoreFile(i);
       DoEvents();
     }
-    return true;
+    return {};
   } catch (const std::exception& e) {
     WriteErrorBlock("init_texturesbackup", {}, e);
     RemoveRestoreFilesFrom(i);
-    return false;
+    return Trapped(e);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "core/Log.h"
 #include "core/TextureDraw.h"
 #include "core/TextureSetup.h"
+#include "core/Trapped.h"
 #include "maps/MapState.h"
 #include "platform/Paths.h"
 
@@ -172,10 +173,12 @@ class MapReader {
 
 // Loads a texture named by a map-editor file into slot index. A bad slot number gives
 // False silently; every other failure writes the error block and leaves the slot empty.
-bool PrivateTextureLoad(int32_t index, const std::string& name, int32_t colorKey, bool useFullPath) {
+Trapped PrivateTextureLoad(int32_t index, const std::string& name, int32_t colorKey, bool useFullPath) {
   EngineState& s = State();
   const int32_t key = colorKey == -1 ? draw::DefaultColorKey : colorKey;
-  if (index < 1 || index > s.MaxTextures || static_cast<size_t>(index) >= s.TextureSlots.size()) return false;
+  if (index < 1 || index > s.MaxTextures || static_cast<size_t>(index) >= s.TextureSlots.size()) {
+    return Trapped(Error(err::SubscriptOutOfRange, "Map.Private_Texture_Load", ErrorDescription(err::SubscriptOutOfRange)));
+  }
   TextureSlot& slot = s.TextureSlots[static_cast<size_t>(index)];
   const auto empty = [&slot] {
     slot.loaded = false;
@@ -189,20 +192,16 @@ bool PrivateTextureLoad(int32_t index, const std::string& name, int32_t colorKey
   const std::string file = useFullPath ? name : s.MediaPath + name;
   const std::initializer_list<std::string> lines = {"Path=" + s.MediaPath, "Filename=" + name};
   try {
-    if (!platform::FileHasData(file)) {
-      WriteErrorBlock("Map.Private_Texture_Load", lines, "", 0, "");
-      empty();
-      return false;
-    }
+    if (!platform::FileHasData(file)) Raise(err::FileNotFound, "Map.Private_Texture_Load", "File not found: " + file);
     detail::FillSlot(index, detail::ReadImageFile(file, key));
     slot.fileName = file;
     slot.colorKey = key;
     slot.loaded = true;
-    return true;
+    return {};
   } catch (const std::exception& e) {
     WriteErrorBlock("Map.Private_Texture_Load", lines, e);
     empty();
-    return false;
+    return Trapped(e);
   }
 }
 
@@ -281,15 +280,11 @@ bool Map::InitMapFile(const std::string& FileNameOnly, bool UseFullPath, bool Lo
                       const int32_t& HowManyLayers) {
   EngineState& s = State();
   const std::initializer_list<std::string> lines = {"Path=" + s.MediaPath, "Filename=" + FileNameOnly};
-  // A wrong header or a texture that did not load is no run-time error: its block shows
-  // no source, number 0 and no description.
-  const auto refused = [&] {
-    WriteErrorBlock("Map.InitMapFile", lines, "", 0, "");
-    return false;
-  };
   try {
     MapReader in(UseFullPath ? FileNameOnly : s.MediaPath + FileNameOnly, "Map.InitMapFile");
-    if (in.Line() != kEditorTitle || in.Line() != kEditorEngine || in.Line() != kWebSiteLine) return refused();
+    if (in.Line() != kEditorTitle || in.Line() != kEditorEngine || in.Line() != kWebSiteLine) {
+      Raise(err::InvalidProcedureCall, "Map.InitMapFile", "Not a map editor file: its header differs.");
+    }
     in.Line();  // the version
     const int32_t screenWidth = in.Long(), screenHeight = in.Long();
     if (ReturnScreenResOnly) {
@@ -304,7 +299,10 @@ bool Map::InitMapFile(const std::string& FileNameOnly, bool UseFullPath, bool Lo
       std::string name = in.Name();
       if (!LoadTextures) continue;
       if (!UseFullPathForTextures) name = WithoutFolder(name);
-      if (!PrivateTextureLoad(t, name, ColorKey, UseFullPathForTextures)) return refused();
+      // The texture's block is written; the map's repeats its error.
+      if (const Trapped texture = PrivateTextureLoad(t, name, ColorKey, UseFullPathForTextures); !texture) {
+        throw texture.Failure();
+      }
     }
     MapState fresh = in.Grids(geometry, planes, HowManyLayers, false);
     s.Maps = std::move(fresh);

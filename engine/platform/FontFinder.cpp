@@ -56,7 +56,9 @@ Answer Ask(FcConfig* config, const std::string& family, bool bold, bool italic) 
 
 }  // namespace
 
-FontFinder::FontFinder() : config_(FcInitLoadConfigAndFonts(), FcConfigDestroy) {
+void FontFinder::ConfigDeleter::operator()(FcConfig* config) const { FcConfigDestroy(config); }
+
+FontFinder::FontFinder() : config_(FcInitLoadConfigAndFonts()) {
   if (!config_) throw std::runtime_error("fontconfig: the font configuration cannot be loaded");
 }
 

@@ -34,7 +34,10 @@ class FontFinder {
   FoundFace Find(const std::string& family, bool bold, bool italic, const std::string& defaultFamily);
 
  private:
-  std::unique_ptr<_FcConfig, void (*)(_FcConfig*)> config_;
+  struct ConfigDeleter {
+    void operator()(_FcConfig* config) const;
+  };
+  std::unique_ptr<_FcConfig, ConfigDeleter> config_;
 };
 
 }  // namespace kwz::platform

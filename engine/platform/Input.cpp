@@ -10,6 +10,7 @@
 #include "Error.h"
 #include "platform/PadDevice.h"
 #include "platform/SdlEvents.h"
+#include "platform/SdlSubsystem.h"
 
 namespace kwz::platform {
 
@@ -36,7 +37,9 @@ int MouseButtonByte(uint8_t sdlButton) {
 }  // namespace
 
 struct Input::Impl {
-  uint32_t subsystems = 0;
+  // First, so that they are given back after the pads and the listener.
+  SdlSubsystem events;
+  SdlSubsystem controllers;
   // Held now, and pressed since the last read (cleared by the read).
   std::array<uint8_t, 256> keys{}, keysPressed{};
   int64_t motionX = 0, motionY = 0, wheel = 0;
@@ -92,7 +95,7 @@ struct Input::Impl {
   }
 
   void Attach(int deviceIndex) {
-    if ((subsystems & SDL_INIT_JOYSTICK) == 0) return;
+    if (!controllers) return;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     if (id < 0) return;
     for (const auto& pad : pads) {
@@ -114,14 +117,12 @@ struct Input::Impl {
 };
 
 Input::Input() : impl_(std::make_unique<Impl>()) {
-  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
-    throw std::runtime_error(std::string("input events unavailable: ") + SDL_GetError());
-  }
-  impl_->subsystems = SDL_INIT_EVENTS;
+  impl_->events = SdlSubsystem(SDL_INIT_EVENTS);
+  if (!impl_->events) throw std::runtime_error(std::string("input events unavailable: ") + SDL_GetError());
   // Pads are read whether or not the window has the focus, like the keyboard.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-    impl_->subsystems |= SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK;
+  impl_->controllers = SdlSubsystem(SDL_INIT_GAMECONTROLLER);
+  if (impl_->controllers) {
     const int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) impl_->Attach(i);
   }
@@ -132,8 +133,6 @@ Input::~Input() {
   impl_->listener.Reset();
   SetRelativeMouse(false);
   for (auto& pad : impl_->pads) pad.reset();
-  if (impl_->subsystems & SDL_INIT_GAMECONTROLLER) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 std::array<uint8_t, 256> Input::ReadKeyboard() { return Impl::Take(impl_->keys, impl_->keysPressed); }

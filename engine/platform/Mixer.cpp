@@ -1,7 +1,5 @@
 #include "platform/Mixer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -102,7 +100,7 @@ void MixVoice(VoiceState& v, float* out, int32_t frames) {
   }
 }
 
-void AudioCallback(void* user, Uint8* stream, int len) {
+void AudioCallback(void* user, uint8_t* stream, int len) {
   auto* core = static_cast<MixerCore*>(user);
   core->MixLocked(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
 }
@@ -255,37 +253,12 @@ Mixer::Mixer(int32_t outputRate) : core_(std::make_shared<MixerCore>()) {
   core_->rate = std::clamp(outputRate, 8000, 192000);
 }
 
-Mixer::~Mixer() {
-  if (device_ != 0) {
-    // Closing waits for a running callback, so the core is never mixed after this.
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-}
+Mixer::~Mixer() = default;
 
 bool Mixer::OpenDevice(std::string& error) {
-  if (device_ != 0) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
-    return false;
-  }
-  SDL_AudioSpec want{};
-  want.freq = core_->rate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = AudioCallback;
-  want.userdata = core_.get();
-  SDL_AudioSpec have{};
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (id == 0) {
-    error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  device_ = id;
-  SDL_PauseAudioDevice(device_, 0);
-  return true;
+  if (device_) return true;
+  device_ = AudioDevice::Open(core_->rate, AudioCallback, core_.get(), error);
+  return static_cast<bool>(device_);
 }
 
 int32_t Mixer::OutputRate() const { return core_->rate; }

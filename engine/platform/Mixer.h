@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/AudioDevice.h"
 #include "platform/WavFile.h"
 
 namespace kwz::platform {
@@ -99,7 +100,7 @@ class Mixer {
   // Opens the default SDL audio device (float stereo at the mixer's rate; SDL converts
   // if the device wants another format) and starts it pulling. False with a reason.
   bool OpenDevice(std::string& error);
-  bool HasDevice() const { return device_ != 0; }
+  bool HasDevice() const { return static_cast<bool>(device_); }
   int32_t OutputRate() const;
 
   std::shared_ptr<SoundVoice> CreateVoice(std::shared_ptr<const PcmSound> pcm);
@@ -116,7 +117,7 @@ class Mixer {
 
  private:
   std::shared_ptr<MixerCore> core_;
-  uint32_t device_ = 0;
+  AudioDevice device_;  // after the core: closed before the core can go
 };
 
 }  // namespace kwz::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace kwz::platform {
 
@@ -52,31 +53,34 @@ int32_t AxisToRange(int32_t sdlAxis) {
   return static_cast<int32_t>((v * 10000 + 32767) / 65535);
 }
 
+// After SDL has been shut down its devices are gone already.
+void PadDevice::JoystickCloser::operator()(SDL_Joystick* joystick) const {
+  if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_JoystickClose(joystick);
+}
+
+void PadDevice::ControllerCloser::operator()(SDL_GameController* controller) const {
+  if (SDL_WasInit(SDL_INIT_JOYSTICK) != 0) SDL_GameControllerClose(controller);
+}
+
 std::unique_ptr<PadDevice> PadDevice::Open(int deviceIndex) {
   if (SDL_IsGameController(deviceIndex)) {
-    if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
-      return std::unique_ptr<PadDevice>(
-          new PadDevice(SDL_GameControllerGetJoystick(controller), controller));
+    if (ControllerPtr controller{SDL_GameControllerOpen(deviceIndex)}) {
+      return std::make_unique<PadDevice>(Key{}, std::move(controller));
     }
   }
-  if (SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex)) {
-    return std::unique_ptr<PadDevice>(new PadDevice(joystick, nullptr));
+  if (JoystickPtr joystick{SDL_JoystickOpen(deviceIndex)}) {
+    return std::make_unique<PadDevice>(Key{}, std::move(joystick));
   }
   return nullptr;
 }
 
-PadDevice::PadDevice(SDL_Joystick* joystick, SDL_GameController* controller)
-    : joystick_(joystick), controller_(controller), id_(SDL_JoystickInstanceID(joystick)) {}
+PadDevice::PadDevice(Key, ControllerPtr controller)
+    : controller_(std::move(controller)),
+      joystick_(SDL_GameControllerGetJoystick(controller_.get())),
+      id_(SDL_JoystickInstanceID(joystick_)) {}
 
-PadDevice::~PadDevice() {
-  // After SDL has been shut down its devices are gone already.
-  if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return;
-  if (controller_) {
-    SDL_GameControllerClose(controller_);
-  } else {
-    SDL_JoystickClose(joystick_);
-  }
-}
+PadDevice::PadDevice(Key, JoystickPtr joystick)
+    : ownJoystick_(std::move(joystick)), joystick_(ownJoystick_.get()), id_(SDL_JoystickInstanceID(joystick_)) {}
 
 bool PadDevice::Attached() const { return SDL_JoystickGetAttached(joystick_) == SDL_TRUE; }
 
@@ -84,7 +88,7 @@ int32_t PadDevice::ButtonCount() const {
   if (controller_) {
     return static_cast<int32_t>(std::count_if(
         kControllerButtons.begin(), kControllerButtons.end(),
-        [this](SDL_GameControllerButton b) { return SDL_GameControllerHasButton(controller_, b); }));
+        [this](SDL_GameControllerButton b) { return SDL_GameControllerHasButton(controller_.get(), b); }));
   }
   return std::clamp(SDL_JoystickNumButtons(joystick_), 0, 32);
 }
@@ -93,7 +97,7 @@ void PadDevice::Read(PadReading& r) const {
   r = PadReading{};
   r.Pov.fill(kPovCentred);
   if (controller_) {
-    auto axis = [this](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(controller_, a); };
+    auto axis = [this](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(controller_.get(), a); };
     r.X = AxisToRange(axis(SDL_CONTROLLER_AXIS_LEFTX));
     r.Y = AxisToRange(axis(SDL_CONTROLLER_AXIS_LEFTY));
     r.Rx = AxisToRange(axis(SDL_CONTROLLER_AXIS_RIGHTX));
@@ -101,9 +105,9 @@ void PadDevice::Read(PadReading& r) const {
     r.Z = TriggerToRange(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
     r.Rz = TriggerToRange(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
     for (size_t i = 0; i < kControllerButtons.size(); ++i) {
-      r.Buttons[i] = ButtonByte(SDL_GameControllerGetButton(controller_, kControllerButtons[i]));
+      r.Buttons[i] = ButtonByte(SDL_GameControllerGetButton(controller_.get(), kControllerButtons[i]));
     }
-    auto held = [this](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(controller_, b) != 0; };
+    auto held = [this](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(controller_.get(), b) != 0; };
     uint8_t hat = SDL_HAT_CENTERED;
     if (held(SDL_CONTROLLER_BUTTON_DPAD_UP)) hat |= SDL_HAT_UP;
     if (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) hat |= SDL_HAT_DOWN;

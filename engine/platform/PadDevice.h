@@ -13,10 +13,22 @@
 namespace kwz::platform {
 
 class PadDevice {
+  struct Key {};  // Open alone makes pads
+
  public:
+  struct JoystickCloser {
+    void operator()(SDL_Joystick* joystick) const;
+  };
+  struct ControllerCloser {
+    void operator()(SDL_GameController* controller) const;
+  };
+  using JoystickPtr = std::unique_ptr<SDL_Joystick, JoystickCloser>;
+  using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerCloser>;
+
   // Opens the joystick at an SDL device index; null when it cannot be opened.
   static std::unique_ptr<PadDevice> Open(int deviceIndex);
-  ~PadDevice();
+  PadDevice(Key, ControllerPtr controller);
+  PadDevice(Key, JoystickPtr joystick);
   PadDevice(const PadDevice&) = delete;
   PadDevice& operator=(const PadDevice&) = delete;
 
@@ -26,9 +38,9 @@ class PadDevice {
   void Read(PadReading& reading) const;
 
  private:
-  PadDevice(SDL_Joystick* joystick, SDL_GameController* controller);
-  SDL_Joystick* joystick_;           // owned unless the controller holds it
-  SDL_GameController* controller_;   // owned when the pad is a game controller
+  ControllerPtr controller_;  // when the pad is a game controller; it owns its joystick
+  JoystickPtr ownJoystick_;   // a plain joystick
+  SDL_Joystick* joystick_;    // the one read: the controller's or the plain one
   SDL_JoystickID id_;
 };
 

@@ -99,11 +99,8 @@ bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 // Syncs a folder's entries (a rename in it) to the disk.
 bool SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
+  const FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return fd && ::fsync(fd.get()) == 0;
 }
 
 }  // namespace
@@ -126,13 +123,13 @@ int RemoveStaleTempFiles(const fs::path& folder) {
 
 AtomicFileWriter::AtomicFileWriter(std::string_view path, Durability durability)
     : target_(SlashPath(path)), temp_(AtomicTempName(target_)), durability_(durability) {
-  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  created_ = fd_ >= 0;
+  fd_ = FileDescriptor(::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  created_ = static_cast<bool>(fd_);
   failed_ = !created_;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-  if (fd_ >= 0) ::close(fd_);
+  fd_.Close();
   if (committed_ || !created_) return;
   std::error_code ec;
   fs::remove(temp_, ec);
@@ -141,7 +138,7 @@ AtomicFileWriter::~AtomicFileWriter() {
 bool AtomicFileWriter::Write(std::string_view data) {
   if (failed_ || committed_) return false;
   while (!data.empty()) {
-    const ssize_t n = ::write(fd_, data.data(), data.size());
+    const ssize_t n = ::write(fd_.get(), data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       failed_ = true;
@@ -156,9 +153,8 @@ bool AtomicFileWriter::Commit() {
   if (failed_ || committed_) return false;
   // A full disk often shows only here: a file whose blocks never reached the disk must
   // not replace the old one.
-  const bool synced = durability_ == Durability::Scratch || ::fsync(fd_) == 0;
-  const bool closed = ::close(fd_) == 0;
-  fd_ = -1;
+  const bool synced = durability_ == Durability::Scratch || ::fsync(fd_.get()) == 0;
+  const bool closed = fd_.Close();
   if (!synced || !closed) {
     failed_ = true;
     return false;

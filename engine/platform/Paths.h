@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileDescriptor.h"
+
 namespace kwz::platform {
 
 // "\" becomes "/"; nothing else changes.
@@ -57,7 +59,7 @@ class AtomicFileWriter {
   std::filesystem::path target_;
   std::filesystem::path temp_;
   Durability durability_;
-  int fd_ = -1;
+  FileDescriptor fd_;
   bool created_ = false;
   bool failed_ = false;
   bool committed_ = false;

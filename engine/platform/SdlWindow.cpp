@@ -1,6 +1,7 @@
 #include "platform/SdlWindow.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/Letterbox.h"
@@ -8,6 +9,10 @@
 namespace kwz::platform {
 
 namespace {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
 
 // The size of the box around every display.
 void DesktopsExtent(int32_t& width, int32_t& height) {
@@ -61,12 +66,11 @@ void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_.
 void SdlWindow::SetIcon(const Image* icon) {
   if (icon == nullptr || icon->Width() <= 0 || icon->Height() <= 0) return;
   // SDL copies the pixels; the surface only lends them for the call.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+  const std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<uint32_t*>(icon->Pixels().data()), icon->Width(), icon->Height(), 32, icon->Width() * 4,
-      SDL_PIXELFORMAT_ARGB8888);
-  if (surface == nullptr) return;
-  SDL_SetWindowIcon(window_.get(), surface);
-  SDL_FreeSurface(surface);
+      SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return;
+  SDL_SetWindowIcon(window_.get(), surface.get());
 }
 
 DisplayConfig SdlWindow::Current(const DisplayConfig& config) const {

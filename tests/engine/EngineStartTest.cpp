@@ -2,7 +2,8 @@
 // log lines each step writes.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdlib>
+#include <functional>
 
 #include "Clock.h"
 #include "Device.h"
@@ -12,21 +13,14 @@
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "platform/Display.h"
+#include "platform/Mixer.h"
+#include "support/LogBlocks.h"
 #include "support/TestSupport.h"
 
 namespace kwz {
 namespace {
 
-// The text of a log line without its date and time.
-std::vector<std::string> LogTexts(const std::filesystem::path& file) {
-  static const std::regex stamped(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} (.*))");
-  std::vector<std::string> texts;
-  for (const auto& line : test::ReadLines(file)) {
-    std::smatch m;
-    texts.push_back(std::regex_match(line, m, stamped) ? m[1].str() : line);
-  }
-  return texts;
-}
+using test::LogTexts;
 
 class EngineStart : public testing::Test {
  protected:
@@ -113,22 +107,68 @@ TEST_F(EngineStart, InitPresentsToTheFormWhenNoTargetIsGiven) {
   EXPECT_EQ(State().DeviceWindow, 12);
 }
 
+// The caller's block carries the error of the device's own block, never number 0.
 TEST_F(EngineStart, AFailedDeviceIsLoggedWithItsBlock) {
+  const struct {
+    const char* procedure;
+    std::function<bool(KwazelEngine&)> start;
+  } cases[] = {
+      // A frame no renderer can make.
+      {"Init", [](KwazelEngine& e) { return e.Init(0, 0, 0, 16, true, 0, false, false, 80, false, false, 64, false); }},
+      {"InitDevice",
+       [](KwazelEngine& e) {
+         e.Initialize();
+         e.Device()->Windowed(true);
+         e.Device()->ScreenWidth(0);
+         e.Device()->ScreenHeight(0);
+         return e.InitDevice();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.procedure);
+    std::filesystem::remove(dir / "data.log");
+    engine.Path(dir.str());
+    engine.LogState(true);
+    ASSERT_FALSE(c.start(engine));
+    const auto log = LogTexts(dir / "data.log");
+    auto at = std::find(log.begin(), log.end(), "Device Init Failed");
+    ASSERT_NE(at, log.end());
+    ASSERT_GE(log.end() - at, 6);
+    EXPECT_EQ(at[1], std::string(38, '-'));
+    EXPECT_EQ(at[2], "Error: (" + std::string(c.procedure) + ")");
+    // The device's own block comes before.
+    ASSERT_NE(std::find(log.begin(), at, "Error: (init_device)"), at);
+    const test::BlockEnd device = test::ErrorBlockEnd(log, "Error: (init_device)");
+    EXPECT_EQ(device.Source, "Source: kwz210");
+    EXPECT_NE(device.Number, "Number: 0");
+    EXPECT_NE(device.Description, "Description: ");
+    const test::BlockEnd caller{at[3], at[4], at[5]};
+    EXPECT_EQ(caller, device);
+    engine.Terminate();
+  }
+}
+
+// A machine without a sound device starts silent; its block says why.
+TEST_F(EngineStart, AMissingSoundDeviceIsLoggedWithItsReason) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string kept = before != nullptr ? before : "";
+  setenv("SDL_AUDIODRIVER", "nonesuch", 1);
   engine.Path(dir.str());
   engine.LogState(true);
-  // A frame no renderer can make.
-  ASSERT_FALSE(engine.Init(0, 0, 0, 16, true, 0, false, false, 80, false, false, 64, false));
-  const auto log = LogTexts(dir / "data.log");
-  auto at = std::find(log.begin(), log.end(), "Device Init Failed");
-  ASSERT_NE(at, log.end());
-  ASSERT_GE(log.end() - at, 6);
-  EXPECT_EQ(at[1], std::string(38, '-'));
-  EXPECT_EQ(at[2], "Error: (Init)");
-  EXPECT_EQ(at[3], "Source: ");
-  EXPECT_EQ(at[4], "Number: 0");
-  EXPECT_EQ(at[5], "Description: ");
-  // The device's own block comes before.
-  EXPECT_NE(std::find(log.begin(), at, "Error: (init_device)"), at);
+  const bool started = engine.Init(0, 320, 240, 16, true, 0, false, false, 80, false, false, 8, false);
+  if (before != nullptr) {
+    setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(State().SoundOn);
+  EXPECT_FALSE(State().Mixer->HasDevice());
+  const test::BlockEnd block = test::ErrorBlockEnd(LogTexts(dir / "data.log"), "Error: (init_ds)");
+  EXPECT_EQ(block.Source, "Source: kwz210");
+  EXPECT_EQ(block.Number, "Number: 429");
+  EXPECT_TRUE(block.Description.starts_with("Description: The sound device cannot be opened: ")) << block;
+  EXPECT_GT(block.Description.size(), std::string("Description: The sound device cannot be opened: ").size());
 }
 
 TEST_F(EngineStart, TerminateDeletesExtractedFilesButNotOneByteOnes) {

@@ -249,7 +249,8 @@ TEST_F(MapFileTest, EditorHeaderMustMatchExactly) {
     std::vector<std::string> log;
     for (const auto& line : Log()) log.push_back(LogText(line));
     EXPECT_EQ(log, (std::vector<std::string>{kSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
-                                             "Filename=edit.kmf", "Source: ", "Number: 0", "Description: "}));
+                                             "Filename=edit.kmf", "Source: Map.InitMapFile", "Number: 5",
+                                             "Description: Not a map editor file: its header differs."}));
   }
 }
 
@@ -308,7 +309,8 @@ TEST_F(MapFileTest, EditorFileLoadsItsTexturesIntoTheFirstSlots) {
   EXPECT_EQ(a.pixels->At(0, 0), 0xFF00FF00u);
   EXPECT_EQ(State().TextureSlots[2].pixels->Width(), 2);
 
-  // A texture that does not load: its own block, then the reader's, and the map stays.
+  // A texture that does not load: its own block, then the reader's with the same error,
+  // and the map stays.
   SmallMap();
   const auto before = Snapshot();
   test::WriteFile(dir / "edit.kmf", EditorFile({"a.png", "gone.png"}, "Kwazel Engine Map Editor"));
@@ -318,10 +320,27 @@ TEST_F(MapFileTest, EditorFileLoadsItsTexturesIntoTheFirstSlots) {
   EXPECT_FALSE(State().TextureSlots[2].loaded);
   std::vector<std::string> log;
   for (const auto& line : Log()) log.push_back(LogText(line));
+  const std::string gone = "Description: File not found: " + dir.str() + "gone.png";
   EXPECT_EQ(log, (std::vector<std::string>{kSeparator, "Error: (Map.Private_Texture_Load)", "Path=" + dir.str(),
-                                           "Filename=gone.png", "Source: ", "Number: 0", "Description: ",
-                                           kSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
-                                           "Filename=edit.kmf", "Source: ", "Number: 0", "Description: "}));
+                                           "Filename=gone.png", "Source: Map.Private_Texture_Load", "Number: 53",
+                                           gone, kSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
+                                           "Filename=edit.kmf", "Source: Map.Private_Texture_Load", "Number: 53",
+                                           gone}));
+}
+
+// More textures than the engine has slots: the map's block names the bad slot.
+TEST_F(MapFileTest, EditorFileWithMoreTexturesThanSlotsFailsWithError9) {
+  test::WriteFile(dir / "a.png", platform::EncodePng(test::Gradient(2, 2)));
+  SmallMap();
+  State().MaxTextures = 1;
+  test::WriteFile(dir / "edit.kmf", EditorFile({"a.png", "a.png"}, "Kwazel Engine Map Editor"));
+  std::filesystem::remove(dir / "data.log");
+  EXPECT_FALSE(map->InitMapFile("edit.kmf", false, true));
+  std::vector<std::string> log;
+  for (const auto& line : Log()) log.push_back(LogText(line));
+  EXPECT_EQ(log, (std::vector<std::string>{kSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
+                                           "Filename=edit.kmf", "Source: Map.Private_Texture_Load", "Number: 9",
+                                           "Description: Subscript out of range"}));
 }
 
 TEST_F(MapFileTest, SavesNeedAMapAndNeverLeaveHalfAFile) {

@@ -42,7 +42,7 @@ TEST_F(PackedFileTest, UnpackFirstDeletesThePreviousOutputs) {
   EXPECT_FALSE(std::filesystem::exists(mediaFile("two.txt")));
 }
 
-TEST_F(PackedFileTest, EditedHeaderFailsWithNumberZero) {
+TEST_F(PackedFileTest, EditedHeaderFailsAsNoPackIndex) {
   ASSERT_TRUE(lib->FilePack({source("a.txt", "aa")}, media() + "h.pk"));
   std::string index = ReadFile(mediaFile("h.pk"));
   index.replace(index.find(std::string(packfile::HeaderLine3)), 4, "ftp:");
@@ -52,7 +52,9 @@ TEST_F(PackedFileTest, EditedHeaderFailsWithNumberZero) {
   ASSERT_EQ(lines.size(), 7u);
   EXPECT_TRUE(lines[1].ends_with("Error: (FileUnpack)"));
   EXPECT_TRUE(lines[3].ends_with("Filename=h.pk"));
-  EXPECT_TRUE(lines[5].ends_with("Number: 0"));
+  EXPECT_TRUE(lines[4].ends_with("Source: kwz210"));
+  EXPECT_TRUE(lines[5].ends_with("Number: 5"));
+  EXPECT_TRUE(lines[6].ends_with("Description: Not a pack index: its header differs."));
 }
 
 TEST_F(PackedFileTest, HostileIndexesFailAndWriteNothing) {

@@ -2,6 +2,8 @@
 // fading, the overlay, screenshots and the recovery of a lost device.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Clock.h"
 #include "KwazelEngine.h"
 #include "Numbers.h"
@@ -11,6 +13,7 @@
 #include "core/FrameSteps.h"
 #include "platform/Display.h"
 #include "platform/ImageCodec.h"
+#include "support/LogBlocks.h"
 #include "support/TestSupport.h"
 
 namespace kwz {
@@ -249,6 +252,44 @@ TEST_F(SceneFrames, ARestoreThatCannotWriteItsFilesFailsAndLeavesNone) {
   EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     EXPECT_EQ(e.path().filename().string().rfind("kwzrestore", 0), std::string::npos) << e.path();
+  }
+}
+
+// A restore step that fails logs its own block; the restore's block repeats its error.
+TEST_F(SceneFrames, AFailedRestoreStepGivesItsErrorToTheRestoresBlock) {
+  const struct {
+    const char* step;
+    std::function<void(const test::TempDir&)> spoil;
+  } cases[] = {
+      // A frame no renderer can make.
+      {"Error: (init_device)", [](const test::TempDir&) { State().ScreenWidth = 0; }},
+      // A folder in the way of slot 1's restore file: neither saved nor read back.
+      {"Error: (init_texturesbackup)",
+       [](const test::TempDir& d) {
+         std::filesystem::create_directory(d / "kwzrestore1.dds");
+         test::WriteFile(d / "kwzrestore1.dds" / "keep", "xx");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    test::TempDir media;
+    engine.Path(media.str());
+    engine.LogState(true);
+    test::WriteFile(media / "tex.bmp", platform::EncodeBmp(platform::Image(4, 4, 0xFF112233u)));
+    ASSERT_TRUE(engine.Texture()->Load(1, "tex.bmp"));
+    c.spoil(media);
+    State().Display->ForceStatus(platform::DeviceStatus::NotReset);
+    EXPECT_TRUE(scene->Lost());
+    const auto log = test::LogTexts(media / "data.log");
+    const test::BlockEnd step = test::ErrorBlockEnd(log, c.step);
+    EXPECT_NE(step.Number, "") << test::ReadFile(media / "data.log");
+    EXPECT_NE(step.Number, "Number: 0");
+    EXPECT_NE(step.Description, "Description: ");
+    EXPECT_EQ(test::ErrorBlockEnd(log, "Error: (private_init_restore)"), step);
+    // Started afresh for the next case.
+    engine.Terminate();
+    ASSERT_TRUE(engine.Init(0, 320, 240, 32, true, 0, false, false, 80, false, false, 8, false));
+    scene = engine.Scene();
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/Mixer.h"
 #include "RaisedError.h"
 #include "support/AudioFixtures.h"
+#include "support/LogBlocks.h"
 #include "support/TestSupport.h"
 
 namespace kwz {
@@ -244,6 +245,37 @@ TEST_F(SoundTest, FailedLoadIsLoggedAndEmptiesTheSlot) {
   EXPECT_FALSE(sound_->Load(65, "c4.wav"));
   EXPECT_TRUE(LogHas("Number: 9"));
   EXPECT_TRUE(sound_->Load(4, "c4.wav"));
+}
+
+// Every failed load's block names a real error: never number 0 or an empty source.
+TEST_F(SoundTest, LoadFailuresLogTheirNumberSourceAndDescription) {
+  std::string cut = test::MakeWav(1, 16, 44100, test::Constant(1, 100, Level));
+  cut.resize(cut.size() / 2);
+  test::WriteFile(dir_ / "cut.wav", cut);
+  test::WriteFile(dir_ / "text.wav", "no sound in here");
+  WriteConstant("good.wav", 10);
+  const struct {
+    int32_t slot;
+    const char* file;
+    test::BlockEnd end;
+  } cases[] = {
+      {4, "cut.wav", {"Source: kwz210", "Number: 5", "Description: truncated WAV chunk"}},
+      {4, "nothere.wav", {"Source: kwz210", "Number: 53", "Description: File not found"}},
+      {65, "good.wav", {"Source: kwz210", "Number: 9", "Description: Subscript out of range"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::filesystem::remove(dir_ / "data.log");
+    EXPECT_FALSE(sound_->Load(c.slot, c.file));
+    EXPECT_EQ(test::ErrorBlockEnd(test::LogTexts(dir_ / "data.log"), "Error. (Sound.Load)"), c.end);
+  }
+  // A file that is no WAV at all: its reason, as error 5 of the engine.
+  std::filesystem::remove(dir_ / "data.log");
+  EXPECT_FALSE(sound_->Load(4, "text.wav"));
+  const test::BlockEnd text = test::ErrorBlockEnd(test::LogTexts(dir_ / "data.log"), "Error. (Sound.Load)");
+  EXPECT_EQ(text.Number, "Number: 5");
+  EXPECT_EQ(text.Source, "Source: kwz210");
+  EXPECT_GT(text.Description.size(), std::string("Description: ").size()) << text;
 }
 
 TEST_F(SoundTest, PathsTakeEitherSlashAndAnyCase) {
