@@ -60,40 +60,39 @@ SdlDisplay::~SdlDisplay() { DestroyRenderer(); }
 bool SdlDisplay::CreateRenderer(std::string& why) {
   Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
   if (config_.Vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-  renderer_ = SDL_CreateRenderer(window_->get(), -1, flags);
+  renderer_.reset(SDL_CreateRenderer(window_->get(), -1, flags));
   if (renderer_ == nullptr) {
     why = SdlFailure("Renderer not created");
     return false;
   }
-  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                             config_.Width, config_.Height);
+  frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 config_.Width, config_.Height));
   if (frame_ == nullptr) {
     why = SdlFailure("Frame target not created");
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+    renderer_.reset();
     return false;
   }
-  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
-  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_, &info);
+  SDL_GetRendererInfo(renderer_.get(), &info);
   rendererName_ = info.name != nullptr ? info.name : "";
   maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
   path_ = config_.Quads == QuadPath::Auto ? FastestPath(rendererName_) : config_.Quads;
   windowKeepsFrame_ = rendererName_ == "software";
 
   life_ = std::make_shared<RendererLife>();
-  life_->Renderer = renderer_;
+  life_->Renderer = renderer_.get();
   life_->Forget = [this](const SdlTexture& texture) { Forget(texture); };
   target_ = nullptr;
   clip_.reset();
   presented_ = false;
   // Both places a frame may go start black.
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_SetRenderTarget(renderer_, frame_);
-  SDL_RenderClear(renderer_);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_SetRenderTarget(renderer_.get(), frame_.get());
+  SDL_RenderClear(renderer_.get());
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_RenderClear(renderer_.get());
   direct_ = ShowsAsDrawn(PlaceFrame(), 1.0f) && !keepFrame_;
   BindTarget();
   // A renderer may make the window anew under the hood (X11 does for OpenGL).
@@ -108,9 +107,9 @@ void SdlDisplay::DestroyRenderer() {
     life_->Forget = nullptr;
     life_.reset();
   }
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);  // frees every texture on it
-  renderer_ = nullptr;
-  frame_ = nullptr;
+  // The frame goes before the renderer, which would free it with every other texture.
+  frame_.reset();
+  renderer_.reset();
   target_ = nullptr;
 }
 
@@ -139,12 +138,12 @@ void SdlDisplay::Forget(const SdlTexture& texture) {
 }
 
 void SdlDisplay::BindTarget() {
-  SDL_SetRenderTarget(renderer_, target_ != nullptr ? target_->Handle(life_.get()) : FrameHandle());
+  SDL_SetRenderTarget(renderer_.get(), target_ != nullptr ? target_->Handle(life_.get()) : FrameHandle());
   const int32_t w = target_ != nullptr ? target_->Width() : config_.Width;
   const int32_t h = target_ != nullptr ? target_->Height() : config_.Height;
   clipEmpty_ = false;
   if (!clip_) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
     return;
   }
   // SDL takes an empty rectangle for no clip at all, so an empty clip is kept here.
@@ -152,7 +151,7 @@ void SdlDisplay::BindTarget() {
   const int32_t top = std::clamp(clip_->Top, 0, h), bottom = std::clamp(clip_->Bottom, 0, h);
   clipEmpty_ = right <= left || bottom <= top;
   const SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-  SDL_RenderSetClipRect(renderer_, clipEmpty_ ? nullptr : &rect);
+  SDL_RenderSetClipRect(renderer_.get(), clipEmpty_ ? nullptr : &rect);
 }
 
 RecordedDraw& SdlDisplay::Record(RecordedDraw::Kind kind, const GpuTexture* texture,
@@ -183,10 +182,10 @@ std::unique_ptr<GpuTexture> SdlDisplay::CreateTargetTexture(int32_t width, int32
   auto texture = std::make_unique<SdlTexture>(life_, SdlTexture::Kind::Target, width, height);
   // A new target starts transparent, whatever the renderer left in its memory.
   Flush();
-  SDL_SetRenderTarget(renderer_, texture->Handle(life_.get()));
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_.get(), texture->Handle(life_.get()));
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
+  SDL_RenderClear(renderer_.get());
   BindTarget();
   return texture;
 }
@@ -225,9 +224,9 @@ Image SdlDisplay::ReadPixels(const GpuTexture* texture) {
   // This renderer loses the window's pixels on present: a caller that reads frames
   // after presenting them gets the frame target from the next frame on.
   if (own == nullptr && presented_ && source == nullptr && !windowKeepsFrame_) keepFrame_ = true;
-  SDL_SetRenderTarget(renderer_, source);
+  SDL_SetRenderTarget(renderer_.get(), source);
   const SDL_Rect all{0, 0, image.Width(), image.Height()};
-  const int rc = SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888,
+  const int rc = SDL_RenderReadPixels(renderer_.get(), &all, SDL_PIXELFORMAT_ARGB8888,
                                       image.Pixels().data(), image.Width() * 4);
   BindTarget();
   if (rc != 0) throw std::runtime_error(SdlFailure("ReadPixels"));
@@ -267,16 +266,16 @@ void SdlDisplay::Clear(uint32_t argb) {
   presented_ = false;
   if (!Drawable()) return;
   Flush();
-  SetDrawColor(renderer_, argb);
+  SetDrawColor(renderer_.get(), argb);
   if (!clip_) {
-    SDL_RenderClear(renderer_);
+    SDL_RenderClear(renderer_.get());
     return;
   }
   // A clear stays inside the clip, which SDL's own clear ignores.
   SDL_Rect rect;
-  SDL_RenderGetClipRect(renderer_, &rect);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(renderer_, &rect);
+  SDL_RenderGetClipRect(renderer_.get(), &rect);
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_.get(), &rect);
 }
 
 void SdlDisplay::Draw(const QuadDraw& draw) {
@@ -288,24 +287,24 @@ void SdlDisplay::Draw(const QuadDraw& draw) {
   if (handle == nullptr) return;
   const SDL_ScaleMode sampling = Sampling(PixelExact(draw));
   if (path_ == QuadPath::Geometry) {
-    batch_.AddQuad(renderer_, own, handle, SdlBlend(draw.Blend), sampling,
+    batch_.AddQuad(renderer_.get(), own, handle, SdlBlend(draw.Blend), sampling,
                    CornersOf(draw, own->Width(), own->Height()), draw.Color);
     return;
   }
   Flush();
-  own->SetSampling(renderer_, handle, sampling);
+  own->SetSampling(renderer_.get(), handle, sampling);
   own->SetModulation(handle, draw.Color, SdlBlend(draw.Blend));
   const CopyPlacement p = PlaceCopy(draw);
   const SDL_Rect src{draw.Source.Left, draw.Source.Top, draw.Source.Right - draw.Source.Left,
                      draw.Source.Bottom - draw.Source.Top};
   const SDL_FRect dst{p.X, p.Y, p.W, p.H};
   if (p.Degrees == 0 && !p.FlipX && !p.FlipY) {
-    SDL_RenderCopyF(renderer_, handle, &src, &dst);
+    SDL_RenderCopyF(renderer_.get(), handle, &src, &dst);
     return;
   }
   const SDL_FPoint center{p.CenterX, p.CenterY};
   const int flip = (p.FlipX ? SDL_FLIP_HORIZONTAL : 0) | (p.FlipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, handle, &src, &dst, p.Degrees, &center,
+  SDL_RenderCopyExF(renderer_.get(), handle, &src, &dst, p.Degrees, &center,
                     static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -317,7 +316,7 @@ void SdlDisplay::Draw(const AffineDraw& draw) {
   SDL_Texture* handle = HandleOf(draw.Texture, &own);
   if (handle == nullptr) return;
   // A skew needs free corners, which only triangles give.
-  batch_.AddQuad(renderer_, own, handle, SdlBlend(draw.Blend), Sampling(PixelExact(draw)),
+  batch_.AddQuad(renderer_.get(), own, handle, SdlBlend(draw.Blend), Sampling(PixelExact(draw)),
                  CornersOf(draw, own->Width(), own->Height()), draw.Color);
 }
 
@@ -336,7 +335,7 @@ void SdlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const Gpu
     handle = HandleOf(texture, &own);
     if (handle == nullptr) return;
   }
-  batch_.AddTriangles(renderer_, own, handle, SdlBlend(blend), vertices, shape);
+  batch_.AddTriangles(renderer_.get(), own, handle, SdlBlend(blend), vertices, shape);
 }
 
 void SdlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend) {
@@ -346,7 +345,7 @@ void SdlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend
   presented_ = false;
   if (!Drawable() || points.size() < 2) return;
   Flush();
-  SDL_SetRenderDrawBlendMode(renderer_, SdlBlend(blend));
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SdlBlend(blend));
   // Runs of segments in one colour go in one call.
   std::vector<SDL_FPoint>& run = linePoints_;
   size_t start = 0;
@@ -356,15 +355,15 @@ void SdlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend
     while (end + 1 < points.size() && points[end].Color == color) ++end;
     run.clear();
     for (size_t i = start; i <= end; ++i) run.push_back({points[i].X, points[i].Y});
-    SetDrawColor(renderer_, color);
-    SDL_RenderDrawLinesF(renderer_, run.data(), static_cast<int>(run.size()));
+    SetDrawColor(renderer_.get(), color);
+    SDL_RenderDrawLinesF(renderer_.get(), run.data(), static_cast<int>(run.size()));
     start = end;
   }
 }
 
 SdlDisplay::Placement SdlDisplay::PlaceFrame() const {
   Placement p;
-  SDL_GetRendererOutputSize(renderer_, &p.OutW, &p.OutH);
+  SDL_GetRendererOutputSize(renderer_.get(), &p.OutW, &p.OutH);
   p.Box = FitFrame(config_.Width, config_.Height, p.OutW, p.OutH);
   return p;
 }
@@ -374,32 +373,32 @@ bool SdlDisplay::ShowsAsDrawn(const Placement& place, float gamma) const {
 }
 
 void SdlDisplay::MoveFrameToTarget() {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
   int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_GetRendererOutputSize(renderer_.get(), &outW, &outH);
   // A window that shrank during the frame holds only part of it; the rest is black.
   Image frame(config_.Width, config_.Height, 0xFF000000u);
   const SDL_Rect kept{0, 0, std::min(outW, config_.Width), std::min(outH, config_.Height)};
   if (kept.w > 0 && kept.h > 0) {
-    SDL_RenderReadPixels(renderer_, &kept, SDL_PIXELFORMAT_ARGB8888, frame.Pixels().data(),
+    SDL_RenderReadPixels(renderer_.get(), &kept, SDL_PIXELFORMAT_ARGB8888, frame.Pixels().data(),
                          config_.Width * 4);
   }
-  SDL_UpdateTexture(frame_, nullptr, frame.Pixels().data(), config_.Width * 4);
+  SDL_UpdateTexture(frame_.get(), nullptr, frame.Pixels().data(), config_.Width * 4);
   direct_ = false;
 }
 
 void SdlDisplay::ShowFrameTarget(const Placement& place, float gamma) {
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
   // Black bars only where the frame leaves room; a frame that fills the window covers it.
   const Letterbox& box = place.Box;
   if (box.Width < place.OutW || box.Height < place.OutH) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
   }
   // Whole multiples stay crisp; any other scale is smoothed.
-  SDL_SetTextureScaleMode(frame_, box.WholeScale ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(frame_.get(), box.WholeScale ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   const SDL_FRect dst{static_cast<float>(box.X), static_cast<float>(box.Y), static_cast<float>(box.Width),
                       static_cast<float>(box.Height)};
   // One pass scales the colours down to gamma; above 1 (rare: brightening) further
@@ -407,14 +406,14 @@ void SdlDisplay::ShowFrameTarget(const Placement& place, float gamma) {
   auto pass = [&](float amount, SDL_BlendMode blend) {
     if (box.Empty()) return;  // a window with no room (minimised) shows nothing
     const auto mod = static_cast<uint8_t>(std::lround(std::min(amount, 1.0f) * 255.0f));
-    SDL_SetTextureBlendMode(frame_, blend);
-    SDL_SetTextureColorMod(frame_, mod, mod, mod);
-    SDL_RenderCopyF(renderer_, frame_, nullptr, &dst);
+    SDL_SetTextureBlendMode(frame_.get(), blend);
+    SDL_SetTextureColorMod(frame_.get(), mod, mod, mod);
+    SDL_RenderCopyF(renderer_.get(), frame_.get(), nullptr, &dst);
   };
   pass(gamma, SDL_BLENDMODE_NONE);
   for (float more = gamma - 1.0f; more > 0; more -= 1.0f) pass(more, SDL_BLENDMODE_ADD);
-  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(frame_, 255, 255, 255);
+  SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(frame_.get(), 255, 255, 255);
 }
 
 void SdlDisplay::Present(float gamma) {
@@ -428,7 +427,7 @@ void SdlDisplay::Present(float gamma) {
   // set or the window resized during it) moves there first.
   if (direct_ && !asDrawn) MoveFrameToTarget();
   if (!direct_) ShowFrameTarget(place, gamma);
-  SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_.get());
   presented_ = true;
   presentedFrom_ = FrameHandle();
   // The next frame goes straight to the window unless something needs the frame target.
@@ -446,12 +445,12 @@ Image SdlDisplay::ReadPresented() {
   if (renderer_ == nullptr) throw std::runtime_error("ReadPresented: no renderer");
   Flush();
   // The output size is the bound target's while one is bound.
-  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_.get(), nullptr);
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
   Image image(w, h);
   const SDL_Rect all{0, 0, w, h};
-  const int rc = SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_ARGB8888,
+  const int rc = SDL_RenderReadPixels(renderer_.get(), &all, SDL_PIXELFORMAT_ARGB8888,
                                       image.Pixels().data(), w * 4);
   BindTarget();
   if (rc != 0) throw std::runtime_error(SdlFailure("ReadPresented"));

@@ -75,7 +75,7 @@ class SdlDisplay final : public Display {
   // The texture's SDL texture on the current renderer, or null (none, stale, foreign).
   SDL_Texture* HandleOf(const GpuTexture* texture, SdlTexture** owner = nullptr) const;
   SdlTexture& Own(GpuTexture& texture, const char* what) const;
-  void Flush() { batch_.Flush(renderer_); }
+  void Flush() { batch_.Flush(renderer_.get()); }
   // Binds the current target and its clip on the renderer.
   void BindTarget();
   void Forget(const SdlTexture& texture);
@@ -93,7 +93,7 @@ class SdlDisplay final : public Display {
   // Whether the window shows the frame pixel for pixel: no scaling, no gamma.
   bool ShowsAsDrawn(const Placement& place, float gamma) const;
   // What draws to the frame bind: the window itself, or the off-screen frame target.
-  SDL_Texture* FrameHandle() const { return direct_ ? nullptr : frame_; }
+  SDL_Texture* FrameHandle() const { return direct_ ? nullptr : frame_.get(); }
   // Moves a frame drawn straight to the window into the frame target.
   void MoveFrameToTarget();
   // Draws the frame target into the window with the gamma applied.
@@ -102,8 +102,8 @@ class SdlDisplay final : public Display {
   SdlVideo video_;
   DisplayConfig config_;
   std::optional<SdlWindow> window_;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;
+  std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer_;
+  std::unique_ptr<SDL_Texture, SdlTextureDeleter> frame_;  // after the renderer: goes first
   // The frame is drawn straight to the window while nothing needs the frame target.
   bool direct_ = false;
   // Between a Present and the next frame's first draw or clear: reads of the frame read

@@ -26,20 +26,21 @@ SdlTexture::SdlTexture(std::shared_ptr<RendererLife> life, Kind kind, int32_t wi
     throw std::runtime_error("Texture size " + std::to_string(width) + "x" +
                              std::to_string(height) + " is not drawable");
   }
-  texture_ = SDL_CreateTexture(life_->Renderer, SDL_PIXELFORMAT_ARGB8888, AccessOf(kind), width,
-                               height);
+  texture_.reset(SDL_CreateTexture(life_->Renderer, SDL_PIXELFORMAT_ARGB8888, AccessOf(kind), width, height));
   if (texture_ == nullptr) {
     throw std::runtime_error(std::string("Texture not created: ") + SDL_GetError());
   }
-  SDL_SetTextureScaleMode(texture_, sampling_);
-  SDL_SetTextureBlendMode(texture_, blend_);
+  SDL_SetTextureScaleMode(texture_.get(), sampling_);
+  SDL_SetTextureBlendMode(texture_.get(), blend_);
 }
 
 SdlTexture::~SdlTexture() {
   // A renderer that has gone took its textures with it.
-  if (life_->Renderer == nullptr) return;
+  if (life_->Renderer == nullptr) {
+    (void)texture_.release();
+    return;
+  }
   if (life_->Forget) life_->Forget(*this);
-  SDL_DestroyTexture(texture_);
 }
 
 void SdlTexture::SetModulation(SDL_Texture* handle, uint32_t argb, SDL_BlendMode blend) {

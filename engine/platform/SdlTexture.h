@@ -23,6 +23,13 @@ struct RendererLife {
   std::function<void(const SdlTexture&)> Forget;
 };
 
+struct SdlRendererDeleter {
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+struct SdlTextureDeleter {
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+
 class SdlTexture final : public GpuTexture {
  public:
   enum class Kind : uint8_t { Static, Streaming, Target };
@@ -39,7 +46,7 @@ class SdlTexture final : public GpuTexture {
 
   // The SDL texture when it belongs to this life of the renderer, else null.
   SDL_Texture* Handle(const RendererLife* life) const {
-    return life_.get() == life && life_->Renderer != nullptr ? texture_ : nullptr;
+    return life_.get() == life && life_->Renderer != nullptr ? texture_.get() : nullptr;
   }
 
   // Sets the colour, alpha and blend a copy draws with, calling SDL only for changes.
@@ -50,7 +57,7 @@ class SdlTexture final : public GpuTexture {
 
  private:
   std::shared_ptr<RendererLife> life_;
-  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<SDL_Texture, SdlTextureDeleter> texture_;
   Kind kind_;
   int32_t width_;
   int32_t height_;
