@@ -169,6 +169,12 @@ TEST_F(FontTest, TextIsReadAsWindows1252Codes) {
   EXPECT_EQ(ToAnsiCodes("\xC0\x80"), "\xC0\x80");                   // overlong: bytes
 }
 
+TEST_F(FontTest, MalformedUtf8IsReadAsWindows1252Bytes) {
+  EXPECT_EQ(ToAnsiCodes("\xED\xA0\x80"), "\xED\xA0\x80");  // a surrogate
+  EXPECT_EQ(ToAnsiCodes("a\xE2\x82"), "a\xE2\x82");          // truncated at the end
+  EXPECT_EQ(ToAnsiCodes("\xC3("), "\xC3(");                   // a continuation byte missing
+}
+
 TEST_F(FontTest, CopyToTexturePlacesRawPixels) {
   ASSERT_TRUE(InitFrom("4,1,2,0,3,10,2"));
   font->CopyToTexture(6, 1, " !", 1.5f, 2.5f, 1);  // x 1.5 -> 2, then 5.5 -> 6; y 2.5 -> 2
