@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "../tests/support/FakeDisplay.h"
+#include "../tests/support/RecordingNull.h"
 #include "ClassFactory.h"
 #include "Clock.h"
 #include "Game.h"
@@ -53,7 +53,7 @@ void BM_PlayFrameFullBoard(benchmark::State& state) {
   game.Engine->Initialize();
   kwz::EngineState& s = kwz::State();
   s.TextureSlots.assign(33, kwz::TextureSlot{});
-  auto display = std::make_shared<kwz::test::FakeDisplay>();
+  auto display = kwz::test::MakeRecordingDisplay();
   s.Display = display;
   game.TextureCache = std::make_unique<vantorel::cTextures>(
       [](int32_t index, const std::string&) {

@@ -195,8 +195,8 @@ TEST_F(FontTest, RenderToTextureDrawsOnATarget) {
   ASSERT_TRUE(InitFrom("16,1,3,0,10,20,8,40,6"));
   font->RenderToTexture(6, 1, "!!", 1, 2, 2, 200, 255, 255, 255, 1, true);
   ASSERT_EQ(recorder->draws.size(), 2u);
-  EXPECT_NE(recorder->drawTargets[0], nullptr);
-  EXPECT_NE(recorder->drawTargets[0], SlotTexture(6));
+  EXPECT_NE(recorder->draws[0].Target, nullptr);
+  EXPECT_NE(recorder->draws[0].Target, SlotTexture(6));
   EXPECT_EQ(recorder->draws[1].Quad.Blend, platform::BlendMode::Additive);
   EXPECT_EQ(recorder->target, nullptr);
   EXPECT_FALSE(State().AdditiveBlend);
