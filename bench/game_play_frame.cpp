@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "../tests/support/FakeDisplay.h"
+#include "../tests/support/RecordingNull.h"
 #include "ClassFactory.h"
 #include "Clock.h"
 #include "Game.h"
@@ -68,7 +68,7 @@ void PlayFrames(benchmark::State& state, bool onScreen) {
       return;
     }
   } else {
-    display = std::make_shared<kwz::test::FakeDisplay>();
+    display = kwz::test::MakeRecordingDisplay();
   }
   s.Display = display;
   game.TextureCache = std::make_unique<vantorel::cTextures>(

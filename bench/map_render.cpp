@@ -1,6 +1,6 @@
 // The engine's own cost of drawing a full screen of map tiles each frame: the window
-// walk, the effect steps and the filling of every tile's draw, against a display that only
-// counts the draws it receives.
+// walk, the effect steps and the filling of every tile's draw, against the null display,
+// which only counts the draws it receives.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,34 +9,20 @@
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
-#include "platform/Display.h"
-#include "CountingDisplay.h"
+#include "NullDisplayState.h"
 
 namespace {
 
 using namespace kwz;
 
-using bench::CountingDisplay;
-using bench::NullTexture;
 
 // A 200 x 200 map of tileSize tiles from 4 textures of 7 x 7 tiles, every tile set, on a
 // 1024 x 768 screen; with effects, every tenth tile fades and every seventh turns.
-std::shared_ptr<Map> BuildMap(CountingDisplay*& counter, int32_t tileSize, bool effects) {
+std::shared_ptr<Map> BuildMap(platform::NullDisplay*& counter, int32_t tileSize, bool effects) {
   EngineState& s = State();
   s.ScreenWidth = 1024;
   s.ScreenHeight = 768;
-  s.MaxTextures = 4;
-  s.Pi = 3.14159265358979;
-  BuildTrigTables();
-  auto display = std::make_shared<CountingDisplay>();
-  counter = display.get();
-  s.Display = display;
-  s.TextureSlots.assign(5, TextureSlot{});
-  for (int32_t t = 1; t <= 4; ++t) {
-    s.TextureSlots[static_cast<size_t>(t)].texture = std::make_shared<NullTexture>();
-    s.TextureSlots[static_cast<size_t>(t)].loaded = true;
-  }
-  s.Delta = 16;
+  counter = bench::UseNullDisplay(4);
   auto map = detail::MakeService<Map>();
   map->Init(tileSize, tileSize, 200, 200, 256, 256, 7, 7, 4);
   for (int32_t r = 0; r < 200; ++r) {
@@ -52,7 +38,7 @@ std::shared_ptr<Map> BuildMap(CountingDisplay*& counter, int32_t tileSize, bool 
 }
 
 void MapRender(benchmark::State& state) {
-  CountingDisplay* counter = nullptr;
+  platform::NullDisplay* counter = nullptr;
   auto map = BuildMap(counter, static_cast<int32_t>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     if (state.range(2) != 0)
@@ -60,8 +46,8 @@ void MapRender(benchmark::State& state) {
     else
       map->Render();
   }
-  state.counters["tiles/frame"] = static_cast<double>(counter->draws) / static_cast<double>(state.iterations());
-  state.counters["tiles/s"] = benchmark::Counter(static_cast<double>(counter->draws), benchmark::Counter::kIsRate);
+  state.counters["tiles/frame"] = static_cast<double>(counter->SpriteDraws()) / static_cast<double>(state.iterations());
+  state.counters["tiles/s"] = benchmark::Counter(static_cast<double>(counter->SpriteDraws()), benchmark::Counter::kIsRate);
   State().Display.reset();
   State().TextureSlots.clear();
   State().Maps = MapState{};

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "CountingDisplay.h"
+#include "NullDisplayState.h"
 #include "SpritePFX.h"
 #include "core/EngineState.h"
 #include "core/Globals.h"
@@ -16,8 +16,8 @@ namespace {
 
 using namespace kwz;
 
-bench::CountingDisplay* Setup(int32_t sprites) {
-  bench::CountingDisplay* counter = bench::UseCountingDisplay(2);
+platform::NullDisplay* Setup(int32_t sprites) {
+  platform::NullDisplay* counter = bench::UseNullDisplay(2);
   EngineState& s = State();
   s.Sprites.SpriteTable.Reset(sprites);
   return counter;
@@ -35,7 +35,7 @@ void TearDown() {
 // that never fade out, so every entry is stepped and drawn every frame.
 void ParticleFrame(benchmark::State& state) {
   const auto sprites = static_cast<int32_t>(state.range(0));
-  bench::CountingDisplay* counter = Setup(sprites);
+  platform::NullDisplay* counter = Setup(sprites);
   auto pfx = detail::MakeService<SpritePFX>();
   pfx->Init(1);
   for (int32_t i = 1; i <= sprites; ++i) {
@@ -46,7 +46,7 @@ void ParticleFrame(benchmark::State& state) {
     pfx->ParticleOn(i, 25, 0, 0, i % 2 == 0, 1, 100, 0, i % 3 == 0, 0);
     for (int32_t f = 0; f < 100; ++f) StepSpriteParticles(i);
   }
-  counter->draws = 0;
+  counter->ResetSpriteDraws();
   for (auto _ : state) {
     for (int32_t i = 1; i <= sprites; ++i) {
       StepSpriteParticles(i);
@@ -54,19 +54,19 @@ void ParticleFrame(benchmark::State& state) {
       DrawSpriteParticles(i, false);
     }
   }
-  state.counters["particles/s"] = benchmark::Counter(static_cast<double>(counter->draws), benchmark::Counter::kIsRate);
+  state.counters["particles/s"] = benchmark::Counter(static_cast<double>(counter->SpriteDraws()), benchmark::Counter::kIsRate);
   TearDown();
 }
 
 // A ring of 50 explosions of style 25 (70 to 100 burst nodes each) that never run out.
 void ExplosionFrame(benchmark::State& state) {
-  bench::CountingDisplay* counter = Setup(1);
+  platform::NullDisplay* counter = Setup(1);
   auto pfx = detail::MakeService<SpritePFX>();
   pfx->Init(1, 50, 1);
   for (int32_t i = 0; i < 50; ++i) pfx->Explosion(25, 320, 240, 1, 0.0001f);
-  counter->draws = 0;
+  counter->ResetSpriteDraws();
   for (auto _ : state) pfx->RenderExplosions(1);
-  state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(counter->draws), benchmark::Counter::kIsRate);
+  state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(counter->SpriteDraws()), benchmark::Counter::kIsRate);
   TearDown();
 }
 

@@ -7,7 +7,7 @@
 #include <exception>
 #include <memory>
 
-#include "../tests/support/FakeDisplay.h"
+#include "../tests/support/RecordingNull.h"
 #include "PolySprite.h"
 #include "core/EngineState.h"
 #include "core/Services.h"
@@ -43,12 +43,11 @@ void Release() {
 }
 
 void BM_RenderAllRecorded(benchmark::State& state) {
-  auto display = std::make_shared<kwz::test::FakeDisplay>(640, 480);
+  auto display = kwz::test::MakeRecordingDisplay(640, 480);
   kwz::State().Display = display;
   auto poly = MakePolygons(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
     display->draws.clear();
-    display->drawTargets.clear();
     poly->RenderAll();
   }
   state.SetItemsProcessed(state.iterations() * kPolygons);

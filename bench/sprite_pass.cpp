@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "CountingDisplay.h"
+#include "NullDisplayState.h"
 #include "Sprite.h"
 #include "SpriteAnimate.h"
 #include "SpriteEngine.h"
@@ -19,8 +19,8 @@ using namespace kwz;
 
 // range(0) sprites that bounce in a box for ever, repeat an 8-frame animation, carry a
 // shadow and run scale, rotation and alpha timers that never end them.
-bench::CountingDisplay* Setup(int32_t sprites) {
-  bench::CountingDisplay* counter = bench::UseCountingDisplay(1);
+platform::NullDisplay* Setup(int32_t sprites) {
+  platform::NullDisplay* counter = bench::UseNullDisplay(1);
   auto sprite = detail::MakeService<Sprite>();
   auto animate = detail::MakeService<SpriteAnimate>();
   auto engine = detail::MakeService<SpriteEngine>();
@@ -48,7 +48,7 @@ void TearDown() {
 // The full pass (Render), or drawing alone as RenderFast does it.
 void SpriteFrame(benchmark::State& state, bool full) {
   const auto sprites = static_cast<int32_t>(state.range(0));
-  bench::CountingDisplay* counter = Setup(sprites);
+  platform::NullDisplay* counter = Setup(sprites);
   auto sprite = detail::MakeService<Sprite>();
   for (auto _ : state) {
     if (full)
@@ -57,7 +57,7 @@ void SpriteFrame(benchmark::State& state, bool full) {
       sprite->RenderFast();
   }
   state.counters["draws_per_frame"] =
-      static_cast<double>(counter->draws) / static_cast<double>(state.iterations());
+      static_cast<double>(counter->SpriteDraws()) / static_cast<double>(state.iterations());
   state.counters["ns_per_sprite"] = benchmark::Counter(
       static_cast<double>(sprites), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   TearDown();

@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-#include "../tests/support/FakeDisplay.h"
+#include "../tests/support/RecordingNull.h"
 #include "Text.h"
 #include "core/EngineState.h"
 #include "core/Services.h"
@@ -25,7 +25,7 @@ static_assert(sizeof("Score 0001250  Level 07  Lives 3  The quick brown fox jump
 
 void BM_LayoutCached(benchmark::State& state) {
   FontCache fonts;
-  kwz::test::FakeDisplay display(640, 480);
+  kwz::test::RecordingDisplay display(std::make_unique<kwz::platform::NullDisplay>(640, 480));
   const FontRequest font{"Arial", static_cast<int32_t>(state.range(0)), false, false};
   const uint32_t format = static_cast<uint32_t>(state.range(1));
   fonts.Layout(display, font, kLine, {0, 0, 640, 100}, format);
@@ -40,7 +40,7 @@ BENCHMARK(BM_LayoutCached)->Args({8, text_format::Left})->Args({8, text_format::
 
 void BM_DrawTextCached(benchmark::State& state) {
   FontCache fonts;
-  kwz::test::FakeDisplay display(640, 480);
+  kwz::test::RecordingDisplay display(std::make_unique<kwz::platform::NullDisplay>(640, 480));
   const FontRequest font{"Arial", 8, false, false};
   fonts.DrawText(display, font, kLine, {0, 0, 640, 100}, text_format::Left, 0xFFFFFFFFu);
   for (auto _ : state) {
@@ -54,7 +54,7 @@ BENCHMARK(BM_DrawTextCached);
 // The first draw of an engine: the font configuration, the face and every glyph of the
 // line rendered and uploaded.
 void BM_FirstDrawCold(benchmark::State& state) {
-  kwz::test::FakeDisplay display(640, 480);
+  kwz::test::RecordingDisplay display(std::make_unique<kwz::platform::NullDisplay>(640, 480));
   for (auto _ : state) {
     FontCache fonts;
     fonts.DrawText(display, {"Arial", 8, false, false}, kLine, {0, 0, 640, 100}, text_format::Left, 0xFFFFFFFFu);
@@ -65,7 +65,7 @@ BENCHMARK(BM_FirstDrawCold)->Unit(benchmark::kMillisecond);
 
 // The whole member: rectangle rounding, the shared state, a shadow and the main text.
 void BM_TextRenderWithShadow(benchmark::State& state) {
-  auto display = std::make_shared<kwz::test::FakeDisplay>(640, 480);
+  auto display = kwz::test::MakeRecordingDisplay(640, 480);
   kwz::State().Display = display;
   auto text = kwz::detail::MakeService<kwz::Text>();
   for (auto _ : state) {

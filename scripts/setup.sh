@@ -3,17 +3,21 @@
 # Packages already present are skipped, so a second run costs nothing.
 set -euo pipefail
 
+# Each line names who needs it, so that a package nothing uses any more is seen.
 packages=(
-  build-essential cmake ninja-build pkg-config git python3
-  libsdl2-dev libsdl2-image-dev
-  libgl-dev libgl1-mesa-dri
-  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
-  libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev
-  zlib1g-dev
-  libcairo2-dev libpango1.0-dev libmp3lame-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth x11-utils imagemagick xdg-utils
+  build-essential cmake ninja-build pkg-config  # the build
+  libsdl2-dev libsdl2-image-dev                 # window, input, audio, renderer, image files
+  libgl-dev                                     # the OpenGL display's headers
+  libgl1-mesa-dri                               # OpenGL under Xvfb for the GL tests
+  libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core  # system-font text
+  libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev  # music, video
+  zlib1g-dev                                    # compressed files
+  libcairo2-dev libpango1.0-dev libmp3lame-dev  # the logo and media generators
+  libgtest-dev libbenchmark-dev                 # tests, benchmarks
+  python3                                       # the zlib cross-check of the compression tests
+  clang libclang-rt-14-dev                      # scripts/fuzz-smoke.sh
+  xvfb xauth                                    # xvfb-run for the GL tests
+  xdg-utils                                     # xdg-open for the links the game opens
 )
 
 missing=()

@@ -20,7 +20,5 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
 
-if [ -x scripts/fuzz-smoke.sh ]; then
-  scripts/fuzz-smoke.sh
-fi
+scripts/fuzz-smoke.sh
 echo "All tests passed."

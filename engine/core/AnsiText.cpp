@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/Utf8.h"
+
 namespace kwz {
 
 namespace {
@@ -23,25 +25,14 @@ char CodeOf(uint32_t cp) {
 std::string ToAnsiCodes(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<uint8_t>(s[i]);
-    size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    uint32_t cp = len == 1 ? b : len == 2 ? (b & 0x1Fu) : len == 3 ? (b & 0x0Fu) : (b & 0x07u);
-    bool valid = len != 0 && i + len <= s.size();
-    for (size_t k = 1; valid && k < len; ++k) {
-      const auto c = static_cast<uint8_t>(s[i + k]);
-      if ((c >> 6) != 2) valid = false;
-      cp = (cp << 6) | (c & 0x3Fu);
-    }
-    if (valid && len > 1 && cp < (len == 2 ? 0x80u : len == 3 ? 0x800u : 0x10000u)) valid = false;  // overlong
-    if (!valid) {
-      out.push_back(static_cast<char>(b));
-      ++i;
+  for (size_t i = 0; i < s.size();) {
+    const platform::Utf8Sequence seq = platform::DecodeUtf8(s, i);
+    if (seq.length == 0) {
+      out.push_back(s[i++]);
       continue;
     }
-    out.push_back(CodeOf(cp));
-    i += len;
+    out.push_back(CodeOf(seq.codePoint));
+    i += seq.length;
   }
   return out;
 }

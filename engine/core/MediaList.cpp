@@ -1,7 +1,6 @@
 // The media-list loader: one text file names the textures, sounds, map, music,
 // animations, splines and bitmap font of a set of media, and each entry goes to the
 // service that loads its kind.
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "core/EngineState.h"
 #include "core/FieldReader.h"
 #include "core/Log.h"
+#include "platform/AsciiCase.h"
 #include "platform/Paths.h"
 
 namespace kwz {
@@ -27,11 +27,6 @@ namespace kwz {
 namespace {
 
 constexpr const char* kSource = "KwazelEngine.LoadMedia";
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // A name from the list stays inside the media folder: relative, without a drive or a
 // step up, and free of control characters.
@@ -60,7 +55,7 @@ class MediaList {
   // A file name, or nothing for the field's keyword (in any case).
   std::optional<std::string> OptionalName(std::string_view keyword) {
     std::string name = Name();
-    if (Upper(name) == keyword) return std::nullopt;
+    if (platform::AsciiUpper(name) == keyword) return std::nullopt;
     return name;
   }
   const std::string& LastField() const { return in_.LastField(); }

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/PakFormat.h"
+#include "platform/AsciiCase.h"
 #include "platform/Paths.h"
 
 namespace kwz {
@@ -21,13 +22,6 @@ void LogPakError(std::string_view procedure, const std::string& text) {
   WriteLog(LogSeparator);
   WriteLog("Error: (" + std::string(procedure) + ")");
   WriteLog(text);
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 std::string Trim(const std::string& text) {
@@ -107,7 +101,7 @@ bool Pak::UnPack(const std::string& FileNameOnly, const std::string& Password, c
   }
 
   const bool onlyOne = ThisFileOnly.size() > 1;
-  const std::string wanted = Upper(ThisFileOnly);
+  const std::string wanted = platform::AsciiUpper(ThisFileOnly);
   size_t position = 0;  // of the key, running across the entries
   const auto next = [&](char* piece, size_t n) {
     if (!source.Read(piece, n)) return false;
@@ -115,7 +109,7 @@ bool Pak::UnPack(const std::string& FileNameOnly, const std::string& Password, c
     return true;
   };
   for (const auto& e : entries) {
-    if (onlyOne && wanted != Upper(Trim(e.name))) {
+    if (onlyOne && wanted != platform::AsciiUpper(Trim(e.name))) {
       // A skipped entry still moves the key on, so that the next one decodes in step.
       if (!source.Skip(e.length)) return fail("Error during file unpacking.");
       position = (position + e.length) % KeyString.size();
@@ -136,7 +130,7 @@ void Pak::CleanUp(bool LeaveAudioFiles) {
       const std::string name = FileNamePart(path);
       size_t end = name.find_last_not_of(' ');
       const std::string trimmed = end == std::string::npos ? std::string() : name.substr(0, end + 1);
-      const std::string kind = Upper(trimmed.size() >= 3 ? trimmed.substr(trimmed.size() - 3) : trimmed);
+      const std::string kind = platform::AsciiUpper(trimmed.size() >= 3 ? trimmed.substr(trimmed.size() - 3) : trimmed);
       if (kind == "MID" || kind == "WAV" || kind == "RMI" || kind == "MP3") continue;
     }
     RemoveFile(path);

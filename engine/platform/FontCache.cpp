@@ -10,6 +10,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/AsciiCase.h"
 #include "platform/FontFinder.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/Utf8.h"
@@ -77,16 +78,8 @@ struct FontCache::Impl {
     Library.reset(lib);
   }
 
-  static std::string Lower(const std::string& s) {
-    std::string out = s;
-    for (char& c : out) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-  }
-
   const FoundFace& Find(const FontRequest& request) {
-    FindKey key{Lower(request.Family), request.Bold, request.Italic};
+    FindKey key{AsciiLower(request.Family), request.Bold, request.Italic};
     auto it = Found.find(key);
     if (it == Found.end())
       it = Found.emplace(key, Finder.Find(request.Family, request.Bold, request.Italic, DefaultFamily)).first;
@@ -106,7 +99,7 @@ struct FontCache::Impl {
         request.Italic == LastRequest.Italic && request.Family == LastRequest.Family)
       return *LastFace;
     const int32_t px = PixelSize(request.Points);
-    FaceKey key{Lower(request.Family), px, request.Bold, request.Italic};
+    FaceKey key{AsciiLower(request.Family), px, request.Bold, request.Italic};
     auto it = Faces.find(key);
     if (it == Faces.end()) {
       if (Faces.size() >= kMaxFaces) {

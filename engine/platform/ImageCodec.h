@@ -1,8 +1,8 @@
 #pragma once
 // Image files in and out of memory. PNG, JPEG, BMP, TGA and PPM are decoded by SDL_image;
-// DDS (uncompressed formats and DXT1/3/5) is read and written here, and BMP is written
-// here. Every reader checks the sizes a file claims against the bytes it holds and
-// against MaxImageSide before it allocates anything.
+// DDS (uncompressed formats and DXT1/3/5) is read by our own reader. Whatever the format,
+// the size a file claims is checked against the bytes it holds and against MaxImageSide
+// before anything is allocated. Each format has a file of its own (ImageDds.cpp, ...).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,12 +14,10 @@ namespace kwz::platform {
 // The largest width or height of a picture the engine accepts or makes.
 inline constexpr int32_t MaxImageSide = 16384;
 
-// Decodes an image file held in memory (DDS by its own reader, anything else through
-// SDL_image). On failure out is left empty and error says why.
+// Decodes an image file held in memory, of any format above told by its first bytes (of
+// a DDS file, level 0 of its first surface). On failure out is left empty and error says
+// why.
 bool DecodeImage(std::string_view bytes, Image& out, std::string& error);
-
-// Reads a DDS file held in memory: level 0 of its first surface.
-bool DecodeDds(std::string_view bytes, Image& out, std::string& error);
 
 // A DDS file of 32-bit A8R8G8B8 pixels, one level.
 std::string EncodeDds(const Image& image);

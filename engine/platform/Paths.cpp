@@ -9,6 +9,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/AsciiCase.h"
+
 namespace kwz::platform {
 
 namespace fs = std::filesystem;
@@ -20,18 +22,6 @@ std::string SlashPath(std::string_view path) {
   }
   return out;
 }
-
-namespace {
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto ca = static_cast<unsigned char>(a[i]);
-    const auto cb = static_cast<unsigned char>(b[i]);
-    if (std::tolower(ca) != std::tolower(cb)) return false;
-  }
-  return true;
-}
-}  // namespace
 
 fs::path ResolvePath(std::string_view path) {
   const fs::path direct(SlashPath(path));
@@ -49,7 +39,7 @@ fs::path ResolvePath(std::string_view path) {
     bool found = false;
     const fs::path dir = current.empty() ? fs::path(".") : current;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      if (EqualNoCase(it->path().filename().string(), part.string())) {
+      if (EqualIgnoringCase(it->path().filename().string(), part.string())) {
         current /= it->path().filename();
         found = true;
         break;

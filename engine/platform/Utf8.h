@@ -7,16 +7,19 @@ namespace kwz::platform {
 
 inline constexpr char32_t ReplacementCharacter = 0xFFFD;
 
-// The code point at text[i], moving i past it. A malformed, overlong, truncated or
-// surrogate sequence gives U+FFFD and moves on by one byte. i must be below text.size().
-inline char32_t NextCodePoint(std::string_view text, size_t& i) {
+// One decoded sequence: its code point and its length in bytes (0 when it is malformed).
+struct Utf8Sequence {
+  char32_t codePoint = 0;
+  size_t length = 0;
+};
+
+// The sequence that starts at text[i]. A malformed, overlong, truncated or surrogate
+// sequence, or one beyond U+10FFFF, has length 0. i must be below text.size().
+inline Utf8Sequence DecodeUtf8(std::string_view text, size_t i) {
   const auto b0 = static_cast<unsigned char>(text[i]);
+  if (b0 < 0x80) return {b0, 1};
   size_t extra = 0;
   char32_t cp = 0, minimum = 0;
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
   if ((b0 & 0xE0) == 0xC0) {
     extra = 1;
     cp = b0 & 0x1F;
@@ -36,12 +39,20 @@ inline char32_t NextCodePoint(std::string_view text, size_t& i) {
     ok = (b & 0xC0) == 0x80;
     cp = (cp << 6) | (b & 0x3F);
   }
-  if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+  if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+  return {cp, extra + 1};
+}
+
+// The code point at text[i], moving i past it. A malformed sequence gives U+FFFD and
+// moves on by one byte. i must be below text.size().
+inline char32_t NextCodePoint(std::string_view text, size_t& i) {
+  const Utf8Sequence s = DecodeUtf8(text, i);
+  if (s.length == 0) {
     ++i;
     return ReplacementCharacter;
   }
-  i += extra + 1;
-  return cp;
+  i += s.length;
+  return s.codePoint;
 }
 
 }  // namespace kwz::platform

@@ -2,21 +2,12 @@
 
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "platform/Paths.h"
 
 namespace kwz::platform {
 
 namespace {
-
-uint32_t Le32(const char* p) {
-  const auto* u = reinterpret_cast<const unsigned char*>(p);
-  return u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<uint32_t>(u[3]) << 24);
-}
-
-uint16_t Le16(const char* p) {
-  const auto* u = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<uint16_t>(u[0] | (u[1] << 8));
-}
 
 constexpr uint16_t FormatPcm = 1;
 constexpr uint16_t FormatExtensible = 0xFFFE;
@@ -42,23 +33,22 @@ bool ParseWav(std::string_view bytes, PcmSound& out, std::string& error) {
   bool haveData = false;
   while (pos + 8 <= bytes.size()) {
     const char* head = bytes.data() + pos;
-    const uint32_t size = Le32(head + 4);
+    const uint32_t size = Le32(bytes, pos + 4);
     pos += 8;
     if (size > bytes.size() - pos) return Fail(error, "truncated WAV chunk");
-    const char* body = bytes.data() + pos;
     if (std::memcmp(head, "fmt ", 4) == 0) {
       if (size < 16) return Fail(error, "WAV format chunk too short");
-      uint16_t tag = Le16(body);
+      uint32_t tag = Le16(bytes, pos);
       if (tag == FormatExtensible) {
         // The sub-format GUID starts with the plain format tag.
         if (size < 40) return Fail(error, "WAV extensible format chunk too short");
-        tag = Le16(body + 24);
+        tag = Le16(bytes, pos + 24);
       }
       if (tag != FormatPcm) return Fail(error, "WAV data is not uncompressed PCM");
-      channels = Le16(body + 2);
-      rate = Le32(body + 4);
-      blockAlign = Le16(body + 12);
-      bits = Le16(body + 14);
+      channels = static_cast<uint16_t>(Le16(bytes, pos + 2));
+      rate = Le32(bytes, pos + 4);
+      blockAlign = static_cast<uint16_t>(Le16(bytes, pos + 12));
+      bits = static_cast<uint16_t>(Le16(bytes, pos + 14));
       haveFormat = true;
     } else if (std::memcmp(head, "data", 4) == 0) {
       if (!haveData) data = bytes.substr(pos, size);

@@ -1,24 +1,10 @@
 #include "sprites/SpriteRecords.h"
 
-#include <cctype>
-
 #include "Numbers.h"
 #include "core/EngineState.h"
+#include "platform/AsciiCase.h"
 
 namespace kwz {
-
-namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void ResetSpriteRecord(int32_t sprite) {
   SpriteState& sprites = State().Sprites;
@@ -92,7 +78,7 @@ void CheckSpriteRange(int32_t first, int32_t last) {
 int32_t FindSpriteDefineIndex(std::string_view name) {
   const SpriteState& sprites = State().Sprites;
   for (int32_t i = 1; i <= sprites.DefineTotal(); ++i) {
-    if (SameIgnoringCase(sprites.DefineTable[i].name, name)) return i;
+    if (platform::EqualIgnoringCase(sprites.DefineTable[i].name, name)) return i;
   }
   return 0;
 }
@@ -100,7 +86,7 @@ int32_t FindSpriteDefineIndex(std::string_view name) {
 int32_t FindAnimIndex(std::string_view name) {
   const SpriteState& sprites = State().Sprites;
   for (int32_t i = 1; i <= sprites.AnimTotal(); ++i) {
-    if (SameIgnoringCase(sprites.AnimTable[i].name, name)) return i;
+    if (platform::EqualIgnoringCase(sprites.AnimTable[i].name, name)) return i;
   }
   return 0;
 }

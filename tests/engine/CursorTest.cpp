@@ -13,7 +13,7 @@
 #include "InputFixture.h"
 #include "RaisedError.h"
 #include "platform/Display.h"
-#include "support/FakeDisplay.h"
+#include "support/RecordingNull.h"
 
 namespace kwz::test {
 namespace {
@@ -23,13 +23,12 @@ struct FakeTexture final : platform::GpuTexture {
   int32_t Height() const override { return 64; }
 };
 
-using RecordingDisplay = FakeDisplay;
 
 class CursorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EngineState& s = State();
-    auto display = std::make_shared<RecordingDisplay>();
+    auto display = MakeRecordingDisplay();
     display_ = display.get();
     s.Display = display;
     s.TextureSlots.assign(5, TextureSlot{});

@@ -58,7 +58,6 @@ class EffectsFixture : public TextureFixture {
     for (const auto& d : recorder->draws)
       if (d.Type == platform::RecordedDraw::Kind::Quad) q.push_back(d.Quad);
     recorder->draws.clear();
-    recorder->drawTargets.clear();
     recorder->quads.clear();
     return q;
   }

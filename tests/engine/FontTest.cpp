@@ -169,6 +169,12 @@ TEST_F(FontTest, TextIsReadAsWindows1252Codes) {
   EXPECT_EQ(ToAnsiCodes("\xC0\x80"), "\xC0\x80");                   // overlong: bytes
 }
 
+TEST_F(FontTest, MalformedUtf8IsReadAsWindows1252Bytes) {
+  EXPECT_EQ(ToAnsiCodes("\xED\xA0\x80"), "\xED\xA0\x80");  // a surrogate
+  EXPECT_EQ(ToAnsiCodes("a\xE2\x82"), "a\xE2\x82");          // truncated at the end
+  EXPECT_EQ(ToAnsiCodes("\xC3("), "\xC3(");                   // a continuation byte missing
+}
+
 TEST_F(FontTest, CopyToTexturePlacesRawPixels) {
   ASSERT_TRUE(InitFrom("4,1,2,0,3,10,2"));
   font->CopyToTexture(6, 1, " !", 1.5f, 2.5f, 1);  // x 1.5 -> 2, then 5.5 -> 6; y 2.5 -> 2
@@ -189,8 +195,8 @@ TEST_F(FontTest, RenderToTextureDrawsOnATarget) {
   ASSERT_TRUE(InitFrom("16,1,3,0,10,20,8,40,6"));
   font->RenderToTexture(6, 1, "!!", 1, 2, 2, 200, 255, 255, 255, 1, true);
   ASSERT_EQ(recorder->draws.size(), 2u);
-  EXPECT_NE(recorder->drawTargets[0], nullptr);
-  EXPECT_NE(recorder->drawTargets[0], SlotTexture(6));
+  EXPECT_NE(recorder->draws[0].Target, nullptr);
+  EXPECT_NE(recorder->draws[0].Target, SlotTexture(6));
   EXPECT_EQ(recorder->draws[1].Quad.Blend, platform::BlendMode::Additive);
   EXPECT_EQ(recorder->target, nullptr);
   EXPECT_FALSE(State().AdditiveBlend);

@@ -57,7 +57,6 @@ class MapDrawFixture : public TextureFixture {
   std::vector<platform::RecordedDraw> TakeDraws() {
     std::vector<platform::RecordedDraw> d;
     d.swap(recorder->draws);
-    recorder->drawTargets.clear();
     return d;
   }
 

@@ -13,7 +13,7 @@
 #include "core/Services.h"
 #include "core/TextDraw.h"
 #include "platform/FontCache.h"
-#include "support/FakeDisplay.h"
+#include "support/RecordingNull.h"
 
 namespace kwz {
 namespace {
@@ -23,7 +23,7 @@ using platform::QuadDraw;
 class TextTest : public testing::Test {
  protected:
   void SetUp() override {
-    display = std::make_shared<test::FakeDisplay>(640, 480);
+    display = test::MakeRecordingDisplay(640, 480);
     State().Display = display;
   }
   void TearDown() override {
@@ -41,7 +41,7 @@ class TextTest : public testing::Test {
     return quads;
   }
 
-  std::shared_ptr<test::FakeDisplay> display;
+  std::shared_ptr<test::RecordingDisplay> display;
   std::shared_ptr<Text> text = detail::MakeService<Text>();
 };
 

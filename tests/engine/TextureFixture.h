@@ -1,5 +1,5 @@
 #pragma once
-// A display that records every draw and keeps texture pixels in memory, and a fixture
+// The recording display of the texture tests, and a fixture
 // that gives the texture drawers a fresh slot table, media folder and angle table.
 #include <gtest/gtest.h>
 
@@ -14,12 +14,9 @@
 #include "core/TextureSetup.h"
 #include "platform/Display.h"
 #include "support/DrawState.h"
-#include "support/FakeDisplay.h"
 #include "support/TestSupport.h"
 
 namespace kwz::test {
-
-using RecordingDisplay = FakeDisplay;
 
 // Puts a picture into a texture slot as a loaded texture.
 inline void PutSlot(int32_t slot, const platform::Image& image) {

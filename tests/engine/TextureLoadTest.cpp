@@ -196,7 +196,7 @@ TEST_F(TextureLoad, CreateNeedsTheSlotBeforeIt) {
   EXPECT_FALSE(tex->Create(5, 1 << 20));
   EXPECT_FALSE(tex->IsLoaded(5));
   EXPECT_EQ(tex->GetMaxTextureWidth(), 16384);
-  recorder->maxTextureSize = 128;
+  NullInside(*recorder).SetMaxTextureSize(128);
   EXPECT_EQ(tex->GetMaxTextureWidth(), 128);
   EXPECT_EQ(tex->GetMaxTextureHeight(), 128);
   EXPECT_TRUE(tex->Create(5, 128));
@@ -259,7 +259,7 @@ TEST_F(TextureLoad, TexturesSurviveARestoreThroughTheirFiles) {
   EXPECT_EQ(SlotTexture(2), nullptr);
   EXPECT_TRUE(State().TextureSlots[2].loaded);
 
-  auto fresh = std::make_shared<RecordingDisplay>();
+  auto fresh = MakeRecordingDisplay();
   State().Display = fresh;
   ASSERT_TRUE(ReloadTexturesAfterRestore());
   EXPECT_EQ(fresh->created, 2);

@@ -208,7 +208,7 @@ TEST_F(TextureRender, RenderToTextureDrawsIntoATargetAndKeepsTheResult) {
   ASSERT_EQ(recorder->draws.size(), 1u);
   // The draw went to a target, not to the frame; RenderFast's arguments with the
   // rounded source.
-  EXPECT_NE(recorder->drawTargets[0], nullptr);
+  EXPECT_NE(recorder->draws[0].Target, nullptr);
   ExpectQuad(Quad(0), {0, 2, 8, 10}, 1, 1, 4, 4, Rad(90), 3, 4, 0xC8FFFFFF, BlendMode::Additive);
   EXPECT_EQ(recorder->target, nullptr);  // back on the frame
   EXPECT_FALSE(State().AdditiveBlend);

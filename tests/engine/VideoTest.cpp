@@ -11,7 +11,7 @@
 #include "core/Services.h"
 #include "core/VideoPlacement.h"
 #include "platform/Display.h"
-#include "support/FakeDisplay.h"
+#include "support/RecordingNull.h"
 #include "platform/Mixer.h"
 #include "platform/VideoStream.h"
 #include "support/AudioFixtures.h"
@@ -21,7 +21,7 @@
 namespace kwz {
 namespace {
 
-using test::FakeDisplay;
+using test::RecordingDisplay;
 
 // A virtual clock that runs a script on every sleep (to press and release keys).
 class ScriptedClock final : public Clock {
@@ -54,7 +54,7 @@ class VideoTest : public testing::Test {
     s.Windowed = true;
     s.ClearColor = static_cast<int32_t>(0xFF102030u);
     s.KeyboardState.fill(0);
-    display_ = std::make_shared<FakeDisplay>();
+    display_ = test::MakeRecordingDisplay();
     s.Display = display_;
     // One second at 10 pictures a second: five red, then five blue.
     ASSERT_TRUE(test::EncodeVideo((dir_ / "clip.avi").string(), 32, 24, 10, 10,
@@ -79,7 +79,7 @@ class VideoTest : public testing::Test {
   static bool Bluish(uint32_t argb) { return (argb & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60; }
 
   test::TempDir dir_;
-  std::shared_ptr<FakeDisplay> display_;
+  std::shared_ptr<RecordingDisplay> display_;
   std::shared_ptr<Video> video_ = detail::MakeService<Video>();
 };
 

@@ -18,7 +18,7 @@ using namespace kwz;
 using fuzz::Check;
 
 namespace {
-test::FakeDisplay* display = nullptr;
+test::RecordingDisplay* display = nullptr;
 
 void SetUpEngine(const fuzz::ScratchFolder& folder) {
   EngineState& s = State();
@@ -48,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   State().FontTable = {};
   // The display records every draw: only this input's are kept.
   display->draws.clear();
-  display->drawTargets.clear();
   display->quads.clear();
   display->pictures.clear();
   const auto font = detail::MakeService<Font>();

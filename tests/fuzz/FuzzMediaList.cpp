@@ -43,7 +43,7 @@ struct Setup {
     map->SaveMap(folder.str() + "level.map");
   }
   KwazelEngine engine;
-  test::FakeDisplay* display = nullptr;
+  test::RecordingDisplay* display = nullptr;
 };
 }  // namespace
 

@@ -84,7 +84,7 @@ class EngineGameFixture : public testing::Test {
   // What InitDevice sets up, with a recording display in place of the window.
   void StartDevices() {
     kwz::EngineState& s = kwz::State();
-    auto display = std::make_shared<kwz::test::RecordingDisplay>();
+    auto display = kwz::test::MakeRecordingDisplay();
     recorder = display.get();
     s.Display = display;
     s.TextureSlots.assign(static_cast<size_t>(s.MaxTextures) + 1, kwz::TextureSlot{});

@@ -10,7 +10,7 @@ using GameWindowTest = RealMediaFixture;
 
 TEST_F(GameWindowTest, TheWindowIconIsTheStandingMosslingOnATransparentSquare) {
   game->EnterGame();
-  const auto& icon = recorder->icon;
+  const auto icon = recorder->Config().Icon;
   ASSERT_TRUE(icon);
   ASSERT_EQ(icon->Width(), 96);
   ASSERT_EQ(icon->Height(), 96);

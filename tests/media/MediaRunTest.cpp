@@ -6,11 +6,9 @@
 #include <string>
 
 #include "Media.h"
-#if KWZ_MEDIA_HAVE_PAK
 #include "Pak.h"
 #include "core/EngineState.h"
 #include "core/Services.h"
-#endif
 #include "media/MediaFiles.h"
 #include "support/TestSupport.h"
 
@@ -69,8 +67,11 @@ std::map<std::string, std::string> ReadPak(const std::string& pak, const std::st
 
 TEST(MediaRun, TwoRunsWriteTheSameBytes) {
   TempDir first, second;
-  const bool packed = media::GenerateAll(first / "stage", first / "game", first / "preview.png");
-  EXPECT_EQ(media::GenerateAll(second / "stage", second / "game", second / "preview.png"), packed);
+  media::GenerateAll(first / "stage", first / "game", first / "preview.png");
+  media::GenerateAll(second / "stage", second / "game", second / "preview.png");
+  for (const char* archive : {"images/vtgfx.pak", "levels/vtlvl.pak", "sounds/vtsfx.pak"}) {
+    EXPECT_TRUE(fs::exists(first / "game" / archive)) << archive;
+  }
   ASSERT_GT(Tree(first / "stage").size(), 40u);
   const auto a = Tree(first.path()), b = Tree(second.path());
   ASSERT_EQ(a.size(), b.size());
@@ -101,13 +102,7 @@ TEST(MediaRun, TwoRunsWriteTheSameBytes) {
 
 TEST(MediaRun, ArchivesHoldExactlyTheGeneratedFiles) {
   TempDir dir;
-  // Without the engine's pak writer in this build the run keeps its media unpacked.
-  fs::create_directories(dir / "probe");
-  WriteFile(dir / "probe" / "a.txt", "probe");
-  if (!media::PackFolder(dir / "probe", dir / "probe.pak", "brackle58", "T0RKF1N47")) {
-    GTEST_SKIP() << "this build has no pak writer yet; the media stay unpacked in the staging folder";
-  }
-  ASSERT_TRUE(media::GenerateAll(dir / "stage", dir / "game", dir / "preview.png"));
+  media::GenerateAll(dir / "stage", dir / "game", dir / "preview.png");
   const std::pair<const char*, const char*> archives[] = {
       {"images", "vtgfx.pak"}, {"levels", "vtlvl.pak"}, {"sounds", "vtsfx.pak"}};
   for (const auto& [folder, pak] : archives) {
@@ -131,10 +126,9 @@ TEST(MediaRun, ArchivesHoldExactlyTheGeneratedFiles) {
   }
 }
 
-#if KWZ_MEDIA_HAVE_PAK
 TEST(MediaRun, EachArchiveUnpacksWithTheEngineToTheGeneratedFiles) {
   TempDir dir;
-  ASSERT_TRUE(media::GenerateAll(dir / "stage", dir / "game", dir / "preview.png"));
+  media::GenerateAll(dir / "stage", dir / "game", dir / "preview.png");
   auto pak = detail::MakeService<Pak>();
   const std::pair<const char*, const char*> archives[] = {
       {"images", "vtgfx.pak"}, {"levels", "vtlvl.pak"}, {"sounds", "vtsfx.pak"}};
@@ -155,7 +149,6 @@ TEST(MediaRun, EachArchiveUnpacksWithTheEngineToTheGeneratedFiles) {
   }
   State().MediaPath.clear();
 }
-#endif
 
 TEST(MediaRun, StaleFilesOfAnEarlierRunAreGone) {
   TempDir dir;

@@ -6,12 +6,41 @@
 #include <string>
 
 #include "platform/FontCache.h"
-#include "support/FakeDisplay.h"
+#include "platform/NullDisplay.h"
+#include "platform/RecordingDisplay.h"
 
 namespace kwz::platform {
 namespace {
 
-using test::FakeDisplay;
+uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+// The quads of the display's current frame painted upright and unscaled onto an opaque
+// black frame, each texel modulated by the quad's colour and blended by its alpha.
+Image ComposeQuads(const RecordingDisplay& display) {
+  Image frame(display.Width(), display.Height(), 0xFF000000u);
+  for (const QuadDraw& q : display.quads) {
+    const auto* texture = dynamic_cast<const MemoryTexture*>(q.Texture);
+    if (texture == nullptr) continue;
+    const Image& src = texture->Pixels();
+    for (int32_t sy = q.Source.Top; sy < q.Source.Bottom; ++sy) {
+      for (int32_t sx = q.Source.Left; sx < q.Source.Right; ++sx) {
+        const int32_t x = static_cast<int32_t>(q.X) + sx - q.Source.Left;
+        const int32_t y = static_cast<int32_t>(q.Y) + sy - q.Source.Top;
+        if (x < 0 || y < 0 || x >= frame.Width() || y >= frame.Height()) continue;
+        if (sx < 0 || sy < 0 || sx >= src.Width() || sy >= src.Height()) continue;
+        uint32_t texel = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+          texel |= (Channel(src.At(sx, sy), shift) * Channel(q.Color, shift) / 255) << shift;
+        const uint32_t a = Channel(texel, 24), dst = frame.At(x, y);
+        uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+          out |= ((Channel(texel, shift) * a + Channel(dst, shift) * (255 - a)) / 255) << shift;
+        frame.At(x, y) = out;
+      }
+    }
+  }
+  return frame;
+}
 
 FontRequest Arial(int32_t points = 8, bool bold = false, bool italic = false) {
   return {"Arial", points, bold, italic};
@@ -20,7 +49,7 @@ FontRequest Arial(int32_t points = 8, bool bold = false, bool italic = false) {
 class FontCacheTest : public testing::Test {
  protected:
   FontCache fonts;
-  FakeDisplay display{640, 480};
+  RecordingDisplay display{std::make_unique<NullDisplay>(640, 480)};
 
   std::vector<PlacedGlyph> Lay(std::string_view text, IntRect rect, uint32_t format,
                                const FontRequest& font = Arial()) {
@@ -190,7 +219,7 @@ TEST_F(FontCacheTest, DrawsModulateColourOverTheGlyphCoverage) {
   ASSERT_EQ(display.quads.size(), 1u);
   EXPECT_EQ(display.quads[0].Color, 0xFFFF0000u);
   EXPECT_EQ(display.quads[0].Blend, BlendMode::Normal);
-  const Image frame = display.Compose();
+  const Image frame = ComposeQuads(display);
   const auto placed = fonts.Layout(display, Arial(24, true), "I", {10, 10, 100, 100}, text_format::Left);
   ASSERT_EQ(placed.size(), 1u);
   const PlacedGlyph& p = placed[0];

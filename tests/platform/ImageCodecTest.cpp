@@ -108,7 +108,7 @@ TEST(ImageCodec, ReadsUncompressedDdsFormats) {
     SCOPED_TRACE(c.name);
     Image out;
     std::string error;
-    ASSERT_TRUE(DecodeDds(DdsWith(1, 1, c.flags, 0, c.bits, c.masks, c.data), out, error)) << error;
+    ASSERT_TRUE(DecodeImage(DdsWith(1, 1, c.flags, 0, c.bits, c.masks, c.data), out, error)) << error;
     EXPECT_EQ(out.At(0, 0), c.expected);
   }
 }
@@ -121,7 +121,7 @@ TEST(ImageCodec, ReadsDxtBlocks) {
   std::string error;
 
   // DXT1 with c0 > c1: four opaque colours, thirds between.
-  ASSERT_TRUE(DecodeDds(DdsWith(4, 4, 0x4, Fcc("DXT1"), 0, {}, red + blue + idx), out, error)) << error;
+  ASSERT_TRUE(DecodeImage(DdsWith(4, 4, 0x4, Fcc("DXT1"), 0, {}, red + blue + idx), out, error)) << error;
   EXPECT_EQ(out.At(0, 0), 0xFFFF0000u);
   EXPECT_EQ(out.At(1, 0), 0xFF0000FFu);
   EXPECT_EQ(out.At(2, 0), 0xFFAA0055u);
@@ -129,26 +129,26 @@ TEST(ImageCodec, ReadsDxtBlocks) {
   EXPECT_EQ(out.At(3, 3), 0xFFFF0000u);
 
   // DXT1 with c0 <= c1: a midpoint and transparent black.
-  ASSERT_TRUE(DecodeDds(DdsWith(4, 4, 0x4, Fcc("DXT1"), 0, {}, blue + red + idx), out, error)) << error;
+  ASSERT_TRUE(DecodeImage(DdsWith(4, 4, 0x4, Fcc("DXT1"), 0, {}, blue + red + idx), out, error)) << error;
   EXPECT_EQ(out.At(2, 0), 0xFF7F007Fu);
   EXPECT_EQ(out.At(3, 0), 0x00000000u);
 
   // DXT3: explicit 4-bit alpha, first pixel 0xF, second 0x8.
   const std::string alpha3 = std::string("\x8F\x00\x00\x00\x00\x00\x00\x00", 8);
-  ASSERT_TRUE(DecodeDds(DdsWith(4, 4, 0x4, Fcc("DXT3"), 0, {}, alpha3 + red + blue + idx), out, error)) << error;
+  ASSERT_TRUE(DecodeImage(DdsWith(4, 4, 0x4, Fcc("DXT3"), 0, {}, alpha3 + red + blue + idx), out, error)) << error;
   EXPECT_EQ(out.At(0, 0), 0xFFFF0000u);
   EXPECT_EQ(out.At(1, 0), 0x880000FFu);
   EXPECT_EQ(out.At(2, 1), 0x00FF0000u);
 
   // DXT5: a0 200, a1 100, first pixel index 1 (a1), second index 2 ((6 a0 + a1) / 7).
   const std::string alpha5 = std::string("\xC8\x64\x11\x00\x00\x00\x00\x00", 8);
-  ASSERT_TRUE(DecodeDds(DdsWith(4, 4, 0x4, Fcc("DXT5"), 0, {}, alpha5 + red + blue + idx), out, error)) << error;
+  ASSERT_TRUE(DecodeImage(DdsWith(4, 4, 0x4, Fcc("DXT5"), 0, {}, alpha5 + red + blue + idx), out, error)) << error;
   EXPECT_EQ(out.At(0, 0) >> 24, 100u);
   EXPECT_EQ(out.At(1, 0) >> 24, 185u);
   EXPECT_EQ(out.At(0, 1) >> 24, 200u);
 
   // A 5 x 3 picture needs 2 x 1 blocks; its edge pixels come from the second block.
-  ASSERT_TRUE(DecodeDds(DdsWith(5, 3, 0x4, Fcc("DXT1"), 0, {}, red + blue + idx + blue + red + idx), out, error));
+  ASSERT_TRUE(DecodeImage(DdsWith(5, 3, 0x4, Fcc("DXT1"), 0, {}, red + blue + idx + blue + red + idx), out, error));
   EXPECT_EQ(out.At(4, 0), 0xFF0000FFu);
 }
 
@@ -173,8 +173,8 @@ TEST(ImageCodec, RefusesHostileAndTruncatedFiles) {
   Image out;
   std::string error;
   // Sizes past the limit are refused before anything is allocated.
-  EXPECT_FALSE(DecodeDds(DdsWith(100000, 100000, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, ""), out, error));
-  EXPECT_FALSE(DecodeDds(DdsWith(0, 4, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, ""), out, error));
+  EXPECT_FALSE(DecodeImage(DdsWith(100000, 100000, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, ""), out, error));
+  EXPECT_FALSE(DecodeImage(DdsWith(0, 4, 0x41, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, ""), out, error));
   std::string png = EncodePng(img);
   png[16] = 0x7F;  // width 0x7F000009
   EXPECT_FALSE(DecodeImage(png, out, error));
@@ -192,9 +192,9 @@ TEST(ImageCodec, RefusesHostileAndTruncatedFiles) {
   EXPECT_NE(error.find("larger than the file"), std::string::npos);
   // Unknown formats, unknown compressions and odd bit counts.
   EXPECT_FALSE(DecodeImage("just some text, not a picture", out, error));
-  EXPECT_FALSE(DecodeDds(DdsWith(4, 4, 0x4, Fcc("ATI2"), 0, {}, std::string(16, '\0')), out, error));
-  EXPECT_FALSE(DecodeDds(DdsWith(1, 1, 0x40, 0, 12, {0xF00, 0xF0, 0xF, 0}, "\0\0"), out, error));
-  EXPECT_FALSE(DecodeDds(DdsWith(8, 8, 0x4, Fcc("DXT5"), 0, {}, std::string(63, '\0')), out, error));
+  EXPECT_FALSE(DecodeImage(DdsWith(4, 4, 0x4, Fcc("ATI2"), 0, {}, std::string(16, '\0')), out, error));
+  EXPECT_FALSE(DecodeImage(DdsWith(1, 1, 0x40, 0, 12, {0xF00, 0xF0, 0xF, 0}, "\0\0"), out, error));
+  EXPECT_FALSE(DecodeImage(DdsWith(8, 8, 0x4, Fcc("DXT5"), 0, {}, std::string(63, '\0')), out, error));
   EXPECT_TRUE(out.Empty());
 }
 

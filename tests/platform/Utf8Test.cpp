@@ -35,5 +35,17 @@ TEST(Utf8Test, DecodesGoodAndReplacesBadSequences) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.text), c.points) << c.text;
 }
 
+TEST(Utf8Test, SequencesReportTheirLengthAndMalformedOnesNone) {
+  EXPECT_EQ(DecodeUtf8("A", 0).length, 1u);
+  EXPECT_EQ(DecodeUtf8("x\xC3\xA9", 1).codePoint, 0xE9u);
+  EXPECT_EQ(DecodeUtf8("x\xC3\xA9", 1).length, 2u);
+  EXPECT_EQ(DecodeUtf8("\xE2\x82\xAC", 0).length, 3u);
+  EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80", 0).length, 4u);
+  EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80", 0).codePoint, 0x1F600u);
+  EXPECT_EQ(DecodeUtf8("\xE2\x82", 0).length, 0u);
+  EXPECT_EQ(DecodeUtf8("\xED\xA0\x80", 0).length, 0u);
+  EXPECT_EQ(DecodeUtf8("\xC0\xAF", 0).length, 0u);
+}
+
 }  // namespace
 }  // namespace kwz::platform

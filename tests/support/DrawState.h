@@ -16,16 +16,16 @@
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "core/TextureSetup.h"
-#include "support/FakeDisplay.h"
+#include "support/RecordingNull.h"
 
 namespace kwz::test {
 
-inline FakeDisplay* PrepareDrawState(int32_t slots) {
+inline RecordingDisplay* PrepareDrawState(int32_t slots) {
   EngineState& s = State();
   s.MaxTextures = slots;
   s.TextureSlots.assign(static_cast<size_t>(slots) + 1, TextureSlot{});
-  auto display = std::make_shared<FakeDisplay>();
-  FakeDisplay* recorder = display.get();
+  auto display = MakeRecordingDisplay();
+  RecordingDisplay* recorder = display.get();
   s.Display = std::move(display);
   s.AdditiveBlend = false;
   s.WhiteColor = -1;

@@ -16,7 +16,7 @@ void WriteFileAtomic(const fs::path& path, const std::string& data) {
   fs::rename(temp, path);
 }
 
-bool GenerateAll(const fs::path& stage, const fs::path& game, const fs::path& preview) {
+void GenerateAll(const fs::path& stage, const fs::path& game, const fs::path& preview) {
   // The game's folders first: a folder that cannot be made fails the run before any work.
   for (const char* sub : {"data", "images", "levels", "sounds"}) fs::create_directories(game / sub);
   // A fresh staging tree every run, so no file of an earlier build reaches an archive.
@@ -43,14 +43,12 @@ bool GenerateAll(const fs::path& stage, const fs::path& game, const fs::path& pr
   WriteDataFiles(game / "data");
 
   const std::string password = "brackle58", keyString = "T0RKF1N47";
-  bool packed = true;
   const std::pair<fs::path, fs::path> archives[] = {{images, game / "images" / "vtgfx.pak"},
                                                     {levels, game / "levels" / "vtlvl.pak"},
                                                     {sounds, game / "sounds" / "vtsfx.pak"}};
   for (const auto& [folder, archive] : archives) {
-    packed = PackFolder(folder, archive, password, keyString) && packed;
+    PackFolder(folder, archive, password, keyString);
   }
-  return packed;
 }
 
 }  // namespace media

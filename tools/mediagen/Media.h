@@ -25,12 +25,12 @@ void WritePreview(const fs::path& imagesDir, const fs::path& out);
 void WriteFileAtomic(const fs::path& path, const std::string& data);
 
 // Packs every file of `folder` (sorted by name) into the archive `archive` with the
-// engine's own pak writer. Returns false when this build has no pak writer.
-bool PackFolder(const fs::path& folder, const fs::path& archive, const std::string& password,
+// engine's own pak writer. Throws when there is nothing to pack or the writer fails.
+void PackFolder(const fs::path& folder, const fs::path& archive, const std::string& password,
                 const std::string& keyString);
 
 // The whole run: media into `stage/{images,levels,sounds}`, archives and data files into
-// `game/`, the contact sheet to `preview`. Returns whether the archives were written.
-bool GenerateAll(const fs::path& stage, const fs::path& game, const fs::path& preview);
+// `game/`, the contact sheet to `preview`. Throws on any failure.
+void GenerateAll(const fs::path& stage, const fs::path& game, const fs::path& preview);
 
 }  // namespace media

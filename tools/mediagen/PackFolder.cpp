@@ -6,14 +6,12 @@
 
 #include "Media.h"
 
-#if KWZ_MEDIA_HAVE_PAK
 #include "Pak.h"
 #include "core/Services.h"
-#endif
 
 namespace media {
 
-bool PackFolder(const fs::path& folder, const fs::path& archive, const std::string& password,
+void PackFolder(const fs::path& folder, const fs::path& archive, const std::string& password,
                 const std::string& keyString) {
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -21,7 +19,6 @@ bool PackFolder(const fs::path& folder, const fs::path& archive, const std::stri
   }
   std::sort(files.begin(), files.end());
   if (files.empty()) throw std::runtime_error("nothing to pack in " + folder.string());
-#if KWZ_MEDIA_HAVE_PAK
   const fs::path temp = archive.string() + ".part";
   fs::remove(temp);
   auto pak = kwz::detail::MakeService<kwz::Pak>();
@@ -30,13 +27,6 @@ bool PackFolder(const fs::path& folder, const fs::path& archive, const std::stri
     throw std::runtime_error("the pak writer failed on " + archive.string());
   }
   fs::rename(temp, archive);
-  return true;
-#else
-  (void)archive;
-  (void)password;
-  (void)keyString;
-  return false;
-#endif
 }
 
 }  // namespace media

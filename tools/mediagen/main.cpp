@@ -13,11 +13,10 @@ int main(int argc, char** argv) {
   }
   const auto start = std::chrono::steady_clock::now();
   try {
-    const bool packed = media::GenerateAll(argv[1], argv[2], argv[3]);
+    media::GenerateAll(argv[1], argv[2], argv[3]);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("mediagen: media written in %.1f s%s\n", seconds,
-                packed ? "" : " (no pak writer in this build: the unpacked media stay in the staging folder)");
+    std::printf("mediagen: media written in %.1f s\n", seconds);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mediagen: error: %s\n", e.what());
     return 1;

@@ -1,0 +1,96 @@
+// The SDL_image glue: every format but DDS is decoded through it once its declared size
+// has passed the codec's check, and PNG and JPEG are written through it.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/ImageCodec.h"
+#include "platform/ImageFormats.h"
+
+namespace kwz::platform {
+
+namespace {
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+struct RwClose {
+  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using RwPtr = std::unique_ptr<SDL_RWops, RwClose>;
+
+// Runs an SDL_image writer over the pixels into memory.
+template <class Save>
+std::string SaveWithSdl(const Image& image, Save&& save) {
+  if (image.Empty()) return {};
+  // SDL only reads the pixels; the surface does not own them.
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.Pixels().data()), image.Width(),
+                                                        image.Height(), 32, image.Width() * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return {};
+  // SDL_RWFromMem writes into a fixed block: take one that holds even an incompressible
+  // file of these pixels (stored blocks, a filter byte per row, chunk headers).
+  const size_t raw = image.Pixels().size() * 4;
+  const size_t bound = raw + raw / 512 + static_cast<size_t>(image.Height()) + 65536;
+  std::string buffer(bound, '\0');
+  const RwPtr mem(SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size())));
+  if (!mem || save(surface.get(), mem.get()) != 0) return {};
+  const Sint64 used = SDL_RWtell(mem.get());
+  if (used <= 0) return {};
+  buffer.resize(static_cast<size_t>(used));
+  return buffer;
+}
+
+}  // namespace
+
+bool DecodeWithSdl(ImageKind kind, std::string_view bytes, Image& out, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) {
+    error = SDL_GetError();
+    return false;
+  }
+  const char* type = kind == ImageKind::Tga    ? "TGA"
+                     : kind == ImageKind::Png  ? "PNG"
+                     : kind == ImageKind::Jpeg ? "JPG"
+                     : kind == ImageKind::Pnm  ? "PNM"
+                                               : "BMP";
+  SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, type));
+  if (!loaded) {
+    error = IMG_GetError();
+    return false;
+  }
+  if (!ImageSidesOk(loaded->w, loaded->h)) {
+    error = "image size out of range";
+    return false;
+  }
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!argb) {
+    error = SDL_GetError();
+    return false;
+  }
+  Image image(argb->w, argb->h);
+  if (SDL_LockSurface(argb.get()) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  for (int32_t y = 0; y < image.Height(); ++y) {
+    std::memcpy(image.Row(y), static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                static_cast<size_t>(image.Width()) * 4);
+  }
+  SDL_UnlockSurface(argb.get());
+  out = std::move(image);
+  return true;
+}
+
+std::string EncodePng(const Image& image) {
+  return SaveWithSdl(image, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); });
+}
+
+std::string EncodeJpeg(const Image& image, int quality) {
+  return SaveWithSdl(image, [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, quality); });
+}
+
+}  // namespace kwz::platform

@@ -1,0 +1,85 @@
+#include "platform/RecordingDisplay.h"
+
+#include <stdexcept>
+
+#include "platform/DrawRecord.h"
+
+namespace kwz::platform {
+
+RecordingDisplay::RecordingDisplay(std::unique_ptr<Display> inner) : inner_(std::move(inner)) {
+  if (!inner_) throw std::invalid_argument("a recording display needs a display to pass its calls on to");
+}
+
+std::unique_ptr<GpuTexture> RecordingDisplay::CreateTexture(const Image& image) {
+  ++created;
+  return inner_->CreateTexture(image);
+}
+
+std::unique_ptr<GpuTexture> RecordingDisplay::CreateStreamingTexture(int32_t width, int32_t height) {
+  ++created;
+  return inner_->CreateStreamingTexture(width, height);
+}
+
+std::unique_ptr<GpuTexture> RecordingDisplay::CreateTargetTexture(int32_t width, int32_t height) {
+  ++created;
+  return inner_->CreateTargetTexture(width, height);
+}
+
+void RecordingDisplay::UpdateTexture(GpuTexture& texture, const Image& image) {
+  ++updated;
+  if (!image.Empty()) pictures.push_back(image.At(0, 0));
+  inner_->UpdateTexture(texture, image);
+}
+
+void RecordingDisplay::SetRenderTarget(GpuTexture* newTarget) {
+  target = newTarget;
+  clip_.reset();  // a new target lifts the clip
+  inner_->SetRenderTarget(newTarget);
+}
+
+void RecordingDisplay::SetClip(const std::optional<IntRect>& clip) {
+  clip_ = clip;
+  inner_->SetClip(clip);
+}
+
+void RecordingDisplay::Clear(uint32_t argb) {
+  clears.push_back(argb);
+  quads.clear();
+  inner_->Clear(argb);
+}
+
+void RecordingDisplay::Draw(const QuadDraw& draw) {
+  Record(RecordedDraw::Kind::Quad, draw.Texture, draw.Blend).Quad = draw;
+  quads.push_back(draw);
+  inner_->Draw(draw);
+}
+
+void RecordingDisplay::Draw(const AffineDraw& draw) {
+  Record(RecordedDraw::Kind::Affine, draw.Texture, draw.Blend).Affine = draw;
+  inner_->Draw(draw);
+}
+
+void RecordingDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
+                                     BlendMode blend, Topology shape) {
+  RecordedDraw& r = Record(RecordedDraw::Kind::Triangles, texture, blend);
+  r.Shape = shape;
+  r.Vertices.assign(vertices.begin(), vertices.end());
+  inner_->DrawTriangles(vertices, texture, blend, shape);
+}
+
+void RecordingDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend) {
+  Record(RecordedDraw::Kind::Lines, nullptr, blend).Vertices.assign(points.begin(), points.end());
+  inner_->DrawLines(points, blend);
+}
+
+void RecordingDisplay::Present(float gamma) {
+  ++presents;
+  inner_->Present(gamma);
+  if (onPresent) onPresent();
+}
+
+RecordedDraw& RecordingDisplay::Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend) {
+  return RecordDraw(draws, kind, texture, blend, clip_, target);
+}
+
+}  // namespace kwz::platform
