@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("SDL_RENDER_DRIVER", "software", 0);
   testing::InitGoogleTest(&argc, argv);
-  // The listener list takes ownership.
+  // After the printer: the end of a test reaches the listeners in reverse, so a failure
+  // this listener finds shows with its test. The listener list takes ownership.
   testing::UnitTest::GetInstance()->listeners().Append(new kwz::test::FreshStateListener);
   return RUN_ALL_TESTS();
 }
