@@ -22,6 +22,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
+scripts/shuffled-tests.sh build/asan
 
 if [ -x scripts/fuzz-smoke.sh ]; then
   scripts/fuzz-smoke.sh
