@@ -32,6 +32,8 @@ EndSignals::EndSignals() {
 
 EndSignals::~EndSignals() {
   for (int i = 0; i < SignalCount; ++i) sigaction(Signals[i], &previous[i], nullptr);
+  // The signal ended this run only: an exit picture or a frame loop after it runs on.
+  received = 0;
 }
 
 bool EndSignalReceived() { return received != 0; }

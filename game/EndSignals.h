@@ -10,13 +10,13 @@ class EndSignals {
  public:
   // Installs the handlers and forgets any signal of an earlier run.
   EndSignals();
-  // Puts back the handlers found.
+  // Puts back the handlers found and forgets the signal.
   ~EndSignals();
   EndSignals(const EndSignals&) = delete;
   EndSignals& operator=(const EndSignals&) = delete;
 };
 
-// True once an ending signal arrived while EndSignals was installed.
+// True once an ending signal arrived while EndSignals is installed.
 bool EndSignalReceived();
 
 }  // namespace vantorel

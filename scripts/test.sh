@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite headless:
-# once in an optimised build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once in an optimised build and once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# each test in a process of its own, and each test program also whole, in shuffled order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,6 +13,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 cmake --build build/test
 (cd build/test && ctest --output-on-failure -j "$jobs" --timeout 300)
+# Each test program once more as a whole, shuffled: no test may lean on another's leftovers.
+scripts/shuffled-tests.sh build/test
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKWZ_SANITIZE=ON -DKWZ_BUILD_BENCH=OFF
 cmake --build build/asan
@@ -19,6 +22,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
+scripts/shuffled-tests.sh build/asan
 
 scripts/fuzz-smoke.sh
 echo "All tests passed."

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Numbers.h"
+#include "core/EngineState.h"
 #include "platform/Events.h"
 
 namespace kwz {
@@ -25,8 +26,6 @@ std::shared_ptr<Clock> MakeDefaultClock() {
   }
   return std::make_shared<SystemClock>();
 }
-
-thread_local std::shared_ptr<Clock> tClock;
 }  // namespace
 
 SystemClock::SystemClock() : originNs_(MonotonicNs()) {}
@@ -62,15 +61,16 @@ void VirtualClock::WaitUntil(uint32_t target, const std::function<void()>& poll)
 }
 
 Clock& CurrentClock() {
-  if (!tClock) tClock = MakeDefaultClock();
-  return *tClock;
+  std::shared_ptr<Clock>& clock = State().ClockInForce;
+  if (!clock) clock = MakeDefaultClock();
+  return *clock;
 }
 
-void UseClock(std::shared_ptr<Clock> clock) { tClock = std::move(clock); }
+void UseClock(std::shared_ptr<Clock> clock) { State().ClockInForce = std::move(clock); }
 
 std::shared_ptr<VirtualClock> UseVirtualClock(uint32_t start) {
   auto clock = std::make_shared<VirtualClock>(start);
-  tClock = clock;
+  State().ClockInForce = clock;
   return clock;
 }
 

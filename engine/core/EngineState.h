@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Clock.h"
 #include "Types.h"
 #include "core/DrawTables.h"
 #include "maps/BackgroundTables.h"
@@ -104,11 +105,13 @@ struct SoundCopy {
 
 inline constexpr int32_t SoundSlotCount = 64;
 
-struct EngineState {
-  EngineState();
-  ~EngineState();
-  EngineState(const EngineState&) = delete;
-  EngineState& operator=(const EngineState&) = delete;
+// The core's part of the state: settings, device, frame timing, input, sound, text and
+// the tables the core services keep.
+struct CoreState {
+  // The clock in force (null: the default one, made on first use) and the engine's one
+  // random sequence.
+  std::shared_ptr<Clock> ClockInForce;
+  uint32_t RandomState = 0x2545F491u;
 
   // Settings.
   std::string MediaPath;
@@ -237,8 +240,16 @@ struct EngineState {
 
   // Screenshots taken since the library was loaded.
   int32_t ScreenShotCount = 0;
+};
 
-  // The sprite system's and the tile map's tables.
+// The whole state of one thread: the core's part and the sprite system's and the tile
+// map's tables.
+struct EngineState : CoreState {
+  EngineState();
+  ~EngineState();
+  EngineState(const EngineState&) = delete;
+  EngineState& operator=(const EngineState&) = delete;
+
   SpriteState Sprites;
   MapState Maps;
   bool StarfieldReady = false;

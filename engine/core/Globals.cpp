@@ -11,18 +11,15 @@
 
 namespace kwz {
 
-namespace {
-// xorshift32: small, fast and uniform enough for game play; one sequence per thread,
-// like the rest of the engine state.
-thread_local uint32_t tRandomState = 0x2545F491u;
-}  // namespace
-
+// xorshift32: small, fast and uniform enough for game play; one sequence per thread, in
+// the thread's engine state.
 float NextRandom() {
-  uint32_t x = tRandomState;
+  uint32_t& state = State().RandomState;
+  uint32_t x = state;
   x ^= x << 13;
   x ^= x >> 17;
   x ^= x << 5;
-  tRandomState = x;
+  state = x;
   // The top 24 bits give every Single in [0, 1) on a 2^-24 grid.
   return static_cast<float>(x >> 8) * (1.0f / 16777216.0f);
 }
@@ -33,7 +30,7 @@ void SeedRandom(uint32_t seed) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   z ^= z >> 31;
-  tRandomState = static_cast<uint32_t>(z) | 1u;
+  State().RandomState = static_cast<uint32_t>(z) | 1u;
 }
 
 int32_t RandomRange(int32_t low, int32_t high) {

@@ -61,9 +61,10 @@ class ScriptedPlay final : public cBaseState {
   int frames_ = 0;
 };
 
-// Whether the engine offers the game's display mode here.
-bool DisplayModeAvailable() {
+// Whether the engine offers the game's display mode here. The engine logs to `folder`.
+bool DisplayModeAvailable(const TempDir& folder) {
   auto engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
+  engine->Path(folder.str());
   engine->Initialize();
   const bool available = engine->Device()->IsDisplayModeAvailable(640, 480, 16);
   engine->Terminate();
@@ -71,8 +72,8 @@ bool DisplayModeAvailable() {
 }
 
 TEST(PlayProgramTest, LevelWonAndNextLostInTheRealProgram) {
-  if (!DisplayModeAvailable()) GTEST_SKIP() << "the engine offers no 640x480 display mode here";
   TempDir dir;
+  if (!DisplayModeAvailable(dir)) GTEST_SKIP() << "the engine offers no 640x480 display mode here";
   std::filesystem::create_directories(dir / "game/images");
   std::filesystem::create_directories(dir / "game/levels");
   std::filesystem::create_directories(dir / "game/data");

@@ -9,6 +9,7 @@
 
 #include "BaseState.h"
 #include "Clock.h"
+#include "EndSignals.h"
 #include "Game.h"
 #include "Numbers.h"
 #include "Program.h"
@@ -167,6 +168,8 @@ TEST_P(EndSignal, EndsTheGameInOrderWithoutTheExitPicture) {
   });
 
   EXPECT_EQ(Main(game), 0);
+  // The signal ended that run only: an exit picture shown afterwards waits for its click.
+  EXPECT_FALSE(EndSignalReceived());
   // The exit picture would have shown frames, and every frame takes virtual time.
   EXPECT_EQ(kwz::CurrentClock().Now(), endedAt);
   EXPECT_EQ(ReadFile(dir / "game/errors.log"), "");
