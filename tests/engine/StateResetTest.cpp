@@ -9,7 +9,7 @@
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/StateReset.h"
-#include "support/FakeDisplay.h"
+#include "support/RecordingNull.h"
 
 namespace kwz::test {
 namespace {
@@ -54,8 +54,8 @@ void FillEveryPart() {
 TEST(StateResetTest, TheWholeStateComesBackAsAFreshThreadFindsIt) {
   const Fresh fresh = FromAFreshThread();
   FillEveryPart();
-  auto display = std::make_shared<FakeDisplay>();
-  const std::weak_ptr<FakeDisplay> held = display;
+  auto display = MakeRecordingDisplay();
+  const std::weak_ptr<RecordingDisplay> held = display;
   State().Display = std::move(display);
   const std::shared_ptr<VirtualClock> clock = UseVirtualClock(1234);
 
