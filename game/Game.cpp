@@ -50,11 +50,15 @@ class StateCall {
 
 }  // namespace
 
-Game::Game(std::string commandLine, std::filesystem::path programFolder)
+Game::Game(std::string commandLine, std::filesystem::path programFolder, std::filesystem::path writeFolder)
     : commandLine_(std::move(commandLine)),
       programFolder_(std::move(programFolder)),
-      media_(programFolder_),
+      writeFolder_(std::move(writeFolder)),
+      media_(programFolder_, writeFolder_),
       stateMaker_(MakeGameState) {}
+
+Game::Game(std::string commandLine, std::filesystem::path programFolder)
+    : Game(std::move(commandLine), programFolder, programFolder) {}
 
 Game::~Game() = default;
 
@@ -147,8 +151,23 @@ void Game::FatalError(const std::string& Message) {
 
 // ---- settings and media ----
 
+std::filesystem::path Game::ReadPath(const std::string& relative) const {
+  const auto own = FilePath(relative);
+  std::error_code ec;
+  if (writeFolder_ == programFolder_ || std::filesystem::exists(own, ec)) return own;
+  return programFolder_ / relative;
+}
+
+void Game::MakeWriteFolders() {
+  for (const char* folder : {"game/data", "game/images", "game/levels", "game/sounds"}) {
+    std::error_code ec;
+    // A folder that cannot be made shows when its first file cannot be written.
+    std::filesystem::create_directories(FilePath(folder), ec);
+  }
+}
+
 void Game::LoadGameData() {
-  const SettingsRead read = ReadSettings(FilePath("game/data/game.dat"));
+  const SettingsRead read = ReadSettings(ReadPath("game/data/game.dat"));
   if (!read.Problem.empty()) errorLog_.WriteErrorLog(read.Problem);
   HighestLevel = read.Values.HighestLevel;
   MusicVolume = read.Values.MusicVolume;
@@ -172,7 +191,7 @@ void Game::UnpackMedia() {
     UnpackLogCatch engineLog(folder);
     Engine->Path(folder.string() + "/");
     const bool unpacked = Engine->Pak()->UnPack(archive, MediaPassword, MediaKeyString, false, "");
-    Engine->Path(programFolder_.string() + "/");
+    Engine->Path(writeFolder_.string() + "/");
     const std::string engineText = engineLog.Take(FilePath("data.log"));
     // Without its archive a folder's loose files serve, and a file that is then lacking is
     // reported by the cache that asks for it; an archive that is there must unpack.
@@ -182,7 +201,7 @@ void Game::UnpackMedia() {
                                                 UnpackFailureText(folder, archive, engineText)));
     }
   });
-  Engine->Path(programFolder_.string() + "/");
+  Engine->Path(writeFolder_.string() + "/");
 }
 
 bool Game::LoadMusic(const std::string& file) {

@@ -47,6 +47,8 @@ class Game {
   // Builds a state for a code of ChangeState; empty for an unknown code.
   using StateMaker = std::function<std::unique_ptr<cBaseState>(Game&, int32_t Code)>;
 
+  // The game writes its files under writeFolder, in the layout of the program's folder.
+  Game(std::string commandLine, std::filesystem::path programFolder, std::filesystem::path writeFolder);
   Game(std::string commandLine, std::filesystem::path programFolder);
   ~Game();
   Game(const Game&) = delete;
@@ -69,9 +71,18 @@ class Game {
   int32_t EffectsVolume = 0;
 
   const std::string& CommandLine() const { return commandLine_; }
+  // The program's folder: the archives and the files shipped with the game.
   const std::filesystem::path& ProgramFolder() const { return programFolder_; }
-  // A path under the program's folder ("game/data/game.dat").
-  std::filesystem::path FilePath(const std::string& relative) const { return programFolder_ / relative; }
+  // The folder of the files the game writes and of its unpacked media: the program's own
+  // folder, or the user's data folder when the program's is not writable.
+  const std::filesystem::path& WriteFolder() const { return writeFolder_; }
+  // A path under the write folder ("game/data/game.dat").
+  std::filesystem::path FilePath(const std::string& relative) const { return writeFolder_ / relative; }
+  // A file to read that the game also writes: its own copy under the write folder, else
+  // the one shipped in the program's folder (a first run of an installed game).
+  std::filesystem::path ReadPath(const std::string& relative) const;
+  // The write folder's game folders, made where they are missing.
+  void MakeWriteFolders();
 
   // Start-up step 2: the caches and the cursor, bound to this game's engine.
   void CreateObjects();
@@ -141,6 +152,7 @@ class Game {
 
   std::string commandLine_;
   std::filesystem::path programFolder_;
+  std::filesystem::path writeFolder_;
   ErrorLog errorLog_;
   UnpackedMedia media_;
   kwz::WindowSubscription windowHook_;

@@ -56,13 +56,22 @@ bool DeletedAtEnd(const std::filesystem::path& file) {
   return false;
 }
 
+// The archive's name as the engine finds it from the folder it unpacks into: the engine
+// takes one media folder for both.
+std::string ArchiveSeenFrom(const std::filesystem::path& folder, const std::filesystem::path& archive) {
+  if (archive.parent_path() == folder) return archive.filename().string();
+  std::error_code ec;
+  const auto relative = std::filesystem::relative(archive, folder, ec);
+  return ec || relative.empty() ? archive.filename().string() : relative.string();
+}
+
 }  // namespace
 
 void UnpackedMedia::UnpackMedia(const Unpacker& unpack) {
   for (size_t i = 0; i < FolderCount; ++i) {
-    const auto folder = programFolder_ / Folder(i).Folder;
+    const auto folder = writeFolder_ / Folder(i).Folder;
     const auto before = Snapshot(folder);
-    unpack(folder, Folder(i).Archive);
+    unpack(folder, ArchiveSeenFrom(folder, programFolder_ / Folder(i).Folder / Folder(i).Archive));
     for (const auto& [path, stamp] : Snapshot(folder)) {
       const auto old = before.find(path);
       if (old == before.end() || !(old->second == stamp)) files_.push_back(path);

@@ -15,10 +15,15 @@ inline constexpr const char* MediaKeyString = "T0RKF1N47";
 
 class UnpackedMedia {
  public:
-  // Unpacks archive (a file name) of folder into that folder.
+  // Unpacks archive into folder; archive names the file as seen from folder (its bare
+  // name when the archive lies in folder).
   using Unpacker = std::function<void(const std::filesystem::path& folder, const std::string& archive)>;
 
-  explicit UnpackedMedia(std::filesystem::path programFolder) : programFolder_(std::move(programFolder)) {}
+  // The archives are read from the program's folder and unpacked into the same media
+  // folders under writeFolder.
+  UnpackedMedia(std::filesystem::path programFolder, std::filesystem::path writeFolder)
+      : programFolder_(std::move(programFolder)), writeFolder_(std::move(writeFolder)) {}
+  explicit UnpackedMedia(const std::filesystem::path& programFolder) : UnpackedMedia(programFolder, programFolder) {}
 
   // The images, levels and sounds archives in this order; records every file that an
   // unpack created or rewrote.
@@ -31,6 +36,7 @@ class UnpackedMedia {
 
  private:
   std::filesystem::path programFolder_;
+  std::filesystem::path writeFolder_;
   std::vector<std::filesystem::path> files_;
 };
 

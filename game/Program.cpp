@@ -41,10 +41,12 @@ void StartUp(Game& game) {
   game.Windowed = GetCommandArg(game.CommandLine(), "Windowed", ";") != "NO";
   game.CreateObjects();
   game.HookWindow();
+  game.MakeWriteFolders();
   game.OpenErrorLog();
   game.RemoveLeftovers();
   game.Engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
-  game.Engine->Path(game.ProgramFolder().string() + "/");
+  // The engine's log and the unpacked media it loads live in the write folder.
+  game.Engine->Path(game.WriteFolder().string() + "/");
   game.Engine->Initialize();
   game.UnpackMedia();
   if (!game.Engine->Device()->IsDisplayModeAvailable(640, 480, 16)) {
@@ -68,8 +70,9 @@ namespace {
 
 }  // namespace
 
-int Main(const std::string& commandLine, const std::filesystem::path& programFolder) {
-  Game game(commandLine, programFolder);
+int Main(const std::string& commandLine, const std::filesystem::path& programFolder,
+         const std::filesystem::path& writeFolder) {
+  Game game(commandLine, programFolder, writeFolder);
   return Main(game);
 }
 

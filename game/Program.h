@@ -9,7 +9,9 @@ class Game;
 
 // Starts the engine and the game, runs the frame loop and ends in order; the exit code:
 // 0 after an orderly end, 1 after a fatal error.
-int Main(const std::string& commandLine, const std::filesystem::path& programFolder);
+// The game reads its archives from programFolder and writes its files under writeFolder.
+int Main(const std::string& commandLine, const std::filesystem::path& programFolder,
+         const std::filesystem::path& writeFolder);
 int Main(Game& game);
 
 // Start-up up to the running device: the command line, the caches and cursor, the

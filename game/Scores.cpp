@@ -50,11 +50,13 @@ std::string DamagedFileName(const std::string& file) {
 
 cScores::cScores(Game& game, bool keepsFile) : game_(game), keepsFile_(keepsFile) {
   auto lib = game_.Engine->Lib();
-  const std::string file = ScoresFile(game_);
+  // The player's own table, or on a first run of an installed game the shipped one.
+  const std::string file = game_.ReadPath("game/data/scores.dat").string();
   // A missing file leaves the table as the engine holds it; a damaged one keeps the
-  // entries read before the damage, and is kept itself when the table is saved.
+  // entries read before the damage, and is kept itself when the table is saved (a
+  // shipped one stays where it is).
   if (!lib->HighScoreRead(file) && HoldsData(file)) {
-    damaged_ = true;
+    damaged_ = file == ScoresFile(game_);
     LogScoreProblem(game_, "Score file " + file + " is damaged: " + DamagedScoresCause(file) + ".");
   }
   for (int32_t i = 1; i <= 10; ++i) {

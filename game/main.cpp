@@ -4,5 +4,7 @@
 #include "Program.h"
 
 int main(int argc, char** argv) {
-  return vantorel::Main(vantorel::JoinArguments(argc, argv), vantorel::ProgramFolder());
+  const auto programFolder = vantorel::ProgramFolder();
+  return vantorel::Main(vantorel::JoinArguments(argc, argv), programFolder,
+                        vantorel::GameWriteFolder(programFolder, vantorel::FolderWritable(programFolder)));
 }

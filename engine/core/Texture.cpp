@@ -182,7 +182,7 @@ bool Texture::IsLoaded(int32_t Index) {
   return State().TextureSlots[static_cast<size_t>(Index)].loaded;
 }
 
-std::shared_ptr<platform::GpuTexture> Texture::GetHandle(int32_t Index) {
+std::shared_ptr<TextureObject> Texture::GetHandle(int32_t Index) {
   if (!InTable(Index)) return nullptr;
   const TextureSlot& slot = State().TextureSlots[static_cast<size_t>(Index)];
   return slot.loaded ? slot.texture : nullptr;

@@ -3,15 +3,11 @@
 // of shape calls lies between ShapeStart and ShapeEnd, which close the shared sprite
 // batch and open it again. Each object keeps its circle quality and texture settings.
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "Object.h"
 
 namespace kwz {
-
-namespace platform {
-struct ScreenVertex;
-}
 
 class Shape {
  public:
@@ -45,7 +41,8 @@ class Shape {
 
   int32_t circleQuality_ = 5;
   int32_t textureIndex_ = 0, srcX_ = 0, srcY_ = 0, width_ = 0, height_ = 0;
-  std::vector<platform::ScreenVertex> circle_;  // scratch of the circle's points
+  struct CirclePoints;
+  std::unique_ptr<CirclePoints> circle_;  // scratch of the circle's points
 };
 
 }  // namespace kwz

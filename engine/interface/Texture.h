@@ -12,10 +12,6 @@
 
 namespace kwz {
 
-namespace platform {
-class GpuTexture;
-}
-
 class Texture {
  public:
   explicit Texture(ServiceKey) {}
@@ -32,7 +28,7 @@ class Texture {
   bool Flush();
   bool IsLoaded(int32_t Index);
   // The slot's texture when Index is in range and loaded, else null.
-  std::shared_ptr<platform::GpuTexture> GetHandle(int32_t Index);
+  std::shared_ptr<TextureObject> GetHandle(int32_t Index);
   int32_t GetWidth(int32_t Index);
   int32_t GetHeight(int32_t Index);
   int32_t GetMaxTextureWidth();

@@ -4,6 +4,15 @@
 
 namespace kwz {
 
+// A loaded texture as Texture.GetHandle hands it out: the slot's texture itself, alive
+// while a holder keeps it; what draws it stays inside the engine.
+class TextureObject {
+ public:
+  virtual ~TextureObject() = default;
+  virtual int32_t Width() const = 0;
+  virtual int32_t Height() const = 0;
+};
+
 struct KWZXY {
   float X = 0;
   float Y = 0;

@@ -1,7 +1,9 @@
 #include "Shape.h"
 
 #include <cmath>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "core/EngineState.h"
 #include "core/TextureDraw.h"
@@ -56,7 +58,11 @@ ScreenVertex Vertex(double x, double y, uint32_t color, float u, float v) {
 
 }  // namespace
 
-Shape::Shape() : circle_(kMostCirclePoints) {}
+struct Shape::CirclePoints {
+  std::vector<ScreenVertex> points = std::vector<ScreenVertex>(kMostCirclePoints);
+};
+
+Shape::Shape() : circle_(std::make_unique<CirclePoints>()) {}
 Shape::Shape(ServiceKey) : Shape() {}
 Shape::~Shape() = default;
 
@@ -154,6 +160,7 @@ void Shape::RenderRectangle(float x1, float y1, float x2, float Y2, float Alpha,
 void Shape::RenderCircle(float x1, float y1, float Radius, float Alpha, const float& R, float G, float B, bool Filled,
                          bool UseTexture) {
   const uint32_t color = draw::PackUnitColor(Alpha, R, G, B);
+  std::vector<ScreenVertex>& circle = circle_->points;
   const double cx = std::floor(x1), cy = std::floor(y1);
   const int32_t step = kDegreeSteps[static_cast<size_t>(circleQuality_)];
   auto point = [&](int32_t degrees, ScreenVertex& v) {
@@ -166,23 +173,23 @@ void Shape::RenderCircle(float x1, float y1, float Radius, float Alpha, const fl
     // 0 to 360 degrees: the last point closes the ring.
     size_t n = 0;
     for (int32_t a = 0; a <= 360; a += step) {
-      circle_[n] = Vertex(0, 0, color, 0, 0);
-      point(a, circle_[n++]);
+      circle[n] = Vertex(0, 0, color, 0, 0);
+      point(a, circle[n++]);
     }
-    DrawPolyline(std::span<const ScreenVertex>(circle_.data(), n));
+    DrawPolyline(std::span<const ScreenVertex>(circle.data(), n));
     return;
   }
   Corners c;
   const platform::GpuTexture* texture = UseTextureOf(UseTexture, textureIndex_, srcX_, srcY_, width_, height_, c);
-  circle_[0] = Vertex(cx, cy, color, 0.5f, 0.5f);
+  circle[0] = Vertex(cx, cy, color, 0.5f, 0.5f);
   if (texture) {
-    circle_[0].U = c.Left + (c.Right - c.Left) / 2;
-    circle_[0].V = c.Top + (c.Bottom - c.Top) / 2;
+    circle[0].U = c.Left + (c.Right - c.Left) / 2;
+    circle[0].V = c.Top + (c.Bottom - c.Top) / 2;
   }
   // The fan starts at 1 degree; its last point (361) repeats the first.
   size_t n = 1;
   for (int32_t a = 1; a <= 361; a += step) {
-    ScreenVertex& v = circle_[n++];
+    ScreenVertex& v = circle[n++];
     point(a, v);
     if (texture) {
       const double angle = a * kDegreeToRadian;
@@ -196,9 +203,9 @@ void Shape::RenderCircle(float x1, float y1, float Radius, float Alpha, const fl
   std::vector<ScreenVertex> list;
   list.reserve((n - 2) * 3);
   for (size_t i = 1; i + 1 < n; ++i) {
-    list.push_back(circle_[0]);
-    list.push_back(circle_[i]);
-    list.push_back(circle_[i + 1]);
+    list.push_back(circle[0]);
+    list.push_back(circle[i]);
+    list.push_back(circle[i + 1]);
   }
   DrawTriangles(list, texture);
 }

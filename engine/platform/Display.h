@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Types.h"
 #include "platform/Image.h"
 
 namespace kwz::platform {
@@ -21,12 +22,8 @@ enum class BlendMode : uint8_t {
 
 // A texture on the renderer. Static textures are made from an Image; streaming ones are
 // rewritten every frame (video); target ones can be drawn into.
-class GpuTexture {
- public:
-  virtual ~GpuTexture() = default;
-  virtual int32_t Width() const = 0;
-  virtual int32_t Height() const = 0;
-};
+// Clients see it as the public TextureObject (its size).
+class GpuTexture : public TextureObject {};
 
 struct IntRect {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;

@@ -62,7 +62,7 @@ TEST_F(TextureLoad, SlotTakesThePathAsOpened) {
   EXPECT_TRUE(tex->IsLoaded(3));
   EXPECT_EQ(tex->GetWidth(3), 4);
   EXPECT_EQ(tex->GetHeight(3), 3);
-  EXPECT_EQ(tex->GetHandle(3).get(), SlotTexture(3));
+  EXPECT_EQ(tex->GetHandle(3).get(), static_cast<const TextureObject*>(SlotTexture(3)));
 
   const std::string full = (dir / "a.png").string();
   ASSERT_TRUE(tex->Load(4, full, -1, true));

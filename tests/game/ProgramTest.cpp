@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "BaseState.h"
 #include "Clock.h"
@@ -144,6 +145,55 @@ TEST_F(ProgramFixture, ImageThatWillNotLoadEndsTheGameInOrder) {
   // The missing settings file comes back with the defaults, never as zeros.
   EXPECT_EQ(ReadFile(dir / "game/data/game.dat"), " 1 \r\n 80 \r\n 80 \r\n");
   EXPECT_EQ(MediaFiles().size(), 3u);
+}
+
+// Files with their size and time of writing, to show a folder untouched; the folder
+// skip is left out.
+std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> FilesOf(const std::filesystem::path& root,
+                                                                                     const std::string& skip) {
+  std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string name = e.path().lexically_relative(root).string();
+    if (e.is_regular_file() && !name.starts_with(skip + "/")) files[name] = {e.file_size(), e.last_write_time()};
+  }
+  return files;
+}
+
+// An installed game's folder is read-only: the game reads its archives and shipped
+// settings there and writes everything else under the write folder that main picks.
+TEST_F(ProgramFixture, WritesOnlyUnderTheWriteFolderWhenItIsApart) {
+  kwz::test::WriteFile(dir / "game/data/game.dat", " 7 \r\n 80 \r\n 80 \r\n");
+  const auto shipped = FilesOf(dir.path(), "home");
+  const auto write = dir / "home/vantorel";
+  Game game("", dir.path(), write);
+  bool unpackedThere = false, unpackedHere = true;
+  game.SetStateMaker([&](Game& g, int32_t code) -> std::unique_ptr<cBaseState> {
+    return std::make_unique<WatchedState>(MakeGameState(g, code), [&](WatchedState& s, const char* what) {
+      const std::string event = what;
+      if (event == "entered") {
+        unpackedThere = std::filesystem::exists(write / "game/images/sprites.png") &&
+                        std::filesystem::exists(write / "game/levels/level1.dat");
+        unpackedHere = std::filesystem::exists(dir / "game/images/sprites.png");
+      }
+      if (event == "drawn" && s.draws == 2) {
+        g.MusicVolume = 42;
+        PushQuit();
+      }
+      if (event == "destroyed") PushClick(20, 20);
+    });
+  });
+
+  EXPECT_EQ(Main(game), 0);
+  EXPECT_TRUE(unpackedThere);
+  EXPECT_FALSE(unpackedHere);
+  EXPECT_EQ(FilesOf(dir.path(), "home"), shipped);
+  EXPECT_EQ(ReadFile(write / "game/errors.log"), "");
+  EXPECT_NE(ReadFile(write / "data.log"), "");
+  // The shipped settings were the start; the player's own are written apart from them.
+  EXPECT_EQ(ReadFile(write / "game/data/game.dat"), " 7 \r\n 42 \r\n 80 \r\n");
+  for (const char* folder : {"game/images", "game/levels", "game/sounds"}) {
+    EXPECT_TRUE(std::filesystem::is_empty(write / folder)) << folder;
+  }
 }
 
 // An ending signal during play ends the game in order at once: no exit picture waits for

@@ -108,5 +108,47 @@ TEST_F(ScoresFile, ScoresThatAreNotKeptLeaveADamagedFileAlone) {
   EXPECT_FALSE(std::filesystem::exists(dir / "game/data/scores.dat.bad"));
 }
 
+// An installed game writes under the user's data folder: its first run starts from the
+// table shipped beside the program and keeps the player's table apart from it.
+TEST(ScoresWriteFolder, FirstRunReadsTheShippedTableAndWritesItsOwn) {
+  TempDir dir;
+  const auto program = dir / "program", user = dir / "user";
+  const auto shipped = program / "game/data/scores.dat";
+  std::filesystem::create_directories(shipped.parent_path());
+  WriteFile(shipped, Lines(10));
+  Game game{"", program, user};
+  game.MakeWriteFolders();
+  game.Engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
+  game.Engine->Path(user.string() + "/");
+  game.Engine->Initialize();
+  game.OpenErrorLog();
+  {
+    cScores scores(game);
+    EXPECT_EQ(game.Engine->Lib()->HighScoreGetName(1), "P1");
+    EXPECT_EQ(game.Engine->Lib()->HighScoreGetScore(10), 810);
+  }
+  EXPECT_EQ(ReadFile(shipped), Lines(10));
+  EXPECT_EQ(ReadFile(user / "game/data/scores.dat"), Lines(10));
+
+  // From then on the player's own table counts.
+  WriteFile(user / "game/data/scores.dat", Lines(10, 5000));
+  { cScores scores(game); }
+  EXPECT_EQ(game.Engine->Lib()->HighScoreGetScore(1), 5000);
+
+  // A damaged shipped table is logged and left alone; the player's new one is written.
+  std::filesystem::remove(user / "game/data/scores.dat");
+  WriteFile(shipped, "\"P1\",9\r\n");
+  { cScores scores(game); }
+  EXPECT_EQ(ReadFile(shipped), "\"P1\",9\r\n");
+  EXPECT_FALSE(std::filesystem::exists(shipped.string() + ".bad"));
+  EXPECT_TRUE(std::filesystem::exists(user / "game/data/scores.dat"));
+  EXPECT_NE(ReadFile(user / "game/errors.log").find("is damaged"), std::string::npos);
+
+  game.Log().CloseErrorLog();
+  game.Engine->Terminate();
+  kwz::State().LogState = false;
+  kwz::State().MediaPath.clear();
+}
+
 }  // namespace
 }  // namespace vantorel

@@ -41,6 +41,7 @@ void GenerateAll(const fs::path& stage, const fs::path& game, const fs::path& pr
   if (preview.has_parent_path()) fs::create_directories(preview.parent_path());
   WritePreview(images, preview);
   WriteDataFiles(game / "data");
+  WriteIcon(stage / "vantorel.png", 128);
 
   const std::string password = "brackle58", keyString = "T0RKF1N47";
   const std::pair<fs::path, fs::path> archives[] = {{images, game / "images" / "vtgfx.pak"},

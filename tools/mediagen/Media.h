@@ -17,6 +17,8 @@ void WriteSounds(const fs::path& dir);
 void WriteMusic(const fs::path& dir);
 void WriteLevels(const fs::path& dir);
 void WriteDataFiles(const fs::path& dir); // settings and high scores
+// The Mossling on a transparent size x size square, the installed game's icon.
+void WriteIcon(const fs::path& path, int size);
 // One picture showing every image with its cells outlined.
 void WritePreview(const fs::path& imagesDir, const fs::path& out);
 
@@ -29,8 +31,9 @@ void WriteFileAtomic(const fs::path& path, const std::string& data);
 void PackFolder(const fs::path& folder, const fs::path& archive, const std::string& password,
                 const std::string& keyString);
 
-// The whole run: media into `stage/{images,levels,sounds}`, archives and data files into
-// `game/`, the contact sheet to `preview`. Throws on any failure.
+// The whole run: media into `stage/{images,levels,sounds}`, the icon to
+// `stage/vantorel.png`, archives and data files into `game/`, the contact sheet to
+// `preview`. Throws on any failure.
 void GenerateAll(const fs::path& stage, const fs::path& game, const fs::path& preview);
 
 }  // namespace media

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Installs the build tree into a temporary prefix, checks what a packager gets, then builds
+# a tiny client against the installed engine twice, through its CMake package and through
+# pkg-config, and runs both headless.
+#   install-client.sh <build dir> <client source dir> <work dir> <C++ compiler> <extra flags>
+set -euo pipefail
+build=$1 client=$2 work=$3 cxx=$4 flags=${5:-}
+
+rm -rf "$work"
+mkdir -p "$work"
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+
+fail() { echo "install test: $*" >&2; exit 1; }
+# The program loads the engine from the prefix, not from the build tree.
+loads_installed() {
+  local found
+  found=$(ldd "$1" | awk '$1 == "libkwz210.so.2" {print $3}')
+  [ -n "$found" ] && [ "$(readlink -f "$found")" = "$(readlink -f "$libdir/libkwz210.so.2")" ]
+}
+libdir=$(cd "$prefix" && dirname "$(find . -name 'libkwz210.so.2.1.0' | head -n 1)")
+[ "$libdir" != . ] || fail "libkwz210.so.2.1.0 was not installed"
+libdir=$prefix/${libdir#./}
+[ "$(readlink "$libdir/libkwz210.so.2")" = libkwz210.so.2.1.0 ] || fail "no soname link libkwz210.so.2"
+[ "$(readlink "$libdir/libkwz210.so")" = libkwz210.so.2 ] || fail "no development link libkwz210.so"
+soname=$(objdump -p "$libdir/libkwz210.so.2.1.0" | awk '$1 == "SONAME" {print $2}')
+[ "$soname" = libkwz210.so.2 ] || fail "the library's soname is '$soname'"
+[ -f "$prefix/include/kwz210/Scene.h" ] || fail "no public headers in include/kwz210"
+if grep -lE '#include [<"](SDL|libav|ft2build|platform/|core/)|platform::' "$prefix"/include/kwz210/*.h; then
+  fail "a public header above names a platform or private header"
+fi
+
+# The game, when this build has one: the program and its archives, the link in bin/, the
+# menu entry and its icon.
+if [ -e "$build/bin/vantorel" ]; then
+  for f in bin/vantorel share/applications/vantorel.desktop share/icons/hicolor/128x128/apps/vantorel.png; do
+    [ -e "$prefix/$f" ] || fail "$f was not installed"
+  done
+  game=$(dirname "$(readlink -f "$prefix/bin/vantorel")")
+  for f in game/images/vtgfx.pak game/levels/vtlvl.pak game/sounds/vtsfx.pak game/data/game.dat; do
+    [ -s "$game/$f" ] || fail "$f is not beside the installed program"
+  done
+  loads_installed "$game/vantorel" || fail "the installed game does not find the installed engine"
+fi
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+run() {
+  local program=$1
+  loads_installed "$program" || fail "$program does not load the installed engine"
+  (cd "$(dirname "$program")" && "$program")
+}
+
+# Through the CMake package.
+cmake -S "$client" -B "$work/package" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$cxx" \
+  "${launcher[@]}" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_PREFIX_PATH="$prefix" >"$work/package.log"
+cmake --build "$work/package" -j 2 >>"$work/package.log" || { cat "$work/package.log"; fail "the package build failed"; }
+run "$work/package/client"
+
+# Through pkg-config.
+mkdir -p "$work/pkgconfig"
+export PKG_CONFIG_PATH=$libdir/pkgconfig
+[ "$(pkg-config --modversion kwz210)" = 2.1.0 ] || fail "pkg-config does not see kwz210 2.1.0"
+# shellcheck disable=SC2046,SC2086
+"${launcher[@]/-DCMAKE_CXX_COMPILER_LAUNCHER=/}" "$cxx" -std=c++20 $flags "$client/main.cpp" -o "$work/pkgconfig/client" \
+  $(pkg-config --cflags --libs kwz210) -Wl,-rpath,"$libdir"
+run "$work/pkgconfig/client"
+echo "install test: both clients ran"
