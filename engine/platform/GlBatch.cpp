@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/GlTexture.h"
+
 namespace kwz::platform {
 
 namespace {
@@ -53,12 +55,13 @@ void GlBatch::ForgetBindings() {
   blendKnown_ = false;
 }
 
-void GlBatch::Switch(Kind kind, GLuint texture, const GlTexture* owner, BlendMode blend) {
+void GlBatch::Switch(Kind kind, GLuint texture, const GlTexture* owner, BlendMode blend, bool nearest) {
   Flush();
   kind_ = kind;
   texture_ = texture;
   owner_ = owner;
   blend_ = blend;
+  nearest_ = nearest;
 }
 
 void GlBatch::SetBlend(BlendMode blend) {
@@ -80,6 +83,7 @@ void GlBatch::Flush() {
     gl_.BindTexture(GL_TEXTURE_2D, texture_);
     boundTexture_ = texture_;
   }
+  if (owner_ != nullptr) owner_->Sample(nearest_);
   SetBlend(blend_);
   if (ringOffset_ + count_ > kRingVertices) {
     gl_.BufferData(GL_ARRAY_BUFFER, kRingVertices * sizeof(GlVertex), nullptr, GL_STREAM_DRAW);

@@ -33,11 +33,13 @@ class GlBatch {
 
   // Room for count vertices (whole quads, triangles or lines, at most a chunk), after sending what is pending when it differs or the chunk is full. owner
   // is only remembered for Uses.
+  // nearest: the run samples the nearest texel (where it gives the same pixels as linear
+  // filtering, and costs the rasteriser less).
   GlVertex* Reserve(Kind kind, GLuint texture, const GlTexture* owner, BlendMode blend,
-                    size_t count) {
+                    size_t count, bool nearest = false) {
     if (count_ + count > kChunkVertices || texture != texture_ || blend != blend_ ||
-        kind != kind_) {
-      Switch(kind, texture, owner, blend);
+        kind != kind_ || nearest != nearest_) {
+      Switch(kind, texture, owner, blend, nearest);
     }
     GlVertex* at = staging_.data() + count_;
     count_ += count;
@@ -57,7 +59,7 @@ class GlBatch {
   static constexpr size_t kChunkVertices = kChunkQuads * 4;
 
  private:
-  void Switch(Kind kind, GLuint texture, const GlTexture* owner, BlendMode blend);
+  void Switch(Kind kind, GLuint texture, const GlTexture* owner, BlendMode blend, bool nearest);
   void SetBlend(BlendMode blend);
 
   const GlFunctions& gl_;
@@ -72,6 +74,7 @@ class GlBatch {
   GLuint texture_ = 0;
   const GlTexture* owner_ = nullptr;
   BlendMode blend_ = BlendMode::Normal;
+  bool nearest_ = false;
   GLuint boundTexture_ = 0;
   bool blendKnown_ = false;
   BlendMode boundBlend_ = BlendMode::Normal;

@@ -294,8 +294,9 @@ void GlDisplay::Clear(uint32_t argb) {
   gl_.Clear(GL_COLOR_BUFFER_BIT);  // the scissor keeps it inside the clip
 }
 
-void GlDisplay::AddQuad(const GlTexture& texture, BlendMode blend, const QuadCorners& c, uint32_t argb) {
-  GlVertex* v = renderer_->Batch.Reserve(GlBatch::Kind::Quads, texture.Name(), &texture, blend, 4);
+void GlDisplay::AddQuad(const GlTexture& texture, BlendMode blend, const QuadCorners& c, uint32_t argb,
+                        bool nearest) {
+  GlVertex* v = renderer_->Batch.Reserve(GlBatch::Kind::Quads, texture.Name(), &texture, blend, 4, nearest);
   for (size_t i = 0; i < 4; ++i) v[i] = GlVertex{c.X[i], c.Y[i], c.U[i], c.V[i], argb};
 }
 
@@ -304,7 +305,7 @@ void GlDisplay::Draw(const QuadDraw& draw) {
   if (!Drawable()) return;
   const GlTexture* own = Live(draw.Texture);
   if (own == nullptr) return;
-  AddQuad(*own, draw.Blend, CornersOf(draw, own->Width(), own->Height()), draw.Color);
+  AddQuad(*own, draw.Blend, CornersOf(draw, own->Width(), own->Height()), draw.Color, PixelExact(draw));
 }
 
 void GlDisplay::Draw(const AffineDraw& draw) {
@@ -312,7 +313,7 @@ void GlDisplay::Draw(const AffineDraw& draw) {
   if (!Drawable()) return;
   const GlTexture* own = Live(draw.Texture);
   if (own == nullptr) return;
-  AddQuad(*own, draw.Blend, CornersOf(draw, own->Width(), own->Height()), draw.Color);
+  AddQuad(*own, draw.Blend, CornersOf(draw, own->Width(), own->Height()), draw.Color, PixelExact(draw));
 }
 
 void GlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
@@ -396,9 +397,7 @@ void GlDisplay::PresentPass() {
   gl_.Uniform1f(renderer_->Present.Gamma, presentedGamma_);
   BindTexture(*renderer_->Frame);
   // Whole multiples stay crisp; any other scale is smoothed.
-  const GLint filter = box.WholeScale ? GL_NEAREST : GL_LINEAR;
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  renderer_->Frame->Sample(box.WholeScale);
   gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   gl_.Enable(GL_BLEND);
   gl_.UseProgram(renderer_->Sprite.Program.Name());

@@ -104,7 +104,7 @@ class GlDisplay final : public Display {
   RecordedDraw& Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend);
   bool Drawable() const { return renderer_ != nullptr && !clipEmpty_; }
   void AddQuad(const GlTexture& texture, BlendMode blend, const QuadCorners& corners,
-               uint32_t argb);
+               uint32_t argb, bool nearest = false);
 
   SdlVideo video_;
   DisplayConfig config_;

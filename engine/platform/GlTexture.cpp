@@ -48,4 +48,12 @@ void GlTexture::Upload(const Image& image) const {
                            GL_UNSIGNED_INT_8_8_8_8_REV, image.Pixels().data());
 }
 
+void GlTexture::Sample(bool nearest) const {
+  if (nearest == nearest_) return;
+  const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+  life_->Gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  life_->Gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  nearest_ = nearest;
+}
+
 }  // namespace kwz::platform

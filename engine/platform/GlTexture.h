@@ -44,6 +44,9 @@ class GlTexture final : public GpuTexture {
   GLuint Framebuffer() const { return framebuffer_.Name(); }
   // Replaces every pixel; the texture must be bound on the active unit.
   void Upload(const Image& image) const;
+  // Samples the nearest texel or filters linearly; the texture must be bound on the
+  // active unit. Only a change reaches GL.
+  void Sample(bool nearest) const;
 
  private:
   std::shared_ptr<GlLife> life_;
@@ -52,6 +55,7 @@ class GlTexture final : public GpuTexture {
   Kind kind_;
   int32_t width_;
   int32_t height_;
+  mutable bool nearest_ = false;
 };
 
 }  // namespace kwz::platform
