@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "Lib.h"
-#include "Pak.h"
+#include <kwz210/Lib.h>
+#include <kwz210/Pak.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 

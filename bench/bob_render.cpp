@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Bob.h"
+#include <kwz210/Bob.h>
 #include "QuadSequence.h"
 #include "core/EngineState.h"
 #include "core/Globals.h"

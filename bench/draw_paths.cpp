@@ -37,11 +37,11 @@
 
 #include "QuadSequence.h"
 #include "AllocationCounter.h"
-#include "Bob.h"
-#include "KwazelEngine.h"
-#include "Scene.h"
-#include "Sprite.h"
-#include "Texture.h"
+#include <kwz210/Bob.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Sprite.h>
+#include <kwz210/Texture.h>
 #include "core/EngineState.h"
 #include "platform/Display.h"
 #include "platform/Image.h"

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "../tests/support/RecordingNull.h"
-#include "ClassFactory.h"
-#include "Clock.h"
+#include <kwz210/ClassFactory.h>
+#include <kwz210/Clock.h>
 #include "Game.h"
 #include "GameMouse.h"
-#include "KwazelEngine.h"
+#include <kwz210/KwazelEngine.h>
 #include "PlayState.h"
 #include "SoundCache.h"
 #include "SpriteList.h"

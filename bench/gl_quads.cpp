@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "Bob.h"
+#include <kwz210/Bob.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/TextureSetup.h"

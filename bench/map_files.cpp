@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Map.h"
+#include <kwz210/Map.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "maps/MapState.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Map.h"
+#include <kwz210/Map.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "NullDisplayState.h"
-#include "SpritePFX.h"
+#include <kwz210/SpritePFX.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"

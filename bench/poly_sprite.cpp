@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "../tests/support/RecordingNull.h"
-#include "PolySprite.h"
+#include <kwz210/PolySprite.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "core/TextureSetup.h"

@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "Clock.h"
-#include "KwazelEngine.h"
-#include "Scene.h"
+#include <kwz210/Clock.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Scene.h>
 
 namespace {
 

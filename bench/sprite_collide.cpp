@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "Sprite.h"
-#include "SpriteCollide.h"
-#include "Zone.h"
+#include <kwz210/Sprite.h>
+#include <kwz210/SpriteCollide.h>
+#include <kwz210/Zone.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "sprites/SpriteRecords.h"

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "NullDisplayState.h"
-#include "Sprite.h"
-#include "SpriteAnimate.h"
-#include "SpriteEngine.h"
+#include <kwz210/Sprite.h>
+#include <kwz210/SpriteAnimate.h>
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "Sprite.h"
-#include "SpriteAnimate.h"
-#include "SpriteEngine.h"
+#include <kwz210/Sprite.h>
+#include <kwz210/SpriteAnimate.h>
+#include <kwz210/SpriteEngine.h>
 #include "AllocationCounter.h"
 #include "core/EngineState.h"
 #include "core/Services.h"

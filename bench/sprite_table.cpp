@@ -9,7 +9,7 @@
 #include <new>
 #include <random>
 
-#include "Sprite.h"
+#include <kwz210/Sprite.h>
 #include "AllocationCounter.h"
 #include "core/EngineState.h"
 #include "core/Services.h"

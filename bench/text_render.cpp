@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../tests/support/RecordingNull.h"
-#include "Text.h"
+#include <kwz210/Text.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "platform/FontCache.h"

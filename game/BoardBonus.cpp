@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <set>
 
-#include "ClassFactory.h"
-#include "Clock.h"
+#include <kwz210/ClassFactory.h>
+#include <kwz210/Clock.h>
 #include "Game.h"
-#include "KwazelEngine.h"
-#include "Lib.h"
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Lib.h>
 #include "NextOrb.h"
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "BoardState.h"
 #include "Scores.h"
 #include "SpriteList.h"
-#include "Text.h"
+#include <kwz210/Text.h>
 #include "TextureCache.h"
 
 namespace vantorel {

@@ -2,12 +2,12 @@
 // the Mossling's walk and animation, the Exit and Restart buttons.
 #include <algorithm>
 
-#include "Clock.h"
+#include <kwz210/Clock.h>
 #include "Game.h"
 #include "GameMouse.h"
-#include "KwazelEngine.h"
-#include "Mouse.h"
-#include "Numbers.h"
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Mouse.h>
+#include <kwz210/Numbers.h>
 #include "Button.h"
 #include "BoardState.h"
 #include "SpriteList.h"

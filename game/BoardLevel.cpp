@@ -3,14 +3,14 @@
 #include <chrono>
 #include <ctime>
 
-#include "ClassFactory.h"
-#include "Clock.h"
+#include <kwz210/ClassFactory.h>
+#include <kwz210/Clock.h>
 #include "Game.h"
-#include "KwazelEngine.h"
+#include <kwz210/KwazelEngine.h>
 #include "LevelFile.h"
-#include "Lib.h"
+#include <kwz210/Lib.h>
 #include "MessagePanel.h"
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "BoardState.h"
 #include "SpriteList.h"
 #include "TextureCache.h"

@@ -2,11 +2,11 @@
 // burning and scoring, the board's part of a frame, and the board images' scroll.
 #include <algorithm>
 
-#include "Clock.h"
-#include "Error.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Error.h>
 #include "Game.h"
 #include "MatchSearch.h"
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "BoardState.h"
 #include "Scores.h"
 #include "SpriteList.h"

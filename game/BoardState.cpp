@@ -1,17 +1,17 @@
 #include "BoardState.h"
 
-#include "ClassFactory.h"
-#include "Clock.h"
+#include <kwz210/ClassFactory.h>
+#include <kwz210/Clock.h>
 #include "Game.h"
 #include "GameMouse.h"
-#include "KwazelEngine.h"
+#include <kwz210/KwazelEngine.h>
 #include "MessagePanel.h"
 #include "Button.h"
 #include "Scores.h"
-#include "Sound.h"
+#include <kwz210/Sound.h>
 #include "SoundCache.h"
 #include "SpriteList.h"
-#include "Text.h"
+#include <kwz210/Text.h>
 #include "TextureCache.h"
 
 namespace vantorel {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "BaseState.h"
-#include "Bob.h"
-#include "Object.h"
+#include <kwz210/Bob.h>
+#include <kwz210/Object.h>
 #include "OrbList.h"
 
 namespace vantorel {

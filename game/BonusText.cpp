@@ -1,10 +1,10 @@
 #include "BonusText.h"
 
-#include "Clock.h"
+#include <kwz210/Clock.h>
 #include "Game.h"
-#include "KwazelEngine.h"
-#include "Numbers.h"
-#include "Text.h"
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/Text.h>
 
 namespace vantorel {
 

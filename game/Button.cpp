@@ -1,12 +1,12 @@
 #include "Button.h"
 
-#include "Clock.h"
-#include "Error.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Error.h>
 #include "Game.h"
 #include "GameMouse.h"
-#include "KwazelEngine.h"
-#include "Numbers.h"
-#include "Text.h"
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/Text.h>
 
 namespace vantorel {
 

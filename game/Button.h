@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "Bob.h"
-#include "Object.h"
+#include <kwz210/Bob.h>
+#include <kwz210/Object.h>
 
 namespace vantorel {
 

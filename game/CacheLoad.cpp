@@ -1,6 +1,6 @@
 #include "CacheLoad.h"
 
-#include "Error.h"
+#include <kwz210/Error.h>
 
 namespace vantorel {
 

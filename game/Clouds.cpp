@@ -1,6 +1,6 @@
 #include "Clouds.h"
 
-#include "ClassFactory.h"
+#include <kwz210/ClassFactory.h>
 #include "Game.h"
 #include "TextureCache.h"
 

@@ -3,8 +3,8 @@
 // as a 2 x 2 grid of tiles whose contents drift with wrap-around.
 #include <cstdint>
 
-#include "Bob.h"
-#include "Object.h"
+#include <kwz210/Bob.h>
+#include <kwz210/Object.h>
 
 namespace vantorel {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 
 namespace vantorel {
 

@@ -1,15 +1,15 @@
 #include "ExitSplash.h"
 
-#include "Clock.h"
-#include "Device.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Device.h>
 #include "EndSignals.h"
 #include "Game.h"
-#include "HostWindow.h"
-#include "KwazelEngine.h"
-#include "Numbers.h"
-#include "Scene.h"
-#include "Text.h"
-#include "Texture.h"
+#include <kwz210/HostWindow.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Text.h>
+#include <kwz210/Texture.h>
 
 namespace vantorel {
 

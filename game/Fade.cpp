@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ClassFactory.h"
-#include "Clock.h"
+#include <kwz210/ClassFactory.h>
+#include <kwz210/Clock.h>
 #include "Game.h"
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "TextureCache.h"
 
 namespace vantorel {

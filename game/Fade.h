@@ -5,8 +5,8 @@
 #include <functional>
 #include <utility>
 
-#include "Bob.h"
-#include "Object.h"
+#include <kwz210/Bob.h>
+#include <kwz210/Object.h>
 
 namespace vantorel {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "ErrorLog.h"
-#include "HostWindow.h"
+#include <kwz210/HostWindow.h>
 #include "Media.h"
-#include "Object.h"
+#include <kwz210/Object.h>
 
 namespace kwz {
 class KwazelEngine;

@@ -1,11 +1,11 @@
 #include "GameMouse.h"
 
-#include "ClassFactory.h"
+#include <kwz210/ClassFactory.h>
 #include "Game.h"
-#include "HostWindow.h"
-#include "KwazelEngine.h"
-#include "Lib.h"
-#include "Mouse.h"
+#include <kwz210/HostWindow.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Lib.h>
+#include <kwz210/Mouse.h>
 #include "TextureCache.h"
 
 namespace vantorel {

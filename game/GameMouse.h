@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "Bob.h"
-#include "Object.h"
+#include <kwz210/Bob.h>
+#include <kwz210/Object.h>
 
 namespace vantorel {
 

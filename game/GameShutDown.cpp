@@ -5,11 +5,11 @@
 
 #include "BaseState.h"
 #include "EndSignals.h"
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "ExitSplash.h"
 #include "Game.h"
 #include "GameMouse.h"
-#include "KwazelEngine.h"
+#include <kwz210/KwazelEngine.h>
 #include "SoundCache.h"
 #include "SpriteList.h"
 #include "TextureCache.h"

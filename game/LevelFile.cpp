@@ -5,7 +5,7 @@
 #include <fstream>
 #include <limits>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "TextCase.h"
 
 namespace vantorel {

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "ClassFactory.h"
+#include <kwz210/ClassFactory.h>
 #include "Game.h"
-#include "KwazelEngine.h"
+#include <kwz210/KwazelEngine.h>
 #include "LevelFile.h"
-#include "Lib.h"
-#include "Text.h"
+#include <kwz210/Lib.h>
+#include <kwz210/Text.h>
 #include "TextureCache.h"
 
 namespace vantorel {

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "ClassFactory.h"
-#include "Clock.h"
+#include <kwz210/ClassFactory.h>
+#include <kwz210/Clock.h>
 #include "Game.h"
-#include "KwazelEngine.h"
-#include "Lib.h"
-#include "Numbers.h"
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Lib.h>
+#include <kwz210/Numbers.h>
 #include "SpriteList.h"
 #include "TextureCache.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Bob.h"
-#include "Object.h"
+#include <kwz210/Bob.h>
+#include <kwz210/Object.h>
 
 namespace vantorel {
 

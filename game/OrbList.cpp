@@ -1,6 +1,6 @@
 #include "OrbList.h"
 
-#include "Error.h"
+#include <kwz210/Error.h>
 
 namespace vantorel {
 

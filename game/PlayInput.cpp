@@ -2,15 +2,15 @@
 // initials entry after the game ends.
 #include <algorithm>
 
-#include "Clock.h"
-#include "Error.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Error.h>
 #include "Game.h"
-#include "GamePad.h"
-#include "Key.h"
+#include <kwz210/GamePad.h>
+#include <kwz210/Key.h>
 #include "KeyCodes.h"
-#include "KwazelEngine.h"
-#include "Music.h"
-#include "Numbers.h"
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Music.h>
+#include <kwz210/Numbers.h>
 #include "PlayState.h"
 #include "Scores.h"
 

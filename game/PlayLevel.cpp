@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Clock.h"
+#include <kwz210/Clock.h>
 #include "Game.h"
-#include "KwazelEngine.h"
+#include <kwz210/KwazelEngine.h>
 #include "LevelFile.h"
-#include "Lib.h"
+#include <kwz210/Lib.h>
 #include "MessagePanel.h"
-#include "Music.h"
-#include "Numbers.h"
+#include <kwz210/Music.h>
+#include <kwz210/Numbers.h>
 #include "PlayState.h"
 #include "Scores.h"
 #include "SpriteList.h"

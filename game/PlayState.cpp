@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "BonusText.h"
-#include "Clock.h"
+#include <kwz210/Clock.h>
 #include "Clouds.h"
 #include "Game.h"
-#include "KwazelEngine.h"
-#include "Lib.h"
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Lib.h>
 #include "MatchSearch.h"
 #include "OrbList.h"
 #include "MessagePanel.h"
-#include "Music.h"
-#include "Numbers.h"
+#include <kwz210/Music.h>
+#include <kwz210/Numbers.h>
 #include "Scores.h"
-#include "Text.h"
+#include <kwz210/Text.h>
 
 namespace vantorel {
 

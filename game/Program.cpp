@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <exception>
 
-#include "ClassFactory.h"
+#include <kwz210/ClassFactory.h>
 #include "CommandLine.h"
-#include "Device.h"
+#include <kwz210/Device.h>
 #include "EndSignals.h"
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "Game.h"
-#include "HostWindow.h"
-#include "KwazelEngine.h"
+#include <kwz210/HostWindow.h>
+#include <kwz210/KwazelEngine.h>
 
 namespace vantorel {
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "Game.h"
-#include "KwazelEngine.h"
-#include "Lib.h"
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Lib.h>
 
 namespace vantorel {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <optional>
 
-#include "OwnFiles.h"
-#include "Numbers.h"
+#include <kwz210/OwnFiles.h>
+#include <kwz210/Numbers.h>
 
 namespace vantorel {
 

@@ -1,6 +1,6 @@
 #include "SpriteList.h"
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "TextCase.h"
 
 namespace vantorel {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Bob.h"
-#include "Object.h"
+#include <kwz210/Bob.h>
+#include <kwz210/Object.h>
 
 namespace vantorel {
 

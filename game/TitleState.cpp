@@ -2,21 +2,21 @@
 
 #include <string>
 
-#include "Bob.h"
+#include <kwz210/Bob.h>
 #include "Button.h"
-#include "ClassFactory.h"
-#include "Clock.h"
+#include <kwz210/ClassFactory.h>
+#include <kwz210/Clock.h>
 #include "Fade.h"
 #include "Game.h"
 #include "GameMouse.h"
-#include "GamePad.h"
-#include "Key.h"
-#include "KwazelEngine.h"
+#include <kwz210/GamePad.h>
+#include <kwz210/Key.h>
+#include <kwz210/KwazelEngine.h>
 #include "MessagePanel.h"
-#include "Mouse.h"
-#include "Music.h"
-#include "Numbers.h"
-#include "Sound.h"
+#include <kwz210/Mouse.h>
+#include <kwz210/Music.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/Sound.h>
 #include "SoundCache.h"
 #include "SpriteList.h"
 #include "TextureCache.h"

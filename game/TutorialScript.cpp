@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "Orb.h"
 
 namespace vantorel {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "Clock.h"
+#include <kwz210/Clock.h>
 #include "Game.h"
-#include "GamePad.h"
-#include "Key.h"
+#include <kwz210/GamePad.h>
+#include <kwz210/Key.h>
 #include "KeyCodes.h"
-#include "KwazelEngine.h"
+#include <kwz210/KwazelEngine.h>
 #include "LevelFile.h"
 #include "MessagePanel.h"
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "Scores.h"
 
 namespace vantorel {

@@ -1,6 +1,6 @@
 #include "core/AudioSetup.h"
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "core/EngineState.h"
 #include "core/Log.h"
 #include "platform/Mixer.h"

@@ -1,9 +1,9 @@
-#include "Bob.h"
+#include <kwz210/Bob.h>
 
 #include <cmath>
 
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/TextureDraw.h"
 

@@ -1,12 +1,12 @@
-#include "ClassFactory.h"
+#include <kwz210/ClassFactory.h>
 
 #include <array>
 #include <string>
 
-#include "Bob.h"
-#include "Error.h"
-#include "KwazelEngine.h"
-#include "Shape.h"
+#include <kwz210/Bob.h>
+#include <kwz210/Error.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Shape.h>
 
 namespace kwz {
 

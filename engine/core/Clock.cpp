@@ -1,11 +1,11 @@
-#include "Clock.h"
+#include <kwz210/Clock.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "platform/Events.h"
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
-#include "Error.h"
-#include "Lib.h"
-#include "Numbers.h"
+#include <kwz210/Error.h>
+#include <kwz210/Lib.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/FileNames.h"
 #include "core/Log.h"

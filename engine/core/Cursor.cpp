@@ -1,6 +1,6 @@
 // The engine-drawn mouse cursor: the first step of the frame end.
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/CursorAnimation.h"
 #include "core/EngineState.h"
 #include "core/InputSetup.h"

@@ -1,4 +1,4 @@
-#include "Device.h"
+#include <kwz210/Device.h>
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 // Device loss: noticing it, waiting until the device can be made again, and carrying the
 // textures across the rebuild. Sound and music stay; they are paused around it.
-#include "Scene.h"
+#include <kwz210/Scene.h>
 
 #include <exception>
 
-#include "Clock.h"
+#include <kwz210/Clock.h>
 #include "core/AudioSetup.h"
 #include "core/EngineRoot.h"
 #include "core/EngineState.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Clock.h"
-#include "Types.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Types.h>
 #include "core/DrawTables.h"
 #include "maps/BackgroundTables.h"
 #include "maps/MapState.h"

@@ -1,6 +1,6 @@
-#include "Error.h"
+#include <kwz210/Error.h>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 
 namespace kwz {
 

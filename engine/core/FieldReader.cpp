@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "platform/Paths.h"
 
 namespace kwz {

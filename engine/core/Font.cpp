@@ -1,10 +1,10 @@
-#include "Font.h"
+#include <kwz210/Font.h>
 
 #include <charconv>
 #include <vector>
 
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/AnsiText.h"
 #include "core/EngineState.h"
 #include "core/FieldReader.h"

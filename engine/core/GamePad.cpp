@@ -1,8 +1,8 @@
-#include "GamePad.h"
+#include <kwz210/GamePad.h>
 
 #include <array>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "core/EngineState.h"
 #include "platform/Input.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "Clock.h"
-#include "Numbers.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "platform/Paths.h"
 

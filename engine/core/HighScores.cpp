@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Error.h"
-#include "Lib.h"
+#include <kwz210/Error.h>
+#include <kwz210/Lib.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Log.h"

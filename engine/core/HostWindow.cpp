@@ -1,4 +1,4 @@
-#include "HostWindow.h"
+#include <kwz210/HostWindow.h>
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 
 namespace kwz::detail {
 

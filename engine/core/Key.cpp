@@ -1,10 +1,10 @@
-#include "Key.h"
+#include <kwz210/Key.h>
 
 #include <array>
 #include <string_view>
 
-#include "Clock.h"
-#include "Error.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Error.h>
 #include "core/AutoRepeat.h"
 #include "core/EngineState.h"
 #include "core/InputSetup.h"

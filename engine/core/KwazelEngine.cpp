@@ -1,11 +1,11 @@
-#include "KwazelEngine.h"
+#include <kwz210/KwazelEngine.h>
 
 #include <exception>
 
-#include "Clock.h"
-#include "Numbers.h"
-#include "Scene.h"
-#include "Timer.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Timer.h>
 #include "core/EngineRoot.h"
 #include "core/EngineState.h"
 #include "core/Globals.h"

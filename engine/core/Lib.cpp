@@ -1,4 +1,4 @@
-#include "Lib.h"
+#include <kwz210/Lib.h>
 
 #include <fnmatch.h>
 
@@ -8,9 +8,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "Clock.h"
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "core/EngineState.h"
 #include "core/Trapped.h"
 #include "platform/Paths.h"

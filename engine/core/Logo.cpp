@@ -8,10 +8,10 @@
 #include <system_error>
 #include <utility>
 
-#include "KwazelEngine.h"
-#include "Mouse.h"
-#include "Scene.h"
-#include "Texture.h"
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Mouse.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Texture.h>
 #include "core/EngineState.h"
 #include "core/Log.h"
 #include "core/LogoImage.h"

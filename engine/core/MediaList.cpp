@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "Error.h"
-#include "Font.h"
-#include "KwazelEngine.h"
-#include "Map.h"
-#include "Music.h"
-#include "Sound.h"
-#include "SpriteAnimate.h"
-#include "SpriteEngine.h"
-#include "Texture.h"
+#include <kwz210/Error.h>
+#include <kwz210/Font.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Map.h>
+#include <kwz210/Music.h>
+#include <kwz210/Sound.h>
+#include <kwz210/SpriteAnimate.h>
+#include <kwz210/SpriteEngine.h>
+#include <kwz210/Texture.h>
 #include "core/EngineState.h"
 #include "core/FieldReader.h"
 #include "core/Log.h"

@@ -1,9 +1,9 @@
-#include "Mouse.h"
+#include <kwz210/Mouse.h>
 
 #include <array>
 
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/AutoRepeat.h"
 #include "core/CursorAnimation.h"
 #include "core/EngineState.h"

@@ -1,5 +1,5 @@
 // The mouse's hit tests against the sprite table.
-#include "Mouse.h"
+#include <kwz210/Mouse.h>
 
 #include "core/EngineState.h"
 #include "core/Globals.h"

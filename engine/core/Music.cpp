@@ -1,10 +1,10 @@
-#include "Music.h"
+#include <kwz210/Music.h>
 
 #include <algorithm>
 
-#include "Clock.h"
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/AudioSetup.h"
 #include "core/EngineState.h"
 #include "core/Log.h"

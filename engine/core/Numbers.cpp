@@ -1,4 +1,4 @@
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 
 #include <charconv>
 #include <string>

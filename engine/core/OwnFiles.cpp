@@ -1,4 +1,4 @@
-#include "OwnFiles.h"
+#include <kwz210/OwnFiles.h>
 
 #include "platform/Paths.h"
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <limits>
 
-#include "Error.h"
-#include "Lib.h"
+#include <kwz210/Error.h>
+#include <kwz210/Lib.h>
 #include "core/EngineState.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"

@@ -1,4 +1,4 @@
-#include "Pak.h"
+#include <kwz210/Pak.h>
 
 #include <filesystem>
 #include <fstream>

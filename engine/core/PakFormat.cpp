@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "core/FileNames.h"
 
 namespace kwz::pak {

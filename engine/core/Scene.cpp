@@ -1,10 +1,10 @@
-#include "Scene.h"
+#include <kwz210/Scene.h>
 
 #include <cmath>
 
-#include "Clock.h"
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineRoot.h"
 #include "core/EngineState.h"
 #include "core/FrameSteps.h"

@@ -2,7 +2,7 @@
 #include <exception>
 #include <string>
 
-#include "Clock.h"
+#include <kwz210/Clock.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Log.h"

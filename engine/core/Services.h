@@ -3,7 +3,7 @@
 // library's own tools and tests.
 #include <memory>
 
-#include "Object.h"
+#include <kwz210/Object.h>
 
 namespace kwz::detail {
 

@@ -1,9 +1,9 @@
-#include "Sound.h"
+#include <kwz210/Sound.h>
 
 #include <algorithm>
 
-#include "Clock.h"
-#include "Error.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Error.h>
 #include "core/AudioSetup.h"
 #include "core/EngineState.h"
 #include "core/Log.h"

@@ -1,4 +1,4 @@
-#include "Text.h"
+#include <kwz210/Text.h>
 
 #include "core/TextDraw.h"
 

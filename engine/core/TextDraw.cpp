@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "platform/FontCache.h"
 

@@ -1,11 +1,11 @@
 // Texture slots: loading, making, saving and the size queries.
-#include "Texture.h"
+#include <kwz210/Texture.h>
 
 #include <algorithm>
 
-#include "Clock.h"
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/Log.h"
 #include "core/TextureDraw.h"

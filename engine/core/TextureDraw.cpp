@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 
 namespace kwz::draw {
 

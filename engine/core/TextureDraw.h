@@ -8,7 +8,7 @@
 #include <functional>
 #include <span>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "platform/Display.h"
 

@@ -1,9 +1,9 @@
-#include "TextureFx.h"
+#include <kwz210/TextureFx.h>
 
 #include <algorithm>
 
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/TextureDraw.h"
 

@@ -1,7 +1,7 @@
 // Texture drawing: the sprite family, drawing into a slot and copying between slots.
-#include "Error.h"
-#include "Numbers.h"
-#include "Texture.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/Texture.h>
 #include "core/EngineState.h"
 #include "core/TextureDraw.h"
 #include "platform/Display.h"

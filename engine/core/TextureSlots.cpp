@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "Clock.h"
-#include "Error.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Error.h>
 #include "core/EngineState.h"
 #include "core/Log.h"
 #include "core/TextureDraw.h"

@@ -1,10 +1,10 @@
-#include "Timer.h"
+#include <kwz210/Timer.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/TimerTable.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <optional>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 
 namespace kwz {
 

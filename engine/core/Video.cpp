@@ -1,13 +1,13 @@
-#include "Video.h"
+#include <kwz210/Video.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 
-#include "Clock.h"
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/InputSetup.h"
 #include "core/VideoPlacement.h"

@@ -1,8 +1,8 @@
-#include "BackDrop.h"
+#include <kwz210/BackDrop.h>
 
 #include <cmath>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/TextureDraw.h"
 

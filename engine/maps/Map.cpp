@@ -1,10 +1,10 @@
-#include "Map.h"
+#include <kwz210/Map.h>
 
 #include <limits>
 #include <string>
 #include <utility>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "maps/MapCells.h"
 #include "maps/MapState.h"

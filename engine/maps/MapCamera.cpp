@@ -1,7 +1,7 @@
 // The map camera: placed or moved, kept on the map, and following a sprite.
 #include <cmath>
 
-#include "Map.h"
+#include <kwz210/Map.h>
 #include "core/EngineState.h"
 #include "maps/MapCells.h"
 #include "maps/MapFollow.h"

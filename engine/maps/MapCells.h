@@ -3,7 +3,7 @@
 // every reach bounds-checked by the grids (error 9 outside them).
 #include <cstdint>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "maps/MapState.h"
 

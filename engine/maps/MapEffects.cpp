@@ -1,8 +1,8 @@
 // Tile effects: the setters and the step that the drawing members run for each tile.
 #include <cmath>
 
-#include "Map.h"
-#include "Numbers.h"
+#include <kwz210/Map.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "maps/MapCells.h"

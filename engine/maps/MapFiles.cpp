@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "Clock.h"
-#include "ClassFactory.h"
-#include "Error.h"
-#include "Map.h"
+#include <kwz210/Clock.h>
+#include <kwz210/ClassFactory.h>
+#include <kwz210/Error.h>
+#include <kwz210/Map.h>
 #include "core/EngineState.h"
 #include "core/FieldReader.h"
 #include "core/Log.h"

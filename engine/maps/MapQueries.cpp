@@ -2,7 +2,7 @@
 // may-move tests of boxes and sprites against ranges of tile numbers.
 #include <cmath>
 
-#include "Map.h"
+#include <kwz210/Map.h>
 #include "core/EngineState.h"
 #include "maps/MapCells.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Map.h"
+#include <kwz210/Map.h>
 #include "core/EngineState.h"
 #include "core/TextureDraw.h"
 #include "maps/MapCells.h"

@@ -1,4 +1,4 @@
-#include "Shape.h"
+#include <kwz210/Shape.h>
 
 #include <cmath>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "Starfield.h"
+#include <kwz210/Starfield.h>
 
 #include <climits>
 #include <cmath>
 
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/TextureDraw.h"

@@ -1,8 +1,8 @@
-#include "Tiler.h"
+#include <kwz210/Tiler.h>
 
 #include <cmath>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/TextureDraw.h"
 

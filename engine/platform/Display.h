@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Types.h"
+#include <kwz210/Types.h>
 #include "platform/Image.h"
 
 namespace kwz::platform {

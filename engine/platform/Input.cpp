@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "platform/PadDevice.h"
 #include "platform/SdlEvents.h"
 #include "platform/SdlSubsystem.h"

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/FieldReader.h"
 #include "core/Log.h"
 

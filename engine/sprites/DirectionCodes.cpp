@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 

@@ -1,7 +1,7 @@
 #include "sprites/EngineSteps.h"
 #include "sprites/SpriteSteps.h"
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "sprites/MoveEngines.h"
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 

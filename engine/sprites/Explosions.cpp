@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Error.h"
-#include "Numbers.h"
-#include "SpritePFX.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/SpritePFX.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/TextureDraw.h"

@@ -2,7 +2,7 @@
 // to a target coordinate (EngineParam3) on one axis, waits there Length ms, then leaves
 // under the reversed thrust until it is outside its range on that axis. EngineState is
 // the phase (0 arriving, 1 leaving) and EngineCounter the wait left.
-#include "SpriteEngine.h"
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"

@@ -2,8 +2,8 @@
 // repeat engines, and the point-seeking MoveToXY.
 #include <cmath>
 
-#include "Numbers.h"
-#include "SpriteEngine.h"
+#include <kwz210/Numbers.h>
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "sprites/DirectionCodes.h"

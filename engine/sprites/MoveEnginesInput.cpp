@@ -4,7 +4,7 @@
 // client collects with ButtonClicked.
 #include <cstddef>
 
-#include "SpriteEngine.h"
+#include <kwz210/SpriteEngine.h>
 #include "core/AudioSetup.h"
 #include "core/EngineState.h"
 #include "core/IndexedTable.h"

@@ -3,7 +3,7 @@
 // rotation (LatchRotate). The other sprite is read as it stands when this one is stepped.
 #include <cmath>
 
-#include "SpriteEngine.h"
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"

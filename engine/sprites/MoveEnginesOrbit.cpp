@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Numbers.h"
-#include "SpriteEngine.h"
+#include <kwz210/Numbers.h>
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"

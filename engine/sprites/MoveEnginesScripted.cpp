@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "SpriteEngine.h"
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"

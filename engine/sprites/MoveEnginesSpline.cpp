@@ -4,8 +4,8 @@
 // later changes only the segments the sprite reaches afterwards.
 #include <cmath>
 
-#include "Numbers.h"
-#include "SpriteEngine.h"
+#include <kwz210/Numbers.h>
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/IndexedTable.h"

@@ -1,8 +1,8 @@
 // The straight-line engine (code 1) and its three setters.
 #include <cmath>
 
-#include "Numbers.h"
-#include "SpriteEngine.h"
+#include <kwz210/Numbers.h>
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "sprites/DirectionCodes.h"

@@ -1,7 +1,7 @@
 // Engines under a constant acceleration, and the one-axis bouncing balls.
 #include <cmath>
 
-#include "SpriteEngine.h"
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"

@@ -4,7 +4,7 @@
 // aims at the centre of the target as it stands when the follower is stepped.
 #include <cmath>
 
-#include "SpriteEngine.h"
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "sprites/DirectionCodes.h"

@@ -4,8 +4,8 @@
 // swing in pixels, OrbitDir its sign and AnchorX or AnchorY the centre line.
 #include <cmath>
 
-#include "Numbers.h"
-#include "SpriteEngine.h"
+#include <kwz210/Numbers.h>
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"

@@ -1,4 +1,4 @@
-#include "PolySprite.h"
+#include <kwz210/PolySprite.h>
 
 #include <cmath>
 #include <string>

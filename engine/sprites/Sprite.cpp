@@ -1,4 +1,4 @@
-#include "Sprite.h"
+#include <kwz210/Sprite.h>
 
 #include <algorithm>
 #include <cmath>

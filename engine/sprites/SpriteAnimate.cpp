@@ -1,9 +1,9 @@
-#include "SpriteAnimate.h"
+#include <kwz210/SpriteAnimate.h>
 
 #include <algorithm>
 
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/FieldReader.h"
 #include "sprites/AnimationParameters.h"

@@ -1,4 +1,4 @@
-#include "SpriteAnimateDefine.h"
+#include <kwz210/SpriteAnimateDefine.h>
 
 #include "core/EngineState.h"
 #include "sprites/AnimationParameters.h"

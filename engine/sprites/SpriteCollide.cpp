@@ -1,4 +1,4 @@
-#include "SpriteCollide.h"
+#include <kwz210/SpriteCollide.h>
 
 #include <string>
 

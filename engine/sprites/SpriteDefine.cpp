@@ -1,8 +1,8 @@
-#include "SpriteDefine.h"
+#include <kwz210/SpriteDefine.h>
 
 #include <utility>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "sprites/SpriteRecords.h"
 #include "sprites/SpriteTables.h"

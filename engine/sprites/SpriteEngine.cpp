@@ -1,10 +1,10 @@
-#include "SpriteEngine.h"
+#include <kwz210/SpriteEngine.h>
 
 #include <cmath>
 #include <limits>
 
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/FieldReader.h"
 #include "core/Log.h"

@@ -1,9 +1,9 @@
 // The members of SpriteEngine that set a sprite's property timers and its shake.
 #include <algorithm>
 
-#include "Error.h"
-#include "Numbers.h"
-#include "SpriteEngine.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 
 namespace kwz {

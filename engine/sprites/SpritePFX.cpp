@@ -1,10 +1,10 @@
-#include "SpritePFX.h"
+#include <kwz210/SpritePFX.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "Error.h"
-#include "Numbers.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "sprites/ParticleSteps.h"
 

@@ -1,5 +1,5 @@
 // The particle step and draw of one sprite's emitter.
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/TextureDraw.h"

@@ -1,5 +1,5 @@
 // The sprite frame passes: the per-frame update and drawing of every sprite.
-#include "Sprite.h"
+#include <kwz210/Sprite.h>
 #include "core/EngineState.h"
 #include "core/TextureDraw.h"
 #include "sprites/EngineSteps.h"

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 
-#include "Numbers.h"
-#include "Sprite.h"
+#include <kwz210/Numbers.h>
+#include <kwz210/Sprite.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "sprites/DirectionCodes.h"

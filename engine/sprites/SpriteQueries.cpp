@@ -1,6 +1,6 @@
 // Moving sprites by a step, finding free and random sprites, measuring between two
 // sprites, counting and switching every sprite off.
-#include "Sprite.h"
+#include <kwz210/Sprite.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "sprites/SpriteRecords.h"

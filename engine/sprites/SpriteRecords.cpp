@@ -1,6 +1,6 @@
 #include "sprites/SpriteRecords.h"
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "core/EngineState.h"
 #include "platform/AsciiCase.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Bool16.h"
-#include "Types.h"
+#include <kwz210/Types.h>
 #include "core/IndexedTable.h"
 #include "sprites/EffectTables.h"
 

@@ -1,4 +1,4 @@
-#include "Zone.h"
+#include <kwz210/Zone.h>
 
 #include <string>
 #include <utility>

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Sprite.h"
-#include "SpriteAnimate.h"
-#include "SpriteAnimateDefine.h"
+#include <kwz210/Sprite.h>
+#include <kwz210/SpriteAnimate.h>
+#include <kwz210/SpriteAnimateDefine.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"

@@ -1,6 +1,6 @@
 // Backdrops: the grid of texture cells placed by corner or centre, scaled and slanted,
 // the slots it walks, colours and blending.
-#include "BackDrop.h"
+#include <kwz210/BackDrop.h>
 #include "engine/MapDrawFixture.h"
 
 namespace kwz {

@@ -1,6 +1,6 @@
 // Bob quads: derived geometry, mirror and flip, colour, rotation and movement.
-#include "Bob.h"
-#include "Error.h"
+#include <kwz210/Bob.h>
+#include <kwz210/Error.h>
 #include "core/TextureSetup.h"
 #include "engine/RaisedError.h"
 #include "engine/TextureFixture.h"

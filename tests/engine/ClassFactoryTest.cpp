@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "Bob.h"
-#include "ClassFactory.h"
-#include "KwazelEngine.h"
-#include "Scene.h"
-#include "Shape.h"
+#include <kwz210/Bob.h>
+#include <kwz210/ClassFactory.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Shape.h>
 
 namespace kwz {
 namespace {

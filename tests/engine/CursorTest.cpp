@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "Error.h"
-#include "Clock.h"
-#include "Mouse.h"
-#include "Scene.h"
+#include <kwz210/Error.h>
+#include <kwz210/Clock.h>
+#include <kwz210/Mouse.h>
+#include <kwz210/Scene.h>
 #include "core/EngineState.h"
 #include "core/InputSetup.h"
 #include "core/Services.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "Sprite.h"
+#include <kwz210/Sprite.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 

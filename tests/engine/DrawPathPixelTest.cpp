@@ -6,9 +6,9 @@
 #include <functional>
 #include <iterator>
 
-#include "Bob.h"
-#include "Sprite.h"
-#include "Texture.h"
+#include <kwz210/Bob.h>
+#include <kwz210/Sprite.h>
+#include <kwz210/Texture.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "SpritePFX.h"
+#include <kwz210/SpritePFX.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <functional>
 
-#include "Clock.h"
-#include "Device.h"
-#include "KwazelEngine.h"
-#include "Numbers.h"
-#include "Scene.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Device.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/Scene.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "platform/Display.h"

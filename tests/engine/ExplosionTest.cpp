@@ -2,7 +2,7 @@
 // draws of their nodes.
 #include <gtest/gtest.h>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "engine/EffectsFixture.h"
 
 namespace kwz::test {

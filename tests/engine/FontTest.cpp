@@ -1,6 +1,6 @@
 // Bitmap fonts: reading font files, drawing, copying and measuring text.
-#include "Error.h"
-#include "Font.h"
+#include <kwz210/Error.h>
+#include <kwz210/Font.h>
 #include "core/AnsiText.h"
 #include "core/Services.h"
 #include "core/TextureSetup.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <set>
 
-#include "Clock.h"
-#include "Error.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Error.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "support/TestSupport.h"

@@ -1,15 +1,15 @@
 // The program's window on a running engine: its title, its icon and its place come back
 // after a device restore, which makes the window anew.
-#include "HostWindow.h"
+#include <kwz210/HostWindow.h>
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include "Clock.h"
-#include "KwazelEngine.h"
-#include "Scene.h"
-#include "Texture.h"
+#include <kwz210/Clock.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Texture.h>
 #include "core/EngineState.h"
 #include "platform/Events.h"
 #include "platform/ImageCodec.h"

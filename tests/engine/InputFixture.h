@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "Clock.h"
+#include <kwz210/Clock.h>
 #include "core/EngineState.h"
 #include "core/InputSetup.h"
 #include "platform/Input.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "Error.h"
-#include "Key.h"
+#include <kwz210/Error.h>
+#include <kwz210/Key.h>
 #include "core/Services.h"
 #include "RaisedError.h"
 #include "InputFixture.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "Lib.h"
-#include "Pak.h"
+#include <kwz210/Lib.h>
+#include <kwz210/Pak.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"

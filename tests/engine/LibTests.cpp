@@ -2,7 +2,7 @@
 #include <cmath>
 #include <set>
 
-#include "Clock.h"
+#include <kwz210/Clock.h>
 #include "LibFixture.h"
 #include "platform/Cursor.h"
 

@@ -2,8 +2,8 @@
 
 #include <regex>
 
-#include "Error.h"
-#include "KwazelEngine.h"
+#include <kwz210/Error.h>
+#include <kwz210/KwazelEngine.h>
 #include "core/EngineState.h"
 #include "core/Log.h"
 #include "support/TestSupport.h"

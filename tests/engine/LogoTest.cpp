@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "Clock.h"
-#include "KwazelEngine.h"
-#include "Mouse.h"
-#include "Numbers.h"
-#include "Scene.h"
-#include "Texture.h"
+#include <kwz210/Clock.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Mouse.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Texture.h>
 #include "TextureFixture.h"
 #include "platform/ImageCodec.h"
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "Clock.h"
-#include "Map.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Map.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Map.h"
+#include <kwz210/Map.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "engine/TextureFixture.h"

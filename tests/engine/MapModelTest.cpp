@@ -4,7 +4,7 @@
 #include <climits>
 #include <vector>
 
-#include "Map.h"
+#include <kwz210/Map.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"

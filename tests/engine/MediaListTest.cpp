@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "Font.h"
-#include "KwazelEngine.h"
-#include "Map.h"
-#include "Music.h"
-#include "Sound.h"
-#include "SpriteAnimate.h"
-#include "SpriteEngine.h"
-#include "Texture.h"
+#include <kwz210/Font.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Map.h>
+#include <kwz210/Music.h>
+#include <kwz210/Sound.h>
+#include <kwz210/SpriteAnimate.h>
+#include <kwz210/SpriteEngine.h>
+#include <kwz210/Texture.h>
 #include "core/AudioSetup.h"
 #include "core/Services.h"
 #include "engine/TextureFixture.h"

@@ -2,8 +2,8 @@
 // camera and view offset, and the order of the search.
 #include <gtest/gtest.h>
 
-#include "Error.h"
-#include "Mouse.h"
+#include <kwz210/Error.h>
+#include <kwz210/Mouse.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "RaisedError.h"

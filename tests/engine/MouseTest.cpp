@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "Error.h"
-#include "Mouse.h"
+#include <kwz210/Error.h>
+#include <kwz210/Mouse.h>
 #include "core/Services.h"
 #include "RaisedError.h"
 #include "InputFixture.h"

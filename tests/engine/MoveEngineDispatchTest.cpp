@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "Sprite.h"
-#include "SpriteEngine.h"
+#include <kwz210/Sprite.h>
+#include <kwz210/SpriteEngine.h>
 #include "core/Services.h"
 #include "engine/EffectsFixture.h"
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "SpriteEngine.h"
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"

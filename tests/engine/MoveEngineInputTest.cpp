@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Sound.h"
-#include "SpriteEngine.h"
+#include <kwz210/Sound.h>
+#include <kwz210/SpriteEngine.h>
 #include "core/AudioSetup.h"
 #include "core/Services.h"
 #include "engine/InputFixture.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Clock.h"
-#include "Music.h"
-#include "Numbers.h"
-#include "Scene.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Music.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/Scene.h>
 #include "core/AudioSetup.h"
 #include "core/EngineState.h"
 #include "core/Globals.h"

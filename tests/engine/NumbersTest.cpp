@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 
 namespace kwz {
 namespace {

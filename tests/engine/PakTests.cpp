@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "KwazelEngine.h"
+#include <kwz210/KwazelEngine.h>
 #include "LibFixture.h"
 #include "core/PakFormat.h"
 #include "support/MemoryCeiling.h"

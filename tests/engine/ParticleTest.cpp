@@ -2,7 +2,7 @@
 // built-in styles and the exact draws of the block.
 #include <gtest/gtest.h>
 
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "engine/EffectsFixture.h"
 #include "sprites/SpriteSteps.h"
 

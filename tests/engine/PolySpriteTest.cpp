@@ -3,7 +3,7 @@
 #include <functional>
 #include <limits>
 
-#include "PolySprite.h"
+#include <kwz210/PolySprite.h>
 #include "core/Services.h"
 #include "engine/RaisedError.h"
 #include "engine/MapDrawFixture.h"

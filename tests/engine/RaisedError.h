@@ -1,6 +1,6 @@
 #pragma once
 // The error number that a call raises, for tests of bad input.
-#include "Error.h"
+#include <kwz210/Error.h>
 
 namespace kwz::test {
 

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "Clock.h"
-#include "KwazelEngine.h"
-#include "Numbers.h"
-#include "Scene.h"
-#include "Texture.h"
+#include <kwz210/Clock.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Texture.h>
 #include "core/EngineState.h"
 #include "core/FrameSteps.h"
 #include "platform/Display.h"

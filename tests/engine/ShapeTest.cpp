@@ -2,7 +2,7 @@
 // their colours and texture coordinates, and the circle quality.
 #include <cmath>
 
-#include "Shape.h"
+#include <kwz210/Shape.h>
 #include "engine/MapDrawFixture.h"
 
 namespace kwz {

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "Sound.h"
+#include <kwz210/Sound.h>
 #include "core/AudioSetup.h"
 #include "core/EngineState.h"
 #include "core/Services.h"

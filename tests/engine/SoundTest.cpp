@@ -8,7 +8,7 @@
 #include <functional>
 #include <tuple>
 
-#include "Sound.h"
+#include <kwz210/Sound.h>
 #include "core/AudioSetup.h"
 #include "core/EngineState.h"
 #include "core/Services.h"

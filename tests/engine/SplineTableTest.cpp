@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SpriteEngine.h"
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"

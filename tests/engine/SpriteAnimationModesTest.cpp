@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "SpriteAnimate.h"
+#include <kwz210/SpriteAnimate.h>
 #include "core/Services.h"
 #include "engine/RaisedError.h"
 #include "engine/SpriteStepFixture.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Sprite.h"
-#include "SpriteCollide.h"
+#include <kwz210/Sprite.h>
+#include <kwz210/SpriteCollide.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"

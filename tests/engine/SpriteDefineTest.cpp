@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Sprite.h"
-#include "SpriteDefine.h"
+#include <kwz210/Sprite.h>
+#include <kwz210/SpriteDefine.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "Numbers.h"
-#include "Sprite.h"
-#include "SpriteAnimate.h"
-#include "SpriteEngine.h"
-#include "SpritePFX.h"
+#include <kwz210/Numbers.h>
+#include <kwz210/Sprite.h>
+#include <kwz210/SpriteAnimate.h>
+#include <kwz210/SpriteEngine.h>
+#include <kwz210/SpritePFX.h>
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "core/TextureDraw.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Sprite.h"
+#include <kwz210/Sprite.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"

@@ -3,7 +3,7 @@
 // animation table and Delta 10 ms.
 #include <gtest/gtest.h>
 
-#include "Sprite.h"
+#include <kwz210/Sprite.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "sprites/SpriteRecords.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "Sprite.h"
+#include <kwz210/Sprite.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "SpriteEngine.h"
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"

@@ -2,7 +2,7 @@
 // spins and draws them, and the accessors.
 #include <cmath>
 
-#include "Starfield.h"
+#include <kwz210/Starfield.h>
 #include "engine/MapDrawFixture.h"
 
 namespace kwz {

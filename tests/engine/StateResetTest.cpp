@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "Clock.h"
+#include <kwz210/Clock.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/StateReset.h"

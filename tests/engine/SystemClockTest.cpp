@@ -3,8 +3,8 @@
 
 #include <ctime>
 
-#include "Clock.h"
-#include "Numbers.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Numbers.h>
 
 namespace kwz {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "Error.h"
-#include "Numbers.h"
-#include "Clock.h"
-#include "Scene.h"
-#include "Text.h"
+#include <kwz210/Error.h>
+#include <kwz210/Numbers.h>
+#include <kwz210/Clock.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Text.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "core/TextDraw.h"

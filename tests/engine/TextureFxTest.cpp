@@ -1,6 +1,6 @@
 // Texture effects: oscillator styles, limits and the draws of a slot.
-#include "Error.h"
-#include "TextureFx.h"
+#include <kwz210/Error.h>
+#include <kwz210/TextureFx.h>
 #include "core/Services.h"
 #include "core/TextureSetup.h"
 #include "engine/RaisedError.h"

@@ -1,8 +1,8 @@
 // Texture slots: loading with colour keys, batches, blank textures, saving and queries.
 #include <filesystem>
 
-#include "Error.h"
-#include "Texture.h"
+#include <kwz210/Error.h>
+#include <kwz210/Texture.h>
 #include "core/Services.h"
 #include "core/TextureSetup.h"
 #include "engine/RaisedError.h"

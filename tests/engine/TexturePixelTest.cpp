@@ -1,9 +1,9 @@
 // Texture drawing on the software renderer: what the drawers put in the pixels.
 #include <filesystem>
 
-#include "Bob.h"
-#include "Font.h"
-#include "Texture.h"
+#include <kwz210/Bob.h>
+#include <kwz210/Font.h>
+#include <kwz210/Texture.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"

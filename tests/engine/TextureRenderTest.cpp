@@ -1,6 +1,6 @@
 // Texture drawing: the exact draw each member issues.
-#include "Error.h"
-#include "Texture.h"
+#include <kwz210/Error.h>
+#include <kwz210/Texture.h>
 #include "core/Services.h"
 #include "core/TextureDraw.h"
 #include "core/TextureSetup.h"

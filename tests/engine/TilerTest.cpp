@@ -1,6 +1,6 @@
 // Tilers: the grid of cells clipped to the destination, the scroll kept within a tile,
 // colours and blending.
-#include "Tiler.h"
+#include <kwz210/Tiler.h>
 #include "engine/MapDrawFixture.h"
 
 namespace kwz {

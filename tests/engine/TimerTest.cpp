@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "Clock.h"
-#include "Timer.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Timer.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "core/TimerTable.h"

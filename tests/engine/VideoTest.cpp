@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "Clock.h"
-#include "Video.h"
+#include <kwz210/Clock.h>
+#include <kwz210/Video.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "core/VideoPlacement.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "Sprite.h"
-#include "Zone.h"
+#include <kwz210/Sprite.h>
+#include <kwz210/Zone.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "core/Compression.h"
 
 using namespace kwz;

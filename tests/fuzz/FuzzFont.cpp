@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "Error.h"
-#include "Font.h"
+#include <kwz210/Error.h>
+#include <kwz210/Font.h>
 #include "FuzzFileSupport.h"
 #include "core/EngineState.h"
 #include "core/Services.h"

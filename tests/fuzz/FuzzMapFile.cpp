@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FuzzFileSupport.h"
-#include "Map.h"
+#include <kwz210/Map.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "maps/MapState.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FuzzFileSupport.h"
-#include "Map.h"
+#include <kwz210/Map.h>
 #include "core/AudioSetup.h"
 #include "core/EngineState.h"
 #include "platform/ImageCodec.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "core/FileNames.h"
 #include "core/PackedFiles.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzFileSupport.h"
-#include "Lib.h"
+#include <kwz210/Lib.h>
 #include "core/EngineState.h"
 #include "core/PackedFiles.h"
 #include "core/Services.h"

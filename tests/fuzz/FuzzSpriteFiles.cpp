@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzFileSupport.h"
-#include "SpriteAnimate.h"
-#include "SpriteEngine.h"
+#include <kwz210/SpriteAnimate.h>
+#include <kwz210/SpriteEngine.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 

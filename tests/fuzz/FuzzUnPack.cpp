@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzFileSupport.h"
-#include "Pak.h"
+#include <kwz210/Pak.h>
 #include "core/EngineState.h"
 #include "core/FileNames.h"
 #include "core/Services.h"

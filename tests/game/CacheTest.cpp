@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "SoundCache.h"
 #include "TextureCache.h"
 

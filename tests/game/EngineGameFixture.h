@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "ClassFactory.h"
-#include "Clock.h"
+#include <kwz210/ClassFactory.h>
+#include <kwz210/Clock.h>
 #include "BaseState.h"
 #include "Game.h"
 #include "GameMouse.h"
-#include "HostWindow.h"
-#include "KwazelEngine.h"
-#include "Scene.h"
-#include "Sound.h"
+#include <kwz210/HostWindow.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Sound.h>
 #include "SoundCache.h"
 #include "TextureCache.h"
 #include "core/EngineRoot.h"

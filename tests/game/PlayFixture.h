@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "ClassFactory.h"
+#include <kwz210/ClassFactory.h>
 #include "Clouds.h"
-#include "Clock.h"
+#include <kwz210/Clock.h>
 #include "Game.h"
 #include "GameMouse.h"
 #include "KeyCodes.h"
-#include "KwazelEngine.h"
-#include "Lib.h"
-#include "Music.h"
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Lib.h>
+#include <kwz210/Music.h>
 #include "Orb.h"
 #include "PlayState.h"
 #include "Scores.h"

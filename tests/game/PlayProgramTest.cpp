@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "BaseState.h"
-#include "ClassFactory.h"
-#include "Clock.h"
-#include "Device.h"
+#include <kwz210/ClassFactory.h>
+#include <kwz210/Clock.h>
+#include <kwz210/Device.h>
 #include "Game.h"
-#include "KwazelEngine.h"
+#include <kwz210/KwazelEngine.h>
 #include "PlayState.h"
 #include "Program.h"
 #include "Scores.h"

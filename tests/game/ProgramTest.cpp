@@ -9,10 +9,10 @@
 #include <map>
 
 #include "BaseState.h"
-#include "Clock.h"
+#include <kwz210/Clock.h>
 #include "EndSignals.h"
 #include "Game.h"
-#include "Numbers.h"
+#include <kwz210/Numbers.h>
 #include "Program.h"
 #include "TextureCache.h"
 #include "support/TestSupport.h"

@@ -13,7 +13,7 @@
 
 #include "EngineGameFixture.h"
 #include "KeyCodes.h"
-#include "Lib.h"
+#include <kwz210/Lib.h>
 #include "core/EngineState.h"
 #include "support/TestSupport.h"
 

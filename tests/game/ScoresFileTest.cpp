@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "ClassFactory.h"
+#include <kwz210/ClassFactory.h>
 #include "Game.h"
-#include "KwazelEngine.h"
-#include "Lib.h"
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Lib.h>
 #include "Scores.h"
 #include "core/EngineState.h"
 #include "support/TestSupport.h"

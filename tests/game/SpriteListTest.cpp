@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ClassFactory.h"
+#include <kwz210/ClassFactory.h>
 #include "engine/RaisedError.h"
 
 namespace vantorel {

@@ -8,7 +8,7 @@
 
 #include "EngineGameFixture.h"
 #include "FakeDesktop.h"
-#include "Music.h"
+#include <kwz210/Music.h>
 #include "SpriteList.h"
 #include "support/VirtualPad.h"
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "Error.h"
+#include <kwz210/Error.h>
 #include "Orb.h"
 #include "TutorialScript.h"
 

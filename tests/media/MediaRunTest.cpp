@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Media.h"
-#include "Pak.h"
+#include <kwz210/Pak.h>
 #include "core/EngineState.h"
 #include "core/Services.h"
 #include "media/MediaFiles.h"

@@ -4,14 +4,14 @@
 // drawers read.
 #include <memory>
 
-#include "Font.h"
-#include "KwazelEngine.h"
-#include "Map.h"
-#include "Music.h"
-#include "Sound.h"
-#include "SpriteAnimate.h"
-#include "SpriteEngine.h"
-#include "Texture.h"
+#include <kwz210/Font.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Map.h>
+#include <kwz210/Music.h>
+#include <kwz210/Sound.h>
+#include <kwz210/SpriteAnimate.h>
+#include <kwz210/SpriteEngine.h>
+#include <kwz210/Texture.h>
 #include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Services.h"

@@ -6,7 +6,7 @@
 
 #include "Media.h"
 
-#include "Pak.h"
+#include <kwz210/Pak.h>
 #include "core/Services.h"
 
 namespace media {

@@ -1,0 +1,37 @@
+#pragma once
+// The class factory and the registry of the engine's classes.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <typeinfo>
+
+#include <kwz210/Object.h>
+
+namespace kwz {
+
+inline constexpr int32_t VersionMajor = 2;
+inline constexpr int32_t VersionMinor = 1;
+inline constexpr int32_t VersionRevision = 0;
+
+struct ClassInfo {
+  std::string_view Name;           // "Scene"
+  std::string_view InterfaceName;  // "_Scene"
+  bool Creatable;                  // only KwazelEngine, Bob and Shape
+};
+
+// The 31 classes of the engine, in registration order.
+std::span<const ClassInfo> RegisteredClasses();
+
+namespace detail {
+std::shared_ptr<void> CreateObject(std::string_view className, const std::type_info& expected);
+}
+
+// Creates a new object of a creatable class by its name. Any other name raises error 429
+// ("ActiveX component can't create object"); a T that does not match the name raises 13.
+template <class T>
+Ref<T> CreateObject(std::string_view className) {
+  return Ref<T>(std::static_pointer_cast<T>(detail::CreateObject(className, typeid(T))));
+}
+
+}  // namespace kwz

@@ -1,0 +1,21 @@
+#pragma once
+// Video playback over the engine's screen: blocks until the video ends or is skipped.
+#include <cstdint>
+#include <string>
+
+#include <kwz210/Object.h>
+
+namespace kwz {
+
+class Video {
+ public:
+  explicit Video(ServiceKey) {}
+
+  // Plays MediaPath & FileNameOnly fitted into the screen with the aspect of VideoWidth
+  // x VideoHeight at ScreenScale percent, centred. Escape, Space or Return end it when
+  // CanSkip. True when it played to its end or was skipped; False when it cannot play.
+  bool Play(const std::string& FileNameOnly, bool Repeat = false, bool CanSkip = true, int32_t VideoWidth = 320,
+            int32_t VideoHeight = 240, int32_t ScreenScale = 100);
+};
+
+}  // namespace kwz
