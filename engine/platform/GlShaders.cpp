@@ -9,18 +9,20 @@ namespace {
 
 // The frame and every target keep their top row first in memory, like the images
 // uploaded into textures, so a pixel's row is its frame y and nothing is flipped until
-// the present pass.
+// the present pass. The window counts its rows from the bottom: a frame drawn straight
+// into it turns y over through the scale and origin.
 constexpr const char* kSpriteVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform vec2 u_scale;
+uniform vec2 u_origin;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
-  gl_Position = vec4(a_pos * u_scale - 1.0, 0.0, 1.0);
+  gl_Position = vec4(a_pos * u_scale + u_origin, 0.0, 1.0);
 }
 )";
 
@@ -87,6 +89,7 @@ GlSpriteProgram MakeSpriteProgram(const GlFunctions& gl) {
   GlSpriteProgram p;
   p.Program = Link(gl, kSpriteVertex, kSpriteFragment);
   p.Scale = gl.GetUniformLocation(p.Program.Name(), "u_scale");
+  p.Origin = gl.GetUniformLocation(p.Program.Name(), "u_origin");
   gl.UseProgram(p.Program.Name());
   gl.Uniform1i(gl.GetUniformLocation(p.Program.Name(), "u_texture"), 0);
   return p;
