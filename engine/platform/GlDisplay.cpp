@@ -186,15 +186,15 @@ void GlDisplay::BindTexture(const GlTexture& texture) {
 
 void GlDisplay::BindTarget() {
   MakeCurrent();
-  const bool window = target_ == nullptr && direct_;
-  const GlTexture& target = target_ != nullptr ? *target_ : *renderer_->Frame;
+  const bool frame = target_ == nullptr;
+  const GlTexture& target = frame ? *renderer_->Frame : *target_;
   const int32_t w = target.Width(), h = target.Height();
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, window ? 0 : target.Framebuffer());
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, frame && direct_ ? 0 : target.Framebuffer());
   gl_.Viewport(0, 0, w, h);
-  // The window's rows count from the bottom, so there y turns over.
+  // The frame's rows count from the bottom, as the window's do, so there y turns over.
   const float scaleY = 2.0f / static_cast<float>(h);
-  gl_.Uniform2f(renderer_->Sprite.Scale, 2.0f / static_cast<float>(w), window ? -scaleY : scaleY);
-  gl_.Uniform2f(renderer_->Sprite.Origin, -1.0f, window ? 1.0f : -1.0f);
+  gl_.Uniform2f(renderer_->Sprite.Scale, 2.0f / static_cast<float>(w), frame ? -scaleY : scaleY);
+  gl_.Uniform2f(renderer_->Sprite.Origin, -1.0f, frame ? 1.0f : -1.0f);
   clipEmpty_ = false;
   if (!clip_) {
     gl_.Disable(GL_SCISSOR_TEST);
@@ -205,8 +205,8 @@ void GlDisplay::BindTarget() {
   clipEmpty_ = right <= left || bottom <= top;
   gl_.Enable(GL_SCISSOR_TEST);
   // Targets keep their rows top first, so the clip's top is the scissor's first row;
-  // in the window it is the bottom's.
-  gl_.Scissor(left, window ? h - bottom : top, std::max(0, right - left), std::max(0, bottom - top));
+  // in the frame it is the bottom's.
+  gl_.Scissor(left, frame ? h - bottom : top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
 RecordedDraw& GlDisplay::Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend) {
@@ -270,30 +270,25 @@ Image GlDisplay::ReadPixels(const GpuTexture* texture) {
     }
   }
   renderer_->Batch.Flush();
-  // A frame drawn straight into the window is read from its back buffer, top row
-  // first, also after its present: OpenGL leaves the back buffer undefined after a swap,
-  // and of the drivers at hand Mesa's keeps it while reading the front gives black. So
-  // such a frame moves into the frame target, which keeps every frame from then on, and
-  // a caller that reads frames after presenting them relies on the driver only once.
-  const bool presentedStraight = texture == nullptr && presented_ && presentedStraight_;
+  // A frame drawn straight into the window is read from its back buffer, also after
+  // its present: OpenGL leaves the back buffer undefined after a swap, and of the
+  // drivers at hand Mesa's keeps it while reading the front gives black. So such a
+  // frame moves into the frame target, which keeps every frame from then on, and a
+  // caller that reads frames after presenting them relies on the driver only once.
+  if (texture == nullptr && presented_ && presentedStraight_) {
+    MoveFrameToTarget();
+    presentedStraight_ = false;
+    keepFrame_ = true;
+  }
   Image image;
-  if (presentedStraight || (texture == nullptr && direct_)) {
-    image = ReadWindow(config_.Width, config_.Height);
+  if (texture == nullptr) {
+    image = ReadBottomUp(direct_ ? 0 : own->Framebuffer(), config_.Width, config_.Height);
+    for (uint32_t& p : image.Pixels()) p |= 0xFF000000u;
   } else {
     image = Image(own->Width(), own->Height());
     gl_.BindFramebuffer(GL_FRAMEBUFFER, own->Framebuffer());
     gl_.ReadPixels(0, 0, image.Width(), image.Height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                    image.Pixels().data());
-  }
-  if (texture == nullptr) {
-    for (uint32_t& p : image.Pixels()) p |= 0xFF000000u;
-  }
-  if (presentedStraight) {
-    BindTexture(*renderer_->Frame);
-    renderer_->Frame->Upload(image);
-    presentedStraight_ = false;
-    keepFrame_ = true;
-    direct_ = false;
   }
   BindTarget();
   return image;
@@ -443,11 +438,7 @@ void GlDisplay::MoveFrameToTarget() {
   gl_.Clear(GL_COLOR_BUFFER_BIT);
   const int32_t w = std::min(outW, config_.Width), h = std::min(outH, config_.Height);
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  // The frame was drawn from the window's bottom row up; the target keeps it top first.
-  if (w > 0 && h > 0) {
-    gl_.BlitFramebuffer(0, 0, w, h, 0, config_.Height, w, config_.Height - h, GL_COLOR_BUFFER_BIT,
-                        GL_NEAREST);
-  }
+  if (w > 0 && h > 0) gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   direct_ = false;
 }
 
@@ -494,13 +485,13 @@ Image GlDisplay::ReadPresented() {
   // overwrites anyway. Otherwise the back buffer is read as the swap left it (see
   // ReadPixels), so right after the Present.
   if (!presentedStraight_ && !direct_) PresentPass();
-  Image image = ReadWindow(w, h);
+  Image image = ReadBottomUp(0, w, h);
   BindTarget();
   return image;
 }
 
-Image GlDisplay::ReadWindow(int32_t w, int32_t h) {
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+Image GlDisplay::ReadBottomUp(GLuint framebuffer, int32_t w, int32_t h) {
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   Image bottomUp(w, h);
   gl_.ReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.Pixels().data());
   Image image(w, h);

@@ -97,12 +97,14 @@ class GlDisplay final : public Display {
   // Draws the frame into the window's back buffer, scaled and with the gamma.
   void PresentPass();
   // Copies a frame drawn straight into the window into the frame target, which it
-  // needs after all (gamma set, window resized, or read after its present).
+  // needs after all (gamma set, window resized, or read after its present). Both keep
+  // their rows from the bottom, so the copy turns nothing over.
   void MoveFrameToTarget();
   // Whether a frame can go straight into a window of that size at that gamma.
   bool CanDrawStraight(int32_t outW, int32_t outH, float gamma) const;
-  // The lowest h rows, w wide, of the window's back buffer, top row first.
-  Image ReadWindow(int32_t w, int32_t h);
+  // The lowest h rows, w wide, of a framebuffer that keeps its rows from the bottom (the
+  // window's back buffer: 0, or the frame target), top row first.
+  Image ReadBottomUp(GLuint framebuffer, int32_t w, int32_t h);
   // Something was drawn into the frame: the frame is no longer the presented one.
   void FrameDrawn() {
     if (target_ == nullptr) presented_ = false;

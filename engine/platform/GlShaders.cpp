@@ -7,10 +7,10 @@ namespace kwz::platform {
 
 namespace {
 
-// The frame and every target keep their top row first in memory, like the images
-// uploaded into textures, so a pixel's row is its frame y and nothing is flipped until
-// the present pass. The window counts its rows from the bottom: a frame drawn straight
-// into it turns y over through the scale and origin.
+// Targets keep their top row first in memory, like the images uploaded into textures,
+// so a pixel's row is its y. The frame keeps its rows from the bottom, as the window
+// does, whether it is drawn straight into the window or into the frame target: y turns
+// over through the scale and origin, and both places rasterise the frame alike.
 constexpr const char* kSpriteVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
@@ -34,12 +34,13 @@ out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv) * v_color; }
 )";
 
-// Four vertices as a strip over the viewport, with the frame's top row at the top.
+// Four vertices as a strip over the viewport; the frame's rows and the window's both
+// count from the bottom.
 constexpr const char* kPresentVertex = R"(#version 330 core
 out vec2 v_uv;
 void main() {
   vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
-  v_uv = vec2(corner.x, 1.0 - corner.y);
+  v_uv = corner;
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
