@@ -12,7 +12,7 @@ enum GlAttribute : GLuint { kGlPosition = 0, kGlTexCoord = 1, kGlColor = 2 };
 struct GlSpriteProgram {
   GlObject Program;
   // Together they map the target's pixels to -1..1: 2 / its size (negative for y in
-  // the window, whose rows count from the bottom) and where pixel 0 lands.
+  // the frame, whose rows count from the bottom) and where pixel 0 lands.
   GLint Scale = -1;
   GLint Origin = -1;
 };
