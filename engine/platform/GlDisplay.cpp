@@ -89,6 +89,13 @@ bool GlDisplay::CreateRenderer(std::string& why) {
   }
   SDL_GL_SetSwapInterval(config_.Vsync ? 1 : 0);
   gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+  // Blends in a window of other depths would round otherwise than in the frame target.
+  int red = 0, green = 0, blue = 0, doubleBuffer = 0;
+  SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
+  SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
+  SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
+  SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffer);
+  windowHoldsFrame_ = red == 8 && green == 8 && blue == 8 && doubleBuffer == 1;
   try {
     life_ = std::make_shared<GlLife>();
     life_->Gl = &gl_;
@@ -110,10 +117,18 @@ bool GlDisplay::CreateRenderer(std::string& why) {
   renderer_->Batch.ForgetBindings();
   target_ = nullptr;
   clip_.reset();
-  BindTarget();
+  presented_ = presentedStraight_ = false;
+  // Both places a frame may go start black.
   SetClearColor(gl_, 0xFF000000);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, renderer_->Frame->Framebuffer());
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
   gl_.Clear(GL_COLOR_BUFFER_BIT);
   window_->Reapply(config_);
+  int outW = 0, outH = 0;
+  SDL_GL_GetDrawableSize(window_->get(), &outW, &outH);
+  direct_ = CanDrawStraight(outW, outH, 1.0f);
+  BindTarget();
   return true;
 }
 
@@ -171,11 +186,15 @@ void GlDisplay::BindTexture(const GlTexture& texture) {
 
 void GlDisplay::BindTarget() {
   MakeCurrent();
-  const GlTexture& target = target_ != nullptr ? *target_ : *renderer_->Frame;
+  const bool frame = target_ == nullptr;
+  const GlTexture& target = frame ? *renderer_->Frame : *target_;
   const int32_t w = target.Width(), h = target.Height();
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, target.Framebuffer());
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, frame && direct_ ? 0 : target.Framebuffer());
   gl_.Viewport(0, 0, w, h);
-  gl_.Uniform2f(renderer_->Sprite.Scale, 2.0f / static_cast<float>(w), 2.0f / static_cast<float>(h));
+  // The frame's rows count from the bottom, as the window's do, so there y turns over.
+  const float scaleY = 2.0f / static_cast<float>(h);
+  gl_.Uniform2f(renderer_->Sprite.Scale, 2.0f / static_cast<float>(w), frame ? -scaleY : scaleY);
+  gl_.Uniform2f(renderer_->Sprite.Origin, -1.0f, frame ? 1.0f : -1.0f);
   clipEmpty_ = false;
   if (!clip_) {
     gl_.Disable(GL_SCISSOR_TEST);
@@ -185,8 +204,9 @@ void GlDisplay::BindTarget() {
   const int32_t top = std::clamp(clip_->Top, 0, h), bottom = std::clamp(clip_->Bottom, 0, h);
   clipEmpty_ = right <= left || bottom <= top;
   gl_.Enable(GL_SCISSOR_TEST);
-  // Rows lie top first, so the clip's top is the scissor's first row.
-  gl_.Scissor(left, top, std::max(0, right - left), std::max(0, bottom - top));
+  // Targets keep their rows top first, so the clip's top is the scissor's first row;
+  // in the frame it is the bottom's.
+  gl_.Scissor(left, frame ? h - bottom : top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
 RecordedDraw& GlDisplay::Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend) {
@@ -250,14 +270,27 @@ Image GlDisplay::ReadPixels(const GpuTexture* texture) {
     }
   }
   renderer_->Batch.Flush();
-  Image image(own->Width(), own->Height());
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, own->Framebuffer());
-  gl_.ReadPixels(0, 0, image.Width(), image.Height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 image.Pixels().data());
-  BindTarget();
-  if (texture == nullptr) {
-    for (uint32_t& p : image.Pixels()) p |= 0xFF000000u;
+  // A frame drawn straight into the window is read from its back buffer, also after
+  // its present: OpenGL leaves the back buffer undefined after a swap, and of the
+  // drivers at hand Mesa's keeps it while reading the front gives black. So such a
+  // frame moves into the frame target, which keeps every frame from then on, and a
+  // caller that reads frames after presenting them relies on the driver only once.
+  if (texture == nullptr && presented_ && presentedStraight_) {
+    MoveFrameToTarget();
+    presentedStraight_ = false;
+    keepFrame_ = true;
   }
+  Image image;
+  if (texture == nullptr) {
+    image = ReadBottomUp(direct_ ? 0 : own->Framebuffer(), config_.Width, config_.Height);
+    for (uint32_t& p : image.Pixels()) p |= 0xFF000000u;
+  } else {
+    image = Image(own->Width(), own->Height());
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, own->Framebuffer());
+    gl_.ReadPixels(0, 0, image.Width(), image.Height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                   image.Pixels().data());
+  }
+  BindTarget();
   return image;
 }
 
@@ -288,6 +321,7 @@ void GlDisplay::Clear(uint32_t argb) {
   if (target_ == nullptr) argb |= 0xFF000000u;
   if (recorder_ != nullptr) Record(RecordedDraw::Kind::Clear, nullptr, BlendMode::Normal).ClearColor = argb;
   if (!Drawable()) return;
+  FrameDrawn();
   renderer_->Batch.Flush();
   MakeCurrent();
   SetClearColor(gl_, argb);
@@ -296,6 +330,7 @@ void GlDisplay::Clear(uint32_t argb) {
 
 void GlDisplay::AddQuad(const GlTexture& texture, BlendMode blend, const QuadCorners& c, uint32_t argb,
                         bool nearest) {
+  FrameDrawn();
   GlVertex* v = renderer_->Batch.Reserve(GlBatch::Kind::Quads, texture.Name(), &texture, blend, 4, nearest);
   for (size_t i = 0; i < 4; ++i) v[i] = GlVertex{c.X[i], c.Y[i], c.U[i], c.V[i], argb};
 }
@@ -324,6 +359,7 @@ void GlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const GpuT
     r.Shape = shape;
   }
   if (!Drawable() || vertices.size() < 3) return;
+  FrameDrawn();
   const GlTexture* own = renderer_->White.get();
   if (texture != nullptr) {
     own = Live(texture);
@@ -355,6 +391,7 @@ void GlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend)
     Record(RecordedDraw::Kind::Lines, nullptr, blend).Vertices.assign(points.begin(), points.end());
   }
   if (!Drawable() || points.size() < 2) return;
+  FrameDrawn();
   const GlTexture& white = *renderer_->White;
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     GlVertex* v = renderer_->Batch.Reserve(GlBatch::Kind::Lines, white.Name(), &white, blend, 2);
@@ -372,9 +409,37 @@ void GlDisplay::Present(float gamma) {
   renderer_->Batch.Flush();
   if (!std::isfinite(gamma)) gamma = 1.0f;
   presentedGamma_ = std::clamp(gamma, 0.0f, kMaxGamma);
-  PresentPass();
+  int outW = 0, outH = 0;
+  SDL_GL_GetDrawableSize(window_->get(), &outW, &outH);
+  const bool straight = CanDrawStraight(outW, outH, presentedGamma_);
+  // A frame drawn straight into the window that needs the frame target after all
+  // (gamma set or the window resized during it) moves there first.
+  if (direct_ && !straight) MoveFrameToTarget();
+  if (!direct_) PresentPass();
   SDL_GL_SwapWindow(window_->get());
+  presented_ = true;
+  presentedStraight_ = direct_;
+  // The next frame goes straight into the window unless something needs the frame target.
+  direct_ = straight;
   BindTarget();
+}
+
+bool GlDisplay::CanDrawStraight(int32_t outW, int32_t outH, float gamma) const {
+  return windowHoldsFrame_ && !keepFrame_ && FrameShowsAsDrawn(config_.Width, config_.Height, outW, outH, gamma);
+}
+
+void GlDisplay::MoveFrameToTarget() {
+  int outW = 0, outH = 0;
+  SDL_GL_GetDrawableSize(window_->get(), &outW, &outH);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, renderer_->Frame->Framebuffer());
+  gl_.Disable(GL_SCISSOR_TEST);
+  // A window that shrank during the frame holds only part of it; the rest is black.
+  SetClearColor(gl_, 0xFF000000);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  const int32_t w = std::min(outW, config_.Width), h = std::min(outH, config_.Height);
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (w > 0 && h > 0) gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  direct_ = false;
 }
 
 void GlDisplay::PresentPass() {
@@ -413,14 +478,22 @@ Image GlDisplay::ReadPresented() {
   if (!renderer_) throw std::runtime_error("ReadPresented: no renderer");
   MakeCurrent();
   renderer_->Batch.Flush();
-  // The front buffer is the window system's to keep; the last pass is made again in
-  // the back buffer, which the next Present overwrites anyway.
-  PresentPass();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_->get(), &w, &h);
+  // The front buffer is the window system's to keep: where the frame target holds what
+  // was shown, the last pass is made again in the back buffer, which the next Present
+  // overwrites anyway. Otherwise the back buffer is read as the swap left it (see
+  // ReadPixels), so right after the Present.
+  if (!presentedStraight_ && !direct_) PresentPass();
+  Image image = ReadBottomUp(0, w, h);
+  BindTarget();
+  return image;
+}
+
+Image GlDisplay::ReadBottomUp(GLuint framebuffer, int32_t w, int32_t h) {
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   Image bottomUp(w, h);
   gl_.ReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.Pixels().data());
-  BindTarget();
   Image image(w, h);
   for (int32_t y = 0; y < h; ++y) std::copy_n(bottomUp.Row(h - 1 - y), w, image.Row(y));
   return image;

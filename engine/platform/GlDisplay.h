@@ -1,8 +1,9 @@
 #pragma once
 // Inside the platform layer only: the display over an OpenGL 3.3 core context of its
-// own in an SDL window. Every draw goes into the frame (a framebuffer object) or a
-// target texture through one streaming vertex buffer; Present scales the frame into
-// the window with the gamma applied in its shader.
+// own in an SDL window. Every draw goes through one streaming vertex buffer into a
+// target texture or the frame: straight into the window's back buffer while the
+// window shows the frame as drawn, else into a framebuffer object that Present scales
+// into the window with the gamma applied in its shader.
 #include <SDL.h>
 
 #include <memory>
@@ -70,6 +71,8 @@ class GlDisplay final : public Display {
   SDL_Window* Window() const { return window_->get(); }
   // What the window showed after the last Present, as wide and high as the window.
   Image ReadPresented();
+  // Whether the frame now being drawn goes straight into the window.
+  bool DrawsToWindow() const { return direct_; }
 
  private:
   struct ContextDeleter {
@@ -93,6 +96,19 @@ class GlDisplay final : public Display {
   void MakeCurrent() const;
   // Draws the frame into the window's back buffer, scaled and with the gamma.
   void PresentPass();
+  // Copies a frame drawn straight into the window into the frame target, which it
+  // needs after all (gamma set, window resized, or read after its present). Both keep
+  // their rows from the bottom, so the copy turns nothing over.
+  void MoveFrameToTarget();
+  // Whether a frame can go straight into a window of that size at that gamma.
+  bool CanDrawStraight(int32_t outW, int32_t outH, float gamma) const;
+  // The lowest h rows, w wide, of a framebuffer that keeps its rows from the bottom (the
+  // window's back buffer: 0, or the frame target), top row first.
+  Image ReadBottomUp(GLuint framebuffer, int32_t w, int32_t h);
+  // Something was drawn into the frame: the frame is no longer the presented one.
+  void FrameDrawn() {
+    if (target_ == nullptr) presented_ = false;
+  }
   // The texture when it was made in this context, else null.
   const GlTexture* Live(const GpuTexture* texture) const;
   GlTexture& Own(GpuTexture& texture, const char* what) const;
@@ -118,6 +134,17 @@ class GlDisplay final : public Display {
   std::optional<IntRect> clip_;
   bool clipEmpty_ = false;
   float presentedGamma_ = 1.0f;
+  // The frame goes straight into the window while nothing needs the frame target.
+  bool direct_ = false;
+  // The window holds the frame's colours exactly (8 bits a channel, double-buffered).
+  bool windowHoldsFrame_ = false;
+  // Between a Present and the next draw into the frame: reads of the frame read what
+  // was presented, from the window when it was drawn straight there.
+  bool presented_ = false;
+  bool presentedStraight_ = false;
+  // A frame was read after its present: the frame target keeps every frame from then
+  // on, as OpenGL does not promise the back buffer's pixels after a swap.
+  bool keepFrame_ = false;
   bool lost_ = false;
   std::optional<DeviceStatus> forced_;
   std::vector<RecordedDraw>* recorder_ = nullptr;

@@ -13,7 +13,7 @@ namespace kwz::platform {
 
 #define KWZ_GL_FUNCTIONS(X)                                                                   \
   X(ActiveTexture) X(AttachShader) X(BindBuffer) X(BindFramebuffer) X(BindTexture)            \
-  X(BindVertexArray) X(BlendFuncSeparate) X(BufferData) X(BufferSubData)                      \
+  X(BindVertexArray) X(BlendFuncSeparate) X(BlitFramebuffer) X(BufferData) X(BufferSubData)   \
   X(CheckFramebufferStatus) X(Clear) X(ClearColor) X(CompileShader) X(CreateProgram)          \
   X(CreateShader) X(DeleteBuffers) X(DeleteFramebuffers) X(DeleteProgram) X(DeleteShader)    \
   X(DeleteTextures) X(DeleteVertexArrays) X(Disable) X(DrawArrays) X(DrawElementsBaseVertex)  \

@@ -7,20 +7,22 @@ namespace kwz::platform {
 
 namespace {
 
-// The frame and every target keep their top row first in memory, like the images
-// uploaded into textures, so a pixel's row is its frame y and nothing is flipped until
-// the present pass.
+// Targets keep their top row first in memory, like the images uploaded into textures,
+// so a pixel's row is its y. The frame keeps its rows from the bottom, as the window
+// does, whether it is drawn straight into the window or into the frame target: y turns
+// over through the scale and origin, and both places rasterise the frame alike.
 constexpr const char* kSpriteVertex = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform vec2 u_scale;
+uniform vec2 u_origin;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
-  gl_Position = vec4(a_pos * u_scale - 1.0, 0.0, 1.0);
+  gl_Position = vec4(a_pos * u_scale + u_origin, 0.0, 1.0);
 }
 )";
 
@@ -32,12 +34,13 @@ out vec4 o_color;
 void main() { o_color = texture(u_texture, v_uv) * v_color; }
 )";
 
-// Four vertices as a strip over the viewport, with the frame's top row at the top.
+// Four vertices as a strip over the viewport; the frame's rows and the window's both
+// count from the bottom.
 constexpr const char* kPresentVertex = R"(#version 330 core
 out vec2 v_uv;
 void main() {
   vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
-  v_uv = vec2(corner.x, 1.0 - corner.y);
+  v_uv = corner;
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -87,6 +90,7 @@ GlSpriteProgram MakeSpriteProgram(const GlFunctions& gl) {
   GlSpriteProgram p;
   p.Program = Link(gl, kSpriteVertex, kSpriteFragment);
   p.Scale = gl.GetUniformLocation(p.Program.Name(), "u_scale");
+  p.Origin = gl.GetUniformLocation(p.Program.Name(), "u_origin");
   gl.UseProgram(p.Program.Name());
   gl.Uniform1i(gl.GetUniformLocation(p.Program.Name(), "u_texture"), 0);
   return p;

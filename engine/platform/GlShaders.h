@@ -11,7 +11,10 @@ enum GlAttribute : GLuint { kGlPosition = 0, kGlTexCoord = 1, kGlColor = 2 };
 
 struct GlSpriteProgram {
   GlObject Program;
-  GLint Scale = -1;  // 2 / the target's size, mapping its pixels to -1..1
+  // Together they map the target's pixels to -1..1: 2 / its size (negative for y in
+  // the frame, whose rows count from the bottom) and where pixel 0 lands.
+  GLint Scale = -1;
+  GLint Origin = -1;
 };
 
 struct GlPresentProgram {

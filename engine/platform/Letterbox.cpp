@@ -20,6 +20,11 @@ Letterbox FitFrame(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth,
   return box;
 }
 
+bool FrameShowsAsDrawn(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight,
+                       float gamma) {
+  return gamma == 1.0f && windowWidth == frameWidth && windowHeight == frameHeight;
+}
+
 void WindowToFramePoint(const Letterbox& box, int32_t frameWidth, int32_t frameHeight, int32_t windowX,
                         int32_t windowY, float& frameX, float& frameY) {
   double x = windowX, y = windowY;

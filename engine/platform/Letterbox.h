@@ -20,6 +20,13 @@ struct Letterbox {
 // size of zero or less gives an empty letterbox.
 Letterbox FitFrame(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight);
 
+// Whether the window shows the frame pixel for pixel, so that it can be drawn straight
+// into the window: the window is the frame's size and the gamma leaves every colour as
+// it is. A display adds its own needs of the frame target (a frame read after its
+// present) on top.
+bool FrameShowsAsDrawn(int32_t frameWidth, int32_t frameHeight, int32_t windowWidth, int32_t windowHeight,
+                       float gamma);
+
 // A window pixel as the frame pixel shown there, clamped to the frame (a point on a
 // border or outside the window takes the nearest edge). With an empty letterbox the
 // point is only clamped.

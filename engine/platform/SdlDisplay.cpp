@@ -369,7 +369,7 @@ SdlDisplay::Placement SdlDisplay::PlaceFrame() const {
 }
 
 bool SdlDisplay::ShowsAsDrawn(const Placement& place, float gamma) const {
-  return gamma == 1.0f && place.OutW == config_.Width && place.OutH == config_.Height;
+  return FrameShowsAsDrawn(config_.Width, config_.Height, place.OutW, place.OutH, gamma);
 }
 
 void SdlDisplay::MoveFrameToTarget() {

@@ -4,10 +4,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "gl/GlFixture.h"
 #include "platform/Events.h"
+#include "platform/Letterbox.h"
 
 namespace kwz::test {
 namespace {
@@ -172,6 +176,7 @@ TEST_F(GlDisplayTest, ResetStartsAFreshContext) {
   ASSERT_TRUE(display->Reset());
   EXPECT_EQ(display->Status(), DeviceStatus::Ok);
   EXPECT_EQ(display->ReadPixels().At(1, 1), 0xFF000000u);
+  EXPECT_TRUE(dynamic_cast<GlDisplay&>(*display).DrawsToWindow());  // black there too
   display->Draw(WholeOf(*old, 0, 0));  // made before the reset: draws nothing
   EXPECT_THROW(display->UpdateTexture(*old, Image(4, 4)), std::invalid_argument);
   EXPECT_EQ(display->ReadPixels().At(1, 1), 0xFF000000u);
@@ -227,6 +232,112 @@ TEST_F(GlDisplayTest, WiderFrameIsLetterboxedAndTheMouseFollows) {
   display->WindowToFrame(3, 10, x, y);  // above the frame: held at its edge
   EXPECT_EQ(x, 1);
   EXPECT_EQ(y, 0);
+}
+
+// A frame of 64x48 with the top-left quarter in one colour (cleared through a clip),
+// the rest in another, and the quarters texture at (40, 28): upside down, or with the
+// clip in the wrong place, it shows at once.
+void DrawQuarterFrame(Display& d, const platform::GpuTexture& quarters, uint32_t rest, uint32_t corner) {
+  d.Clear(rest);
+  d.SetClip(IntRect{0, 0, 32, 24});
+  d.Clear(corner);
+  d.SetClip(std::nullopt);
+  d.Draw(WholeOf(quarters, 40, 28));
+}
+
+// Where frame pixel (x, y) of a 64x48 frame shows in the window, at its letterbox.
+uint32_t ShownAt(const Image& shown, int32_t x, int32_t y) {
+  const platform::Letterbox box = platform::FitFrame(64, 48, shown.Width(), shown.Height());
+  return shown.At(box.X + x * box.Width / 64, box.Y + y * box.Height / 48);
+}
+
+uint32_t Scaled(uint32_t argb, float gamma) {
+  uint32_t out = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const float c = std::min(255.0f, static_cast<float>((argb >> shift) & 0xFF) * gamma);
+    out |= static_cast<uint32_t>(std::lround(c)) << shift;
+  }
+  return out;
+}
+
+// The frame goes straight into the window while the window shows it as drawn, and
+// through the frame target while a gamma or a letterbox needs it; every switch, either
+// way, gives the right frame and the right picture in the window.
+TEST_F(GlDisplayTest, SwitchesBetweenWindowAndFrameTargetAsGammaAndWindowChange) {
+  auto& gl = dynamic_cast<GlDisplay&>(*display);
+  auto quarters = display->CreateTexture(Quarters());
+  struct Step {
+    int32_t windowW, windowH;
+    float gamma;
+    bool straight;  // where the next frame goes
+  };
+  const Step steps[] = {
+      {64, 48, 1.0f, true},    {64, 48, 0.5f, false},  {64, 48, 1.0f, true},  {160, 96, 1.0f, false},
+      {64, 48, 1.0f, true},    {64, 48, 2.0f, false},  {128, 96, 1.0f, false}, {64, 48, 1.0f, true},
+  };
+  ASSERT_TRUE(gl.DrawsToWindow());
+  uint32_t rest = 0xFF204080, corner = 0xFFC08040;
+  int32_t windowW = 64, windowH = 48;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.windowW << "x" << step.windowH << " gamma " << step.gamma);
+    const bool resized = step.windowW != windowW || step.windowH != windowH;
+    windowW = step.windowW;
+    windowH = step.windowH;
+    SDL_SetWindowSize(gl.Window(), windowW, windowH);
+    platform::PumpEvents();
+    for (int frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE(frame);
+      std::swap(rest, corner);  // each frame differs from the one before
+      DrawQuarterFrame(*display, *quarters, rest, corner);
+      const Image drawn = display->ReadPixels();
+      EXPECT_EQ(drawn.At(4, 4), corner);
+      EXPECT_EQ(drawn.At(60, 44), rest);
+      EXPECT_EQ(drawn.At(41, 29), 0xFFFF0000u);
+      EXPECT_EQ(drawn.At(46, 34), 0xFFFFFFFFu);
+      display->Present(step.gamma);
+      // The window system hands a new size to the context at a frame's end: the first
+      // frame after a resize may still see the old one. A gamma counts at once.
+      if (resized && frame == 0) continue;
+      const Image shown = gl.ReadPresented();
+      ASSERT_EQ(shown.Width(), windowW);
+      ASSERT_EQ(shown.Height(), windowH);
+      EXPECT_TRUE(NearArgb(ShownAt(shown, 4, 4), Scaled(corner, step.gamma), 1));
+      EXPECT_TRUE(NearArgb(ShownAt(shown, 60, 44), Scaled(rest, step.gamma), 1));
+      EXPECT_TRUE(NearArgb(ShownAt(shown, 41, 29), Scaled(0xFFFF0000u, step.gamma), 1));
+      EXPECT_TRUE(NearArgb(ShownAt(shown, 46, 34), Scaled(0xFFFFFFFFu, step.gamma), 1));
+      if (windowW == 160) {
+        EXPECT_EQ(shown.At(8, 48), 0xFF000000u);  // a bar
+      }
+    }
+    EXPECT_EQ(gl.DrawsToWindow(), step.straight);
+  }
+}
+
+// A frame drawn straight into the window reads back right while it is drawn and after
+// its present; a caller that reads frames after presenting them gets the frame target
+// from then on, gamma 1 and a frame-sized window notwithstanding.
+TEST_F(GlDisplayTest, FramesReadAfterTheirPresentKeepTheFrameTarget) {
+  auto& gl = dynamic_cast<GlDisplay&>(*display);
+  auto quarters = display->CreateTexture(Quarters());
+  DrawQuarterFrame(*display, *quarters, 0xFF204080, 0xFFC08040);
+  EXPECT_EQ(display->ReadPixels().At(4, 4), 0xFFC08040u);
+  EXPECT_TRUE(gl.DrawsToWindow());  // a read while drawing needs no frame target
+  display->Present();
+  ASSERT_TRUE(gl.DrawsToWindow());
+  const Image presented = display->ReadPixels();
+  EXPECT_EQ(presented.At(4, 4), 0xFFC08040u);
+  EXPECT_EQ(presented.At(60, 44), 0xFF204080u);
+  EXPECT_EQ(presented.At(41, 29), 0xFFFF0000u);
+  EXPECT_FALSE(gl.DrawsToWindow());
+  EXPECT_EQ(gl.ReadPresented().At(4, 4), 0xFFC08040u);
+
+  for (const uint32_t corner : {0xFF10E010u, 0xFFE01010u}) {
+    DrawQuarterFrame(*display, *quarters, 0xFF000000, corner);
+    display->Present();
+    EXPECT_FALSE(gl.DrawsToWindow());
+    EXPECT_EQ(display->ReadPixels().At(4, 4), corner);
+    EXPECT_EQ(gl.ReadPresented().At(4, 4), corner);
+  }
 }
 
 TEST_F(GlDisplayTest, WindowStateFollowsTheWindow) {

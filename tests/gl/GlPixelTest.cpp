@@ -242,5 +242,31 @@ TEST_P(GlPixelTest, PresentedFrameMatchesWithGamma) {
   }
 }
 
+// The engine's own display draws a frame that the window shows as drawn straight into
+// the window, y turned over; a frame that a gamma needs goes through the frame target.
+// Both give the one picture, pixel for pixel, read back and shown alike.
+TEST(GlStraightToWindow, DrawsWhatTheFrameTargetDraws) {
+  KeepVideoUp();
+  auto straight = Open(Path::OwnOpenGl, kW, kH);
+  if (!straight) return;
+  auto kept = Open(Path::OwnOpenGl, kW, kH);
+  ASSERT_TRUE(kept);
+  auto& straightGl = dynamic_cast<platform::GlDisplay&>(*straight);
+  auto& keptGl = dynamic_cast<platform::GlDisplay&>(*kept);
+  kept->Present(0.5f);  // the next frame goes to the frame target for its gamma
+  ASSERT_TRUE(straightGl.DrawsToWindow());
+  ASSERT_FALSE(keptGl.DrawsToWindow());
+
+  DrawScene(*straight);
+  DrawScene(*kept);
+  const Image fromWindow = straight->ReadPixels();
+  ExpectSamePicture(fromWindow, kept->ReadPixels());
+  EXPECT_EQ(fromWindow.At(26, 6), 0xFF2040F0u);  // the quarter turn kept its way round
+  EXPECT_EQ(fromWindow.At(80, 50), 0xFF808000u);  // the clip kept its place
+  straight->Present();
+  kept->Present();
+  ExpectSamePicture(ReadPresented(*straight), ReadPresented(*kept));
+}
+
 }  // namespace
 }  // namespace kwz::test
