@@ -2,6 +2,8 @@
 # link, the public headers under include/kwz210/, a CMake package (kwz210::kwz210) and a
 # pkg-config file. Both package files find the prefix from where they lie, so the tree
 # can be installed anywhere (cmake --install --prefix, DESTDIR).
+# The static layers it is made of are linked privately and whole into the shared library,
+# so neither they nor SDL and the other libraries behind them are part of the package.
 install(TARGETS kwz210 EXPORT kwz210Targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
 

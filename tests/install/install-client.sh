@@ -26,6 +26,15 @@ libdir=$prefix/${libdir#./}
 soname=$(objdump -p "$libdir/libkwz210.so.2.1.0" | awk '$1 == "SONAME" {print $2}')
 [ "$soname" = libkwz210.so.2 ] || fail "the library's soname is '$soname'"
 [ -f "$prefix/include/kwz210/Scene.h" ] || fail "no public headers in include/kwz210"
+# Only the public API is exported: every kwz:: name among the library's dynamic symbols is
+# a class, record, enumeration or function that a public header declares.
+names=$(nm -D --defined-only "$libdir/libkwz210.so.2.1.0" | c++filt |
+        grep -oE 'kwz::(detail::)?[A-Za-z_][A-Za-z0-9_]*' | sed -E 's/^kwz::(detail::)?//' | sort -u)
+[ -n "$names" ] || fail "the library exports no kwz:: symbols"
+for name in $names; do
+  grep -qE "\b(class|struct|enum|KWZ_API)\b.*\b$name\b" "$prefix"/include/kwz210/*.h ||
+    fail "the library exports kwz::$name, which no public header declares"
+done
 if grep -lE '#include [<"](SDL|libav|ft2build|platform/|core/)|platform::' "$prefix"/include/kwz210/*.h; then
   fail "a public header above names a platform or private header"
 fi

@@ -51,7 +51,7 @@ std::string WriteJpeg(cairo_surface_t* picture, const std::filesystem::path& pat
 std::string LogoSource(std::string_view jpeg) {
   std::string out =
       "// Made by tools/logogen: the engine's logo as a JPEG file. Do not edit.\n"
-      "#include \"core/LogoImage.h\"\n\n"
+      "#include \"root/LogoImage.h\"\n\n"
       "namespace kwz {\n\nnamespace {\n"
       "const uint8_t kLogoJpeg[] = {";
   char cell[8];

@@ -14,7 +14,7 @@ namespace logogen {
 std::string WriteJpeg(cairo_surface_t* picture, const std::filesystem::path& path, int quality);
 
 // The C++ source of the engine's embedded logo: the bytes as an array behind the
-// accessor that engine/core/LogoImage.h declares.
+// accessor that engine/root/LogoImage.h declares.
 std::string LogoSource(std::string_view jpeg);
 
 // Writes data beside path and renames it into place; throws on failure.

@@ -6,12 +6,13 @@
 // raise error 9 for it.
 #include <cstdint>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class BackDrop {
+class KWZ_API BackDrop {
  public:
   explicit BackDrop(ServiceKey) {}
 

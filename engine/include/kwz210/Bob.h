@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include <kwz210/Export.h>
+
 namespace kwz {
 
-class Bob {
+class KWZ_API Bob {
  public:
   Bob() = default;
 

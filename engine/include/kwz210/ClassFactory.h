@@ -6,6 +6,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
@@ -21,10 +22,10 @@ struct ClassInfo {
 };
 
 // The 31 classes of the engine, in registration order.
-std::span<const ClassInfo> RegisteredClasses();
+KWZ_API std::span<const ClassInfo> RegisteredClasses();
 
 namespace detail {
-std::shared_ptr<void> CreateObject(std::string_view className, const std::type_info& expected);
+KWZ_API std::shared_ptr<void> CreateObject(std::string_view className, const std::type_info& expected);
 }
 
 // Creates a new object of a creatable class by its name. Any other name raises error 429

@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 
+#include <kwz210/Export.h>
+
 namespace kwz {
 
-class Clock {
+class KWZ_API Clock {
  public:
   virtual ~Clock() = default;
   // Milliseconds on a 32-bit clock that wraps; compare readings with TickDiff.
@@ -21,7 +23,7 @@ class Clock {
   virtual void FramePresented() {}
 };
 
-class SystemClock final : public Clock {
+class KWZ_API SystemClock final : public Clock {
  public:
   SystemClock();
   uint32_t Now() override;
@@ -32,7 +34,7 @@ class SystemClock final : public Clock {
   int64_t originNs_;
 };
 
-class VirtualClock final : public Clock {
+class KWZ_API VirtualClock final : public Clock {
  public:
   explicit VirtualClock(uint32_t start = 0) : now_(start) {}
   uint32_t Now() override { return now_; }
@@ -54,16 +56,16 @@ class VirtualClock final : public Clock {
 // The clock in force for this thread's engine. A fresh thread uses the system clock,
 // or a virtual one when the environment variable KWZ_VIRTUAL_CLOCK is set (its value is
 // the milliseconds each presented frame takes).
-Clock& CurrentClock();
-void UseClock(std::shared_ptr<Clock> clock);
+KWZ_API Clock& CurrentClock();
+KWZ_API void UseClock(std::shared_ptr<Clock> clock);
 // Installs and returns a new virtual clock.
-std::shared_ptr<VirtualClock> UseVirtualClock(uint32_t start = 0);
+KWZ_API std::shared_ptr<VirtualClock> UseVirtualClock(uint32_t start = 0);
 
 // The millisecond tick of the clock in force (the system tick count of the game).
-uint32_t TickCount();
+KWZ_API uint32_t TickCount();
 
 // Yields once to the window message pump: window, keyboard, mouse and pad events are
 // handled and delivered to their listeners.
-void DoEvents();
+KWZ_API void DoEvents();
 
 }  // namespace kwz

@@ -3,12 +3,13 @@
 // the display modes. The setters take effect at the next InitDevice or restore.
 #include <cstdint>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class Device {
+class KWZ_API Device {
  public:
   explicit Device(ServiceKey) {}
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <kwz210/Export.h>
+
 namespace kwz {
 
 namespace err {
@@ -23,7 +25,7 @@ inline constexpr int32_t ObjectNotSet = 91;
 inline constexpr int32_t CannotCreateObject = 429;
 }  // namespace err
 
-class Error : public std::runtime_error {
+class KWZ_API Error : public std::runtime_error {
  public:
   Error(int32_t number, std::string source, std::string description);
 
@@ -38,9 +40,9 @@ class Error : public std::runtime_error {
 };
 
 // The standard description of an error number ("Subscript out of range" for 9).
-std::string ErrorDescription(int32_t number);
+KWZ_API std::string ErrorDescription(int32_t number);
 
 // Throws kwz::Error; an empty description takes the standard one for the number.
-[[noreturn]] void Raise(int32_t number, std::string_view source, std::string_view description = {});
+[[noreturn]] KWZ_API void Raise(int32_t number, std::string_view source, std::string_view description = {});
 
 }  // namespace kwz

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class Font {
+class KWZ_API Font {
  public:
   explicit Font(ServiceKey) {}
 

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <memory>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
 
-class GamePad {
+class KWZ_API GamePad {
  public:
   explicit GamePad(ServiceKey);
   ~GamePad();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <kwz210/Export.h>
+
 namespace kwz {
 
 enum class WindowEventType {
@@ -29,7 +31,7 @@ struct WindowEvent {
 };
 
 // Keeps a handler registered for as long as it lives.
-class WindowSubscription {
+class KWZ_API WindowSubscription {
  public:
   WindowSubscription() = default;
   explicit WindowSubscription(std::shared_ptr<void> handle) : handle_(std::move(handle)) {}
@@ -40,33 +42,33 @@ class WindowSubscription {
 };
 
 // Events reach the handler while DoEvents pumps them.
-[[nodiscard]] WindowSubscription OnWindowEvent(std::function<void(const WindowEvent&)> handler);
+[[nodiscard]] KWZ_API WindowSubscription OnWindowEvent(std::function<void(const WindowEvent&)> handler);
 
-bool WindowMinimized();
+KWZ_API bool WindowMinimized();
 // The window's title and icon; both stay across a device restore. Nothing happens
 // before InitDevice has made the window.
-void WindowTitle(const std::string& title);
+KWZ_API void WindowTitle(const std::string& title);
 // The icon is a rectangle of a loaded texture, centred on a transparent square. False,
 // and no change, without a window, for a slot without a picture or a rectangle that
 // does not lie inside it.
-bool WindowIcon(int32_t Texture, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height);
-void HideWindow();
-int32_t DesktopWidth();
-int32_t DesktopHeight();
+KWZ_API bool WindowIcon(int32_t Texture, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height);
+KWZ_API void HideWindow();
+KWZ_API int32_t DesktopWidth();
+KWZ_API int32_t DesktopHeight();
 // The system cursor's position on the desktop, in screen pixels (0, 0 without a display).
 // True while the pointer is over the program's window (or held by a drag begun there);
 // False means it is over no window of the program, wherever the position says.
-bool DesktopCursorPosition(int32_t& x, int32_t& y);
+KWZ_API bool DesktopCursorPosition(int32_t& x, int32_t& y);
 // Where the frame shows on the desktop, in screen pixels with right and bottom excluded:
 // the window's client area as it is now, less the bars around the scaled frame. False
 // without a window.
-bool FrameScreenArea(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
+KWZ_API bool FrameScreenArea(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
 // Shows or hides the system cursor over the window, without pumping events.
-void ShowSystemCursor(bool show);
+KWZ_API void ShowSystemCursor(bool show);
 // A modal message box with an OK button (written to standard error when no display).
-void ShowMessageBox(const std::string& title, const std::string& text, bool critical);
+KWZ_API void ShowMessageBox(const std::string& title, const std::string& text, bool critical);
 // Hands a web or file address to the desktop's opener and returns at once, printing
 // nothing; False when there is no opener.
-bool OpenUrl(const std::string& url);
+KWZ_API bool OpenUrl(const std::string& url);
 
 }  // namespace kwz

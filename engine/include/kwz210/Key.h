@@ -5,11 +5,12 @@
 #include <memory>
 #include <string>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
 
-class Key {
+class KWZ_API Key {
  public:
   explicit Key(ServiceKey);
   ~Key();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
@@ -40,7 +41,7 @@ class Timer;
 class Video;
 class Zone;
 
-class KwazelEngine {
+class KWZ_API KwazelEngine {
  public:
   KwazelEngine();
   ~KwazelEngine();

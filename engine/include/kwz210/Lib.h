@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class Lib {
+class KWZ_API Lib {
  public:
   explicit Lib(ServiceKey) {}
 

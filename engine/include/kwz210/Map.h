@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class Map {
+class KWZ_API Map {
  public:
   explicit Map(ServiceKey) {}
 

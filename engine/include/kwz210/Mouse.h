@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <memory>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
 
-class Mouse {
+class KWZ_API Mouse {
  public:
   explicit Mouse(ServiceKey);
   ~Mouse();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <kwz210/Error.h>
+#include <kwz210/Export.h>
 
 namespace kwz {
 
@@ -20,7 +21,7 @@ inline double RoundHalfEven(double x) {
 }
 
 namespace detail {
-[[noreturn]] void RaiseOverflow(const char* source);
+[[noreturn]] KWZ_API void RaiseOverflow(const char* source);
 }
 
 // Nearest Long (halves to even); a value beyond the Long range raises Overflow.
@@ -59,10 +60,10 @@ inline double Fix(double x) { return std::trunc(x); }
 
 // Whole-number division (\): both operands are first taken to the nearest Long, then the
 // quotient is truncated toward zero. A zero divisor raises Division by zero.
-int32_t IDiv(double a, double b);
+KWZ_API int32_t IDiv(double a, double b);
 
 // Remainder (Mod) of the operands taken to the nearest Long; the sign follows the dividend.
-int32_t Mod(double a, double b);
+KWZ_API int32_t Mod(double a, double b);
 
 // Packs alpha, red, green and blue (each taken modulo 256) into one ARGB Long.
 inline int32_t ARGB(int32_t a, int32_t r, int32_t g, int32_t b) {
@@ -81,8 +82,8 @@ inline int32_t TickDiff(uint32_t later, uint32_t earlier) { return static_cast<i
 inline bool TickReached(uint32_t now, uint32_t target) { return TickDiff(now, target) >= 0; }
 
 // A number in its shortest plain decimal form: 320, 320.5, -0.25.
-std::string FormatNumber(double value);
+KWZ_API std::string FormatNumber(double value);
 // A Single in its shortest form that reads back as the same Single: 0.1f prints as 0.1.
-std::string FormatSingle(float value);
+KWZ_API std::string FormatSingle(float value);
 
 }  // namespace kwz

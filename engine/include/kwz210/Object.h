@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <kwz210/Error.h>
+#include <kwz210/Export.h>
 
 namespace kwz {
 
@@ -16,7 +17,7 @@ std::shared_ptr<T> MakeService();
 }
 
 // Only the engine root makes service objects; a client reaches them through its properties.
-class ServiceKey {
+class KWZ_API ServiceKey {
   friend class KwazelEngine;
   template <class T>
   friend std::shared_ptr<T> detail::MakeService();

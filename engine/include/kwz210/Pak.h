@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
 
-class Pak {
+class KWZ_API Pak {
  public:
   explicit Pak(ServiceKey) {}
 

@@ -10,11 +10,12 @@
 #include <cstdint>
 #include <vector>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
 
-class PolySprite {
+class KWZ_API PolySprite {
  public:
   explicit PolySprite(ServiceKey) {}
 

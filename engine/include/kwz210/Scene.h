@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class Scene {
+class KWZ_API Scene {
  public:
   explicit Scene(ServiceKey) {}
 

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <memory>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
 
-class Shape {
+class KWZ_API Shape {
  public:
   Shape();
   explicit Shape(ServiceKey);

@@ -10,12 +10,13 @@
 #include <cstdint>
 #include <string>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class Sprite {
+class KWZ_API Sprite {
  public:
   explicit Sprite(ServiceKey) {}
 

@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class SpriteAnimate {
+class KWZ_API SpriteAnimate {
  public:
   explicit SpriteAnimate(ServiceKey) {}
 

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
 
-class SpriteAnimateDefine {
+class KWZ_API SpriteAnimateDefine {
  public:
   explicit SpriteAnimateDefine(ServiceKey) {}
 

@@ -11,12 +11,13 @@
 #include <cstdint>
 #include <vector>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class SpriteCollide {
+class KWZ_API SpriteCollide {
  public:
   explicit SpriteCollide(ServiceKey) {}
 

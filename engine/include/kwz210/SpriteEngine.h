@@ -17,12 +17,13 @@
 #include <cstdint>
 #include <string>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class SpriteEngine {
+class KWZ_API SpriteEngine {
  public:
   explicit SpriteEngine(ServiceKey) {}
 

@@ -4,12 +4,13 @@
 // own: every object sees the same emitters, rings and default particle texture.
 #include <cstdint>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class SpritePFX {
+class KWZ_API SpritePFX {
  public:
   explicit SpritePFX(ServiceKey) {}
 

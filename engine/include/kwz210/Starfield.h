@@ -5,11 +5,12 @@
 // star index outside 1..Total raises error 9.
 #include <cstdint>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
 
-class Starfield {
+class KWZ_API Starfield {
  public:
   explicit Starfield(ServiceKey) {}
 

@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class Text {
+class KWZ_API Text {
  public:
   explicit Text(ServiceKey) {}
 

@@ -7,12 +7,13 @@
 #include <memory>
 #include <string>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class Texture {
+class KWZ_API Texture {
  public:
   explicit Texture(ServiceKey) {}
 

@@ -5,12 +5,13 @@
 // 5 bounce then disable, 6 clamp and stop, 7 rest on leaving, 8 disable on leaving.
 #include <cstdint>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class TextureFx {
+class KWZ_API TextureFx {
  public:
   explicit TextureFx(ServiceKey) {}
 

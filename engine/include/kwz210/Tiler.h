@@ -3,12 +3,13 @@
 // scrolls. 64 tilers 1..64, shared by every object; an index outside raises error 9.
 #include <cstdint>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class Tiler {
+class KWZ_API Tiler {
  public:
   explicit Tiler(ServiceKey) {}
 

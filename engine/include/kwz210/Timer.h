@@ -3,11 +3,12 @@
 // (Scene.Begin) advances them, so they only move while frames run.
 #include <cstdint>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
 
-class Timer {
+class KWZ_API Timer {
  public:
   explicit Timer(ServiceKey) {}
 

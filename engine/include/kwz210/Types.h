@@ -2,11 +2,13 @@
 // Records and enumerations shared by the engine's classes and their clients.
 #include <cstdint>
 
+#include <kwz210/Export.h>
+
 namespace kwz {
 
 // A loaded texture as Texture.GetHandle hands it out: the slot's texture itself, alive
 // while a holder keeps it; what draws it stays inside the engine.
-class TextureObject {
+class KWZ_API TextureObject {
  public:
   virtual ~TextureObject() = default;
   virtual int32_t Width() const = 0;

@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
 
-class Video {
+class KWZ_API Video {
  public:
   explicit Video(ServiceKey) {}
 

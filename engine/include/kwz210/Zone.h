@@ -8,12 +8,13 @@
 // before Init, raises error 9.
 #include <cstdint>
 
+#include <kwz210/Export.h>
 #include <kwz210/Object.h>
 #include <kwz210/Types.h>
 
 namespace kwz {
 
-class Zone {
+class KWZ_API Zone {
  public:
   explicit Zone(ServiceKey) {}
 

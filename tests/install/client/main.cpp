@@ -1,7 +1,9 @@
-// A program of a client of the installed engine: the root object from the class factory,
-// a headless window, two frames on a known background, and its screenshot read back.
+// A program of a client of the installed engine: an error caught across the library, the
+// root object from the class factory, a headless window, two frames on a known background,
+// and its screenshot read back.
 #include <kwz210/ClassFactory.h>
 #include <kwz210/Device.h>
+#include <kwz210/Error.h>
 #include <kwz210/KwazelEngine.h>
 #include <kwz210/Scene.h>
 
@@ -26,6 +28,15 @@ uint32_t Le32(const std::vector<unsigned char>& b, size_t at) {
 }  // namespace
 
 int main() {
+  // An error raised inside the library reaches the client as kwz::Error, whose type the
+  // library exports; a Scene is not creatable (429).
+  try {
+    kwz::CreateObject<kwz::Scene>("Scene");
+    return Fail("the factory made a Scene");
+  } catch (const kwz::Error& e) {
+    if (e.Number() != kwz::err::CannotCreateObject) return Fail("error " + std::to_string(e.Number()));
+  }
+
   auto engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
   engine->Path("./");
   engine->Initialize();

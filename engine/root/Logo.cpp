@@ -14,7 +14,7 @@
 #include <kwz210/Texture.h>
 #include "core/EngineState.h"
 #include "core/Log.h"
-#include "core/LogoImage.h"
+#include "root/LogoImage.h"
 #include "platform/Paths.h"
 #include "platform/ScratchFolder.h"
 

@@ -1,0 +1,60 @@
+# The layer rule, run as a script (cmake -P) on one layer of an engine tree:
+#   cmake -DKWZ_ENGINE_DIR=<engine folder> -DKWZ_LAYER=<platform|core|sprites|maps|root>
+#         [-DKWZ_STAMP=<file written when the layer passes>] -P CheckLayer.cmake
+# A layer may include the private headers of the layers below it, never of one above:
+# platform < core < sprites < maps < root. Only platform includes SDL, FFmpeg, FreeType
+# or fontconfig. Every offending line is listed with its file and the rule it breaks.
+cmake_minimum_required(VERSION 3.25)
+
+set(layers platform core sprites maps root)
+if(NOT KWZ_ENGINE_DIR OR NOT KWZ_LAYER)
+  message(FATAL_ERROR "CheckLayer.cmake needs KWZ_ENGINE_DIR and KWZ_LAYER")
+endif()
+list(FIND layers "${KWZ_LAYER}" level)
+if(level LESS 0)
+  message(FATAL_ERROR "'${KWZ_LAYER}' is not a layer (${layers})")
+endif()
+math(EXPR above "${level} + 1")
+set(upper "")
+list(LENGTH layers count)
+if(above LESS count)
+  list(SUBLIST layers ${above} -1 upper)
+endif()
+
+# Files that break the rule today and are known to: each goes with the change named.
+# The engine state still gathers every layer's tables in one header; it goes when the
+# state is split into per-layer parts that the root puts together.
+set(exempt core/EngineState.h)
+
+# The third-party headers only the platform may include.
+set(third_party_regex "^(SDL[^/]*\\.h|SDL2/|libav|libsw|ft2build\\.h|freetype/|fontconfig/)")
+
+file(GLOB_RECURSE files RELATIVE ${KWZ_ENGINE_DIR}
+  ${KWZ_ENGINE_DIR}/${KWZ_LAYER}/*.h ${KWZ_ENGINE_DIR}/${KWZ_LAYER}/*.hpp
+  ${KWZ_ENGINE_DIR}/${KWZ_LAYER}/*.cpp ${KWZ_ENGINE_DIR}/${KWZ_LAYER}/*.cc)
+list(SORT files)
+set(faults "")
+foreach(file ${files})
+  if(file IN_LIST exempt)
+    continue()
+  endif()
+  file(STRINGS ${KWZ_ENGINE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+    # "../sprites/X.h" reaches the same folder as "sprites/X.h".
+    string(REGEX REPLACE "^(\\.\\./)+" "" path "${header}")
+    string(REGEX MATCH "^[^/]+" top "${path}")
+    if(top IN_LIST upper)
+      string(APPEND faults "  ${file}: includes \"${header}\": ${KWZ_LAYER} may not include a header of ${top}, a layer above it\n")
+    elseif(NOT KWZ_LAYER STREQUAL "platform" AND path MATCHES "${third_party_regex}")
+      string(APPEND faults "  ${file}: includes <${header}>: only platform may include SDL, FFmpeg, FreeType or fontconfig\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "Layer rule broken in ${KWZ_ENGINE_DIR}/${KWZ_LAYER} (layers: platform < core < sprites < maps < root):\n${faults}")
+endif()
+if(KWZ_STAMP)
+  file(TOUCH ${KWZ_STAMP})
+endif()
