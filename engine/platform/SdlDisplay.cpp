@@ -154,17 +154,6 @@ void SdlDisplay::BindTarget() {
   SDL_RenderSetClipRect(renderer_.get(), clipEmpty_ ? nullptr : &rect);
 }
 
-RecordedDraw& SdlDisplay::Record(RecordedDraw::Kind kind, const GpuTexture* texture,
-                                 BlendMode blend) {
-  RecordedDraw& r = recorder_->emplace_back();
-  r.Type = kind;
-  r.Texture = texture;
-  r.Blend = blend;
-  r.Clip = clip_;
-  r.Target = target_;
-  return r;
-}
-
 std::unique_ptr<GpuTexture> SdlDisplay::CreateTexture(const Image& image) {
   auto texture = std::make_unique<SdlTexture>(life_, SdlTexture::Kind::Static, image.Width(),
                                               image.Height());
@@ -262,7 +251,6 @@ void SdlDisplay::SetClip(const std::optional<IntRect>& clip) {
 void SdlDisplay::Clear(uint32_t argb) {
   // The frame target stands for an opaque back buffer.
   if (target_ == nullptr) argb |= 0xFF000000u;
-  if (recorder_ != nullptr) [[unlikely]] Record(RecordedDraw::Kind::Clear, nullptr, BlendMode::Normal).ClearColor = argb;
   presented_ = false;
   if (!Drawable()) return;
   Flush();
@@ -279,7 +267,6 @@ void SdlDisplay::Clear(uint32_t argb) {
 }
 
 void SdlDisplay::Draw(const QuadDraw& draw) {
-  if (recorder_ != nullptr) [[unlikely]] Record(RecordedDraw::Kind::Quad, draw.Texture, draw.Blend).Quad = draw;
   presented_ = false;
   if (!Drawable()) return;
   SdlTexture* own = nullptr;
@@ -309,7 +296,6 @@ void SdlDisplay::Draw(const QuadDraw& draw) {
 }
 
 void SdlDisplay::Draw(const AffineDraw& draw) {
-  if (recorder_ != nullptr) [[unlikely]] Record(RecordedDraw::Kind::Affine, draw.Texture, draw.Blend).Affine = draw;
   presented_ = false;
   if (!Drawable()) return;
   SdlTexture* own = nullptr;
@@ -322,11 +308,6 @@ void SdlDisplay::Draw(const AffineDraw& draw) {
 
 void SdlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
                                BlendMode blend, Topology shape) {
-  if (recorder_ != nullptr) [[unlikely]] {
-    RecordedDraw& r = Record(RecordedDraw::Kind::Triangles, texture, blend);
-    r.Vertices.assign(vertices.begin(), vertices.end());
-    r.Shape = shape;
-  }
   presented_ = false;
   if (!Drawable()) return;
   SdlTexture* own = nullptr;
@@ -339,9 +320,6 @@ void SdlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const Gpu
 }
 
 void SdlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend) {
-  if (recorder_ != nullptr) [[unlikely]] {
-    Record(RecordedDraw::Kind::Lines, nullptr, blend).Vertices.assign(points.begin(), points.end());
-  }
   presented_ = false;
   if (!Drawable() || points.size() < 2) return;
   Flush();

@@ -59,8 +59,6 @@ class SdlDisplay final : public Display {
   std::optional<IntRect> FrameOnDesktop() const override;
   void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const override;
 
-  void SetRecorder(std::vector<RecordedDraw>* recorder) override { recorder_ = recorder; }
-
   SDL_Window* Window() const { return window_->get(); }
   // What the window showed after the last Present; kept by the software renderer,
   // whose window surface holds the presented pixels.
@@ -79,8 +77,6 @@ class SdlDisplay final : public Display {
   // Binds the current target and its clip on the renderer.
   void BindTarget();
   void Forget(const SdlTexture& texture);
-  // A new record with the clip and target in force, for the caller to complete.
-  RecordedDraw& Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend);
   // Whether draws can reach anything: a renderer and a clip that is not empty.
   bool Drawable() const { return renderer_ != nullptr && !clipEmpty_; }
 
@@ -125,7 +121,6 @@ class SdlDisplay final : public Display {
   bool clipEmpty_ = false;
   bool lost_ = false;
   std::optional<DeviceStatus> forced_;
-  std::vector<RecordedDraw>* recorder_ = nullptr;
   ListenerToken resetListener_;
 };
 
