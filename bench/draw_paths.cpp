@@ -8,6 +8,11 @@
 // platform display alone with its quad path forced (one copy per quad, or triangle
 // batches): the figures its choice of path for each renderer rests on.
 //
+// On the software renderer the display keeps a turned copy met again in the next frame
+// ready-turned, so the engine rows draw plain copies of SDL's own turned pixels where the
+// bare loop turns every quad anew; the row whose quads turn a degree further every frame
+// shows a turn that is never kept, the cost of every turn new.
+//
 // Every path runs in turn within each of three rounds, and the medians are reported,
 // so that the load of a shared machine falls on all of them alike. Each engine path is
 // set against the fastest bare loop with its own sampling: linear, as turned quads are.
@@ -270,13 +275,15 @@ class Engine {
       b.Blue(q.b);
     }
   }
-  void BobFrame(const std::vector<Quad>& quads, int frame) {
+  // spin: each quad a degree further turned every frame.
+  void BobFrame(const std::vector<Quad>& quads, int frame, bool spin) {
     auto scene = engine_.Scene();
     scene->Begin();
     for (size_t i = 0; i < quads.size(); ++i) {
       kwz::Bob& b = bobs_[i];
       b.X(PosX(quads[i], frame));
       b.Y(PosY(quads[i], frame));
+      if (spin) b.Rotate(static_cast<float>((quads[i].degrees + frame) % 360));
       b.Render();
     }
     scene->Render();
@@ -418,7 +425,9 @@ int RunRenderer(const std::string& renderer, int rounds, const std::vector<int>&
   const std::string triangleSampling = renderer == "software" ? "nearest" : "linear";
   std::vector<Path> paths = {
       {"engine, Bob.Render per quad", "linear", true,
-       [&](const auto& q) { engine.PrepareBobs(q); }, [&](const auto& q, int f) { engine.BobFrame(q, f); }},
+       [&](const auto& q) { engine.PrepareBobs(q); }, [&](const auto& q, int f) { engine.BobFrame(q, f, false); }},
+      {"engine, Bob.Render per quad, turned further every frame", "linear", true,
+       [&](const auto& q) { engine.PrepareBobs(q); }, [&](const auto& q, int f) { engine.BobFrame(q, f, true); }},
       {"engine, Texture.Render per quad", "linear", true, [](const auto&) {},
        [&](const auto& q, int f) { engine.TextureFrame(q, f); }},
       {"engine, sprite table + Sprite.Render", "linear", true,

@@ -12,6 +12,7 @@
 #include "platform/SdlTexture.h"
 #include "platform/SdlVideo.h"
 #include "platform/SdlWindow.h"
+#include "platform/TurnedCopies.h"
 
 namespace kwz::platform {
 
@@ -65,6 +66,8 @@ class SdlDisplay final : public Display {
   Image ReadPresented();
   // Whether the frame now being drawn goes straight to the window (no frame target).
   bool DrawsToWindow() const { return direct_; }
+  // How many turned copies are kept ready-turned.
+  size_t KeptTurns() const { return turns_.Pictures(); }
 
  private:
   // Makes the renderer and the frame target; on failure leaves none and says why.
@@ -76,6 +79,9 @@ class SdlDisplay final : public Display {
   void Flush() { batch_.Flush(renderer_.get()); }
   // Binds the current target and its clip on the renderer.
   void BindTarget();
+  // The turned copy of a key, turned now when the key was met before; null: copy as is.
+  const TurnedPicture* TurnedCopy(const TurnKey& key, SdlTexture& own, SDL_Texture* handle);
+  TurnedPicture Turn(const TurnKey& key, SdlTexture& own, SDL_Texture* handle);
   void Forget(const SdlTexture& texture);
   // Whether draws can reach anything: a renderer and a clip that is not empty.
   bool Drawable() const { return renderer_ != nullptr && !clipEmpty_; }
@@ -116,6 +122,10 @@ class SdlDisplay final : public Display {
   int32_t maxTextureSize_ = 0;
   QuadPath path_ = QuadPath::Copy;
   GeometryBatch batch_;
+  // Turned copies kept ready-turned: on the software renderer only, which turns on the
+  // processor for every copy.
+  bool keepTurns_ = false;
+  TurnedCopies turns_;
   SdlTexture* target_ = nullptr;
   std::optional<IntRect> clip_;
   bool clipEmpty_ = false;
