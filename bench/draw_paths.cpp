@@ -10,8 +10,8 @@
 //
 // On the software renderer the display keeps a turned copy met again in the next frame
 // ready-turned, so the engine rows draw plain copies of SDL's own turned pixels where the
-// bare loop turns every quad anew; the row whose quads turn a degree further every frame
-// shows a turn that is never kept, the cost of every turn new.
+// bare loop turns every quad anew; the display row whose turns are new every frame shows
+// the cost of a turn never kept.
 //
 // Every path runs in turn within each of three rounds, and the medians are reported,
 // so that the load of a shared machine falls on all of them alike. Each engine path is
@@ -212,7 +212,9 @@ class DisplayLoop {
   }
   bool Ok() const { return texture_ != nullptr; }
 
-  void Frame(const std::vector<Quad>& quads, int frame) {
+  // fresh: every quad half a degree further turned each frame, so that no turn of a
+  // frame was met in the frame before (the engine's own turns are whole degrees).
+  void Frame(const std::vector<Quad>& quads, int frame, bool fresh) {
     SDL_PumpEvents();
     display_->Clear(0xFF000000);
     kwz::platform::QuadDraw d;
@@ -222,7 +224,8 @@ class DisplayLoop {
     for (const Quad& q : quads) {
       d.X = PosX(q, frame);
       d.Y = PosY(q, frame);
-      d.Angle = static_cast<float>(-q.degrees * std::numbers::pi / 180.0);  // counter-clockwise
+      const double degrees = q.degrees + (fresh ? 0.5 * frame : 0.0);
+      d.Angle = static_cast<float>(-degrees * std::numbers::pi / 180.0);  // counter-clockwise
       d.Color = static_cast<uint32_t>(q.a) << 24 | static_cast<uint32_t>(q.r) << 16 |
                 static_cast<uint32_t>(q.g) << 8 | q.b;
       display_->Draw(d);
@@ -275,15 +278,13 @@ class Engine {
       b.Blue(q.b);
     }
   }
-  // spin: each quad a degree further turned every frame.
-  void BobFrame(const std::vector<Quad>& quads, int frame, bool spin) {
+  void BobFrame(const std::vector<Quad>& quads, int frame) {
     auto scene = engine_.Scene();
     scene->Begin();
     for (size_t i = 0; i < quads.size(); ++i) {
       kwz::Bob& b = bobs_[i];
       b.X(PosX(quads[i], frame));
       b.Y(PosY(quads[i], frame));
-      if (spin) b.Rotate(static_cast<float>((quads[i].degrees + frame) % 360));
       b.Render();
     }
     scene->Render();
@@ -425,17 +426,17 @@ int RunRenderer(const std::string& renderer, int rounds, const std::vector<int>&
   const std::string triangleSampling = renderer == "software" ? "nearest" : "linear";
   std::vector<Path> paths = {
       {"engine, Bob.Render per quad", "linear", true,
-       [&](const auto& q) { engine.PrepareBobs(q); }, [&](const auto& q, int f) { engine.BobFrame(q, f, false); }},
-      {"engine, Bob.Render per quad, turned further every frame", "linear", true,
-       [&](const auto& q) { engine.PrepareBobs(q); }, [&](const auto& q, int f) { engine.BobFrame(q, f, true); }},
+       [&](const auto& q) { engine.PrepareBobs(q); }, [&](const auto& q, int f) { engine.BobFrame(q, f); }},
       {"engine, Texture.Render per quad", "linear", true, [](const auto&) {},
        [&](const auto& q, int f) { engine.TextureFrame(q, f); }},
       {"engine, sprite table + Sprite.Render", "linear", true,
        [&](const auto& q) { engine.PrepareSprites(q); }, [&](const auto& q, int f) { engine.SpriteFrame(q, f); }},
       {"display alone, forced to one copy per quad", "linear", true, [](const auto&) {},
-       [&](const auto& q, int f) { copies.Frame(q, f); }},
+       [&](const auto& q, int f) { copies.Frame(q, f, false); }},
+      {"display alone, one copy per quad, every turn new each frame", "linear", true, [](const auto&) {},
+       [&](const auto& q, int f) { copies.Frame(q, f, true); }},
       {"display alone, forced to triangle batches", triangleSampling, true, [](const auto&) {},
-       [&](const auto& q, int f) { triangles.Frame(q, f); }},
+       [&](const auto& q, int f) { triangles.Frame(q, f, false); }},
       {"bare, SDL_RenderCopyExF per quad, linear", "linear", false, [](const auto&) {},
        [&](const auto& q, int f) { bare.CopyFrame(q, f, SDL_ScaleModeLinear); }},
       {"bare, one SDL_RenderGeometry, linear", triangleSampling, false,

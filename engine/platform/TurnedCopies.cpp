@@ -68,9 +68,10 @@ void TurnedCopies::Drop(Slot& slot) {
 const TurnedPicture* TurnedCopies::Find(const TurnKey& key, bool& again) {
   again = false;
   if (Slot* slot = SlotOf(key)) {
-    // Met again in this frame or the last: a turn that stays (a sprite turned and left
-    // so); one met once in a while (a sprite that spins) is turned each time, as SDL does.
-    again = slot->LastUse + 1 >= frame_;
+    // First met in this frame after the last: a turn that stays (a sprite turned and
+    // left so). Turns that change every frame (sprites that spin, even many in step) are
+    // turned by SDL each time, as before.
+    again = slot->LastUse + 1 == frame_;
     slot->LastUse = frame_;
     return slot->Picture.Texture ? &slot->Picture : nullptr;
   }

@@ -38,8 +38,8 @@ class TurnedCopies {
  public:
   TurnedCopies();
 
-  // The picture of a key, or null; again tells whether the key was met in this frame or
-  // the last (it is then worth turning once). No allocation.
+  // The picture of a key, or null; again tells whether this is the key's first sight in
+  // this frame after one in the last (it is then worth turning once). No allocation.
   const TurnedPicture* Find(const TurnKey& key, bool& again);
   // Whether a picture of this many pixels may be kept now; makes room from pictures no
   // copy used in the last frames when it must.

@@ -127,15 +127,17 @@ TEST_F(TurnedCopyTest, OnlyTurnsMetInFollowingFramesAreKept) {
   auto texture = display->CreateTexture(Patchwork(0));
   auto back = display->CreateTexture(Patchwork(0x5A));
   QuadDraw quad = WholeOf(*texture, 30, 20);
-  // A spinning quad: a new turn every frame, each met again only after others.
+  // Quads spinning in step: a new turn every frame, each met again only after others.
   for (const float angle : {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f}) {
     quad.Angle = angle;
-    DrawFrame(*display, *back, {quad});
+    DrawFrame(*display, *back, {quad, quad, quad});
   }
   EXPECT_EQ(display->KeptTurns(), 0u);
-  // One turn twice in a frame is kept at once.
+  // A turn that stays is kept from its second frame on.
   quad.Angle = 0.4f;
   DrawFrame(*display, *back, {quad, quad});
+  EXPECT_EQ(display->KeptTurns(), 0u);
+  DrawFrame(*display, *back, {quad});
   EXPECT_EQ(display->KeptTurns(), 1u);
 }
 
