@@ -355,16 +355,17 @@ TurnedPicture SdlDisplay::Turn(const TurnKey& key, SdlTexture& own, SDL_Texture*
   const SDL_FPoint center{key.CenterX, key.CenterY};
   SDL_RenderCopyExF(renderer_.get(), handle, &key.Source, &dst, key.Degrees, &center,
                     static_cast<SDL_RendererFlip>(key.Flip));
-  Image pixels(side, side);
+  std::vector<uint32_t>& pixels = turnPixels_;
+  pixels.resize(static_cast<size_t>(side) * side);
   const SDL_Rect all{0, 0, side, side};
-  const int rc = SDL_RenderReadPixels(renderer_.get(), &all, SDL_PIXELFORMAT_ARGB8888, pixels.Pixels().data(), side * 4);
+  const int rc = SDL_RenderReadPixels(renderer_.get(), &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), side * 4);
   BindTarget();
   if (rc != 0) return {};
   // Only pixels with some alpha change a blended target.
   int left = side, top = side, right = 0, bottom = 0;
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
-      if ((pixels.At(x, y) >> 24) == 0) continue;
+      if ((pixels[static_cast<size_t>(y) * side + x] >> 24) == 0) continue;
       left = std::min(left, x);
       right = std::max(right, x + 1);
       top = std::min(top, y);

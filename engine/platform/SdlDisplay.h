@@ -126,6 +126,7 @@ class SdlDisplay final : public Display {
   // processor for every copy.
   bool keepTurns_ = false;
   TurnedCopies turns_;
+  std::vector<uint32_t> turnPixels_;  // read back from each turn, kept for the next
   SdlTexture* target_ = nullptr;
   std::optional<IntRect> clip_;
   bool clipEmpty_ = false;
