@@ -212,8 +212,9 @@ class DisplayLoop {
   }
   bool Ok() const { return texture_ != nullptr; }
 
-  // fresh: every quad half a degree further turned each frame, so that no turn of a
-  // frame was met in the frame before (the engine's own turns are whole degrees).
+  // fresh: every quad a thousandth of a degree further turned each frame drawn so, off
+  // whole degrees, so that no turn is ever met twice (the engine's own turns are whole
+  // degrees).
   void Frame(const std::vector<Quad>& quads, int frame, bool fresh) {
     SDL_PumpEvents();
     display_->Clear(0xFF000000);
@@ -224,16 +225,18 @@ class DisplayLoop {
     for (const Quad& q : quads) {
       d.X = PosX(q, frame);
       d.Y = PosY(q, frame);
-      const double degrees = q.degrees + (fresh ? 0.5 * frame : 0.0);
+      const double degrees = q.degrees + (fresh ? 0.5 + 0.001 * static_cast<double>(freshFrames_) : 0.0);
       d.Angle = static_cast<float>(-degrees * std::numbers::pi / 180.0);  // counter-clockwise
       d.Color = static_cast<uint32_t>(q.a) << 24 | static_cast<uint32_t>(q.r) << 16 |
                 static_cast<uint32_t>(q.g) << 8 | q.b;
       display_->Draw(d);
     }
     display_->Present();
+    freshFrames_ += fresh;
   }
 
  private:
+  int64_t freshFrames_ = 0;
   std::unique_ptr<kwz::platform::Display> display_;
   std::unique_ptr<kwz::platform::GpuTexture> texture_;
 };
