@@ -8,6 +8,11 @@
 // platform display alone with its quad path forced (one copy per quad, or triangle
 // batches): the figures its choice of path for each renderer rests on.
 //
+// On the software renderer the display keeps a turned copy met again in the next frame
+// ready-turned, so the engine rows draw plain copies of SDL's own turned pixels where the
+// bare loop turns every quad anew; the display row whose turns are new every frame shows
+// the cost of a turn never kept.
+//
 // Every path runs in turn within each of three rounds, and the medians are reported,
 // so that the load of a shared machine falls on all of them alike. Each engine path is
 // set against the fastest bare loop with its own sampling: linear, as turned quads are.
@@ -207,7 +212,10 @@ class DisplayLoop {
   }
   bool Ok() const { return texture_ != nullptr; }
 
-  void Frame(const std::vector<Quad>& quads, int frame) {
+  // fresh: every quad a thousandth of a degree further turned each frame drawn so, off
+  // whole degrees, so that no turn is ever met twice (the engine's own turns are whole
+  // degrees).
+  void Frame(const std::vector<Quad>& quads, int frame, bool fresh) {
     SDL_PumpEvents();
     display_->Clear(0xFF000000);
     kwz::platform::QuadDraw d;
@@ -217,15 +225,18 @@ class DisplayLoop {
     for (const Quad& q : quads) {
       d.X = PosX(q, frame);
       d.Y = PosY(q, frame);
-      d.Angle = static_cast<float>(-q.degrees * std::numbers::pi / 180.0);  // counter-clockwise
+      const double degrees = q.degrees + (fresh ? 0.5 + 0.001 * static_cast<double>(freshFrames_) : 0.0);
+      d.Angle = static_cast<float>(-degrees * std::numbers::pi / 180.0);  // counter-clockwise
       d.Color = static_cast<uint32_t>(q.a) << 24 | static_cast<uint32_t>(q.r) << 16 |
                 static_cast<uint32_t>(q.g) << 8 | q.b;
       display_->Draw(d);
     }
     display_->Present();
+    freshFrames_ += fresh;
   }
 
  private:
+  int64_t freshFrames_ = 0;
   std::unique_ptr<kwz::platform::Display> display_;
   std::unique_ptr<kwz::platform::GpuTexture> texture_;
 };
@@ -424,9 +435,11 @@ int RunRenderer(const std::string& renderer, int rounds, const std::vector<int>&
       {"engine, sprite table + Sprite.Render", "linear", true,
        [&](const auto& q) { engine.PrepareSprites(q); }, [&](const auto& q, int f) { engine.SpriteFrame(q, f); }},
       {"display alone, forced to one copy per quad", "linear", true, [](const auto&) {},
-       [&](const auto& q, int f) { copies.Frame(q, f); }},
+       [&](const auto& q, int f) { copies.Frame(q, f, false); }},
+      {"display alone, one copy per quad, every turn new each frame", "linear", true, [](const auto&) {},
+       [&](const auto& q, int f) { copies.Frame(q, f, true); }},
       {"display alone, forced to triangle batches", triangleSampling, true, [](const auto&) {},
-       [&](const auto& q, int f) { triangles.Frame(q, f); }},
+       [&](const auto& q, int f) { triangles.Frame(q, f, false); }},
       {"bare, SDL_RenderCopyExF per quad, linear", "linear", false, [](const auto&) {},
        [&](const auto& q, int f) { bare.CopyFrame(q, f, SDL_ScaleModeLinear); }},
       {"bare, one SDL_RenderGeometry, linear", triangleSampling, false,

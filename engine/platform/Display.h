@@ -92,21 +92,6 @@ struct DisplayConfig {
 // are windowed with frames of one size.
 void CarryWindowOver(const DisplayConfig& before, DisplayConfig& next);
 
-// What a recording display captured: every draw with all its arguments, the blend, the
-// clip and the target in force (null target: the frame target).
-struct RecordedDraw {
-  enum class Kind { Quad, Affine, Triangles, Lines, Clear } Type = Kind::Quad;
-  QuadDraw Quad;
-  AffineDraw Affine;
-  std::vector<ScreenVertex> Vertices;
-  Topology Shape = Topology::List;
-  const GpuTexture* Texture = nullptr;
-  BlendMode Blend = BlendMode::Normal;
-  uint32_t ClearColor = 0;
-  std::optional<IntRect> Clip;
-  const GpuTexture* Target = nullptr;
-};
-
 // A mode the display offers for full screen.
 struct DisplayMode {
   int32_t Width = 0, Height = 0, BitDepth = 0, RefreshRate = 0;
@@ -192,9 +177,6 @@ class Display {
   virtual std::optional<IntRect> FrameOnDesktop() const { return std::nullopt; }
   // A window position in frame pixels, through the scaling and borders of Present.
   virtual void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const = 0;
-
-  // Recording of every draw (for exact tests); null stops it.
-  virtual void SetRecorder(std::vector<RecordedDraw>* recorder) = 0;
 };
 
 }  // namespace kwz::platform

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/DrawRecord.h"
 #include "platform/Letterbox.h"
 #include "platform/QuadGeometry.h"
 #include "platform/SdlEvents.h"
@@ -209,10 +208,6 @@ void GlDisplay::BindTarget() {
   gl_.Scissor(left, frame ? h - bottom : top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
-RecordedDraw& GlDisplay::Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend) {
-  return RecordDraw(*recorder_, kind, texture, blend, clip_, target_);
-}
-
 std::unique_ptr<GpuTexture> GlDisplay::CreateTexture(const Image& image) {
   MakeCurrent();
   auto texture = std::make_unique<GlTexture>(life_, GlTexture::Kind::Static, image.Width(),
@@ -319,7 +314,6 @@ void GlDisplay::SetClip(const std::optional<IntRect>& clip) {
 void GlDisplay::Clear(uint32_t argb) {
   // The frame target stands for an opaque back buffer.
   if (target_ == nullptr) argb |= 0xFF000000u;
-  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Clear, nullptr, BlendMode::Normal).ClearColor = argb;
   if (!Drawable()) return;
   FrameDrawn();
   renderer_->Batch.Flush();
@@ -336,7 +330,6 @@ void GlDisplay::AddQuad(const GlTexture& texture, BlendMode blend, const QuadCor
 }
 
 void GlDisplay::Draw(const QuadDraw& draw) {
-  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Quad, draw.Texture, draw.Blend).Quad = draw;
   if (!Drawable()) return;
   const GlTexture* own = Live(draw.Texture);
   if (own == nullptr) return;
@@ -344,7 +337,6 @@ void GlDisplay::Draw(const QuadDraw& draw) {
 }
 
 void GlDisplay::Draw(const AffineDraw& draw) {
-  if (recorder_ != nullptr) Record(RecordedDraw::Kind::Affine, draw.Texture, draw.Blend).Affine = draw;
   if (!Drawable()) return;
   const GlTexture* own = Live(draw.Texture);
   if (own == nullptr) return;
@@ -353,11 +345,6 @@ void GlDisplay::Draw(const AffineDraw& draw) {
 
 void GlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
                               BlendMode blend, Topology shape) {
-  if (recorder_ != nullptr) {
-    RecordedDraw& r = Record(RecordedDraw::Kind::Triangles, texture, blend);
-    r.Vertices.assign(vertices.begin(), vertices.end());
-    r.Shape = shape;
-  }
   if (!Drawable() || vertices.size() < 3) return;
   FrameDrawn();
   const GlTexture* own = renderer_->White.get();
@@ -387,9 +374,6 @@ void GlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const GpuT
 }
 
 void GlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend) {
-  if (recorder_ != nullptr) {
-    Record(RecordedDraw::Kind::Lines, nullptr, blend).Vertices.assign(points.begin(), points.end());
-  }
   if (!Drawable() || points.size() < 2) return;
   FrameDrawn();
   const GlTexture& white = *renderer_->White;

@@ -66,8 +66,6 @@ class GlDisplay final : public Display {
   DisplayConfig Config() const override;
   std::optional<IntRect> FrameOnDesktop() const override;
 
-  void SetRecorder(std::vector<RecordedDraw>* recorder) override { recorder_ = recorder; }
-
   SDL_Window* Window() const { return window_->get(); }
   // What the window showed after the last Present, as wide and high as the window.
   Image ReadPresented();
@@ -117,7 +115,6 @@ class GlDisplay final : public Display {
   void BindTarget();
   // Binds a texture on the unit the batches use, telling them.
   void BindTexture(const GlTexture& texture);
-  RecordedDraw& Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend);
   bool Drawable() const { return renderer_ != nullptr && !clipEmpty_; }
   void AddQuad(const GlTexture& texture, BlendMode blend, const QuadCorners& corners,
                uint32_t argb, bool nearest = false);
@@ -147,7 +144,6 @@ class GlDisplay final : public Display {
   bool keepFrame_ = false;
   bool lost_ = false;
   std::optional<DeviceStatus> forced_;
-  std::vector<RecordedDraw>* recorder_ = nullptr;
   ListenerToken resetListener_;
 };
 

@@ -65,7 +65,6 @@ class NullDisplay final : public Display {
   DisplayConfig Config() const override { return config_; }
   bool Minimized() const override { return false; }
   void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const override;
-  void SetRecorder(std::vector<RecordedDraw>*) override {}
 
  private:
   DisplayConfig config_;

@@ -2,11 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/DrawRecord.h"
-
 namespace kwz::platform {
 
-RecordingDisplay::RecordingDisplay(std::unique_ptr<Display> inner) : inner_(std::move(inner)) {
+RecordingDisplay::RecordingDisplay(std::shared_ptr<Display> inner) : inner_(std::move(inner)) {
   if (!inner_) throw std::invalid_argument("a recording display needs a display to pass its calls on to");
 }
 
@@ -43,32 +41,42 @@ void RecordingDisplay::SetClip(const std::optional<IntRect>& clip) {
 }
 
 void RecordingDisplay::Clear(uint32_t argb) {
-  clears.push_back(argb);
-  quads.clear();
+  if (recording) {
+    clears.push_back(argb);
+    quads.clear();
+    if (clearsAmongDraws) {
+      Record(RecordedDraw::Kind::Clear, nullptr, BlendMode::Normal).ClearColor =
+          target == nullptr ? argb | 0xFF000000u : argb;
+    }
+  }
   inner_->Clear(argb);
 }
 
 void RecordingDisplay::Draw(const QuadDraw& draw) {
-  Record(RecordedDraw::Kind::Quad, draw.Texture, draw.Blend).Quad = draw;
-  quads.push_back(draw);
+  if (recording) {
+    Record(RecordedDraw::Kind::Quad, draw.Texture, draw.Blend).Quad = draw;
+    quads.push_back(draw);
+  }
   inner_->Draw(draw);
 }
 
 void RecordingDisplay::Draw(const AffineDraw& draw) {
-  Record(RecordedDraw::Kind::Affine, draw.Texture, draw.Blend).Affine = draw;
+  if (recording) Record(RecordedDraw::Kind::Affine, draw.Texture, draw.Blend).Affine = draw;
   inner_->Draw(draw);
 }
 
 void RecordingDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
                                      BlendMode blend, Topology shape) {
-  RecordedDraw& r = Record(RecordedDraw::Kind::Triangles, texture, blend);
-  r.Shape = shape;
-  r.Vertices.assign(vertices.begin(), vertices.end());
+  if (recording) {
+    RecordedDraw& r = Record(RecordedDraw::Kind::Triangles, texture, blend);
+    r.Shape = shape;
+    r.Vertices.assign(vertices.begin(), vertices.end());
+  }
   inner_->DrawTriangles(vertices, texture, blend, shape);
 }
 
 void RecordingDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend) {
-  Record(RecordedDraw::Kind::Lines, nullptr, blend).Vertices.assign(points.begin(), points.end());
+  if (recording) Record(RecordedDraw::Kind::Lines, nullptr, blend).Vertices.assign(points.begin(), points.end());
   inner_->DrawLines(points, blend);
 }
 
@@ -79,7 +87,13 @@ void RecordingDisplay::Present(float gamma) {
 }
 
 RecordedDraw& RecordingDisplay::Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend) {
-  return RecordDraw(draws, kind, texture, blend, clip_, target);
+  RecordedDraw& r = draws.emplace_back();
+  r.Type = kind;
+  r.Texture = texture;
+  r.Blend = blend;
+  r.Clip = clip_;
+  r.Target = target;
+  return r;
 }
 
 }  // namespace kwz::platform

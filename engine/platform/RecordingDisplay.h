@@ -1,24 +1,49 @@
 #pragma once
 // A display around any other that records what it is asked to do, for exact tests and
 // for benchmarks that look at the draws: every draw with its arguments and the blend,
-// clip and target in force, then passes each call on to the display inside.
+// clip and target in force, then passes each call on to the display inside. The
+// displays themselves record nothing: a test wraps the one it looks at in this.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Display.h"
 
 namespace kwz::platform {
 
+// One recorded call: a draw with all its arguments, or a clear with its colour, and the
+// blend, the clip and the target in force (null target: the frame target).
+struct RecordedDraw {
+  enum class Kind { Quad, Affine, Triangles, Lines, Clear } Type = Kind::Quad;
+  QuadDraw Quad;
+  AffineDraw Affine;
+  std::vector<ScreenVertex> Vertices;
+  Topology Shape = Topology::List;
+  const GpuTexture* Texture = nullptr;
+  BlendMode Blend = BlendMode::Normal;
+  uint32_t ClearColor = 0;
+  std::optional<IntRect> Clip;
+  const GpuTexture* Target = nullptr;
+};
+
 class RecordingDisplay final : public Display {
  public:
-  explicit RecordingDisplay(std::unique_ptr<Display> inner);
+  // The display inside may be shared: a test can wrap the display an engine already holds.
+  explicit RecordingDisplay(std::shared_ptr<Display> inner);
 
   Display& Inner() { return *inner_; }
+  const std::shared_ptr<Display>& SharedInner() const { return inner_; }
+
+  // Off: calls pass on unrecorded (draws, quads and clears stay as they are).
+  bool recording = true;
+  // On: clears are kept in draws too, in order among the draws, with the colour the
+  // target takes (the frame target is opaque).
+  bool clearsAmongDraws = false;
 
   // What was recorded, open to the test that reads it and clears it between steps.
-  // Every draw in order (clears are kept apart, in clears).
+  // Every draw in order (clears are kept apart, in clears, unless clearsAmongDraws).
   std::vector<RecordedDraw> draws;
   // The quads drawn since the last Clear.
   std::vector<QuadDraw> quads;
@@ -68,12 +93,11 @@ class RecordingDisplay final : public Display {
   void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const override {
     inner_->WindowToFrame(windowX, windowY, frameX, frameY);
   }
-  void SetRecorder(std::vector<RecordedDraw>* recorder) override { inner_->SetRecorder(recorder); }
 
  private:
   RecordedDraw& Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend);
 
-  std::unique_ptr<Display> inner_;
+  std::shared_ptr<Display> inner_;
   std::optional<IntRect> clip_;
 };
 

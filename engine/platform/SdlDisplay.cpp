@@ -80,6 +80,7 @@ bool SdlDisplay::CreateRenderer(std::string& why) {
   maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
   path_ = config_.Quads == QuadPath::Auto ? FastestPath(rendererName_) : config_.Quads;
   windowKeepsFrame_ = rendererName_ == "software";
+  keepTurns_ = rendererName_ == "software";
 
   life_ = std::make_shared<RendererLife>();
   life_->Renderer = renderer_.get();
@@ -101,6 +102,7 @@ bool SdlDisplay::CreateRenderer(std::string& why) {
 }
 
 void SdlDisplay::DestroyRenderer() {
+  turns_.Clear();
   batch_.Drop();
   if (life_) {
     life_->Renderer = nullptr;
@@ -130,6 +132,7 @@ SdlTexture& SdlDisplay::Own(GpuTexture& texture, const char* what) const {
 
 void SdlDisplay::Forget(const SdlTexture& texture) {
   if (batch_.Uses(&texture)) Flush();
+  if (texture.Access() != SdlTexture::Kind::Target) turns_.Forget(&texture);
   if (target_ == &texture) {
     target_ = nullptr;
     clip_.reset();
@@ -152,17 +155,6 @@ void SdlDisplay::BindTarget() {
   clipEmpty_ = right <= left || bottom <= top;
   const SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
   SDL_RenderSetClipRect(renderer_.get(), clipEmpty_ ? nullptr : &rect);
-}
-
-RecordedDraw& SdlDisplay::Record(RecordedDraw::Kind kind, const GpuTexture* texture,
-                                 BlendMode blend) {
-  RecordedDraw& r = recorder_->emplace_back();
-  r.Type = kind;
-  r.Texture = texture;
-  r.Blend = blend;
-  r.Clip = clip_;
-  r.Target = target_;
-  return r;
 }
 
 std::unique_ptr<GpuTexture> SdlDisplay::CreateTexture(const Image& image) {
@@ -200,6 +192,7 @@ void SdlDisplay::UpdateTexture(GpuTexture& texture, const Image& image) {
   }
   // Draws given before the update show the old pixels.
   if (batch_.Uses(&own)) Flush();
+  turns_.Forget(&own);
   if (SDL_UpdateTexture(own.Handle(life_.get()), nullptr, image.Pixels().data(),
                         own.Width() * 4) != 0) {
     throw std::runtime_error(SdlFailure("UpdateTexture"));
@@ -262,7 +255,6 @@ void SdlDisplay::SetClip(const std::optional<IntRect>& clip) {
 void SdlDisplay::Clear(uint32_t argb) {
   // The frame target stands for an opaque back buffer.
   if (target_ == nullptr) argb |= 0xFF000000u;
-  if (recorder_ != nullptr) [[unlikely]] Record(RecordedDraw::Kind::Clear, nullptr, BlendMode::Normal).ClearColor = argb;
   presented_ = false;
   if (!Drawable()) return;
   Flush();
@@ -279,7 +271,6 @@ void SdlDisplay::Clear(uint32_t argb) {
 }
 
 void SdlDisplay::Draw(const QuadDraw& draw) {
-  if (recorder_ != nullptr) [[unlikely]] Record(RecordedDraw::Kind::Quad, draw.Texture, draw.Blend).Quad = draw;
   presented_ = false;
   if (!Drawable()) return;
   SdlTexture* own = nullptr;
@@ -292,24 +283,102 @@ void SdlDisplay::Draw(const QuadDraw& draw) {
     return;
   }
   Flush();
-  own->SetSampling(renderer_.get(), handle, sampling);
-  own->SetModulation(handle, draw.Color, SdlBlend(draw.Blend));
   const CopyPlacement p = PlaceCopy(draw);
   const SDL_Rect src{draw.Source.Left, draw.Source.Top, draw.Source.Right - draw.Source.Left,
                      draw.Source.Bottom - draw.Source.Top};
   const SDL_FRect dst{p.X, p.Y, p.W, p.H};
   if (p.Degrees == 0 && !p.FlipX && !p.FlipY) {
+    own->SetSampling(renderer_.get(), handle, sampling);
+    own->SetModulation(handle, draw.Color, SdlBlend(draw.Blend));
     SDL_RenderCopyF(renderer_.get(), handle, &src, &dst);
     return;
   }
-  const SDL_FPoint center{p.CenterX, p.CenterY};
   const int flip = (p.FlipX ? SDL_FLIP_HORIZONTAL : 0) | (p.FlipY ? SDL_FLIP_VERTICAL : 0);
+  if (keepTurns_ && own->Access() != SdlTexture::Kind::Target) {
+    const TurnKey key{own, src, p.W, p.H, p.CenterX, p.CenterY, p.Degrees, flip, sampling};
+    if (const TurnedPicture* turned = TurnedCopy(key, *own, handle)) {
+      // SDL places a turned copy from its corner truncated to whole pixels.
+      const SDL_Rect at{static_cast<int>(p.X) + turned->OffsetX, static_cast<int>(p.Y) + turned->OffsetY,
+                        turned->Box.w, turned->Box.h};
+      if (at.w <= 0) return;  // nothing but transparent pixels
+      SDL_Texture* picture = turned->Texture->Handle(life_.get());
+      turned->Texture->SetModulation(picture, draw.Color, SdlBlend(draw.Blend));
+      SDL_RenderCopy(renderer_.get(), picture, &turned->Box, &at);
+      return;
+    }
+  }
+  own->SetSampling(renderer_.get(), handle, sampling);
+  own->SetModulation(handle, draw.Color, SdlBlend(draw.Blend));
+  const SDL_FPoint center{p.CenterX, p.CenterY};
   SDL_RenderCopyExF(renderer_.get(), handle, &src, &dst, p.Degrees, &center,
                     static_cast<SDL_RendererFlip>(flip));
 }
 
+const TurnedPicture* SdlDisplay::TurnedCopy(const TurnKey& key, SdlTexture& own, SDL_Texture* handle) {
+  bool again = false;
+  if (const TurnedPicture* turned = turns_.Find(key, again)) return turned;
+  if (!again) return nullptr;
+  TurnedPicture turned = Turn(key, own, handle);
+  if (!turned.Texture) return nullptr;
+  return turns_.Keep(key, std::move(turned));
+}
+
+TurnedPicture SdlDisplay::Turn(const TurnKey& key, SdlTexture& own, SDL_Texture* handle) {
+  // The turned copy lies within the reach of the copy's farthest corner from its centre
+  // (a pixel more for rounding): a square target about that centre holds all of it.
+  const int w = static_cast<int>(key.W), h = static_cast<int>(key.H);
+  if (w <= 0 || h <= 0) return {};
+  const double reach = std::hypot(std::max<double>(std::abs(key.CenterX), std::abs(w - key.CenterX)),
+                                  std::max<double>(std::abs(key.CenterY), std::abs(h - key.CenterY)));
+  const double wanted = 2 * std::ceil(reach) + 4;
+  if (!(wanted <= 2048) || (maxTextureSize_ > 0 && wanted > maxTextureSize_)) return {};
+  const int side = static_cast<int>(wanted);
+  if (!turns_.Room(int64_t{side} * side)) return {};
+  const int ox = side / 2 - static_cast<int>(std::floor(key.CenterX));
+  const int oy = side / 2 - static_cast<int>(std::floor(key.CenterY));
+  TurnedPicture turned;
+  try {
+    turned.Texture = std::make_unique<SdlTexture>(life_, SdlTexture::Kind::Target, side, side);
+  } catch (const std::runtime_error&) {
+    return {};
+  }
+  SDL_Texture* canvas = turned.Texture->Handle(life_.get());
+  SDL_SetRenderTarget(renderer_.get(), canvas);
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 0);
+  SDL_RenderClear(renderer_.get());
+  // Copied without blending or tint onto transparent pixels, the turn leaves exactly the
+  // turned pixels SDL blits from for a blended copy.
+  own.SetSampling(renderer_.get(), handle, key.Sampling);
+  own.SetModulation(handle, 0xFFFFFFFF, SDL_BLENDMODE_NONE);
+  const SDL_FRect dst{static_cast<float>(ox), static_cast<float>(oy), key.W, key.H};
+  const SDL_FPoint center{key.CenterX, key.CenterY};
+  SDL_RenderCopyExF(renderer_.get(), handle, &key.Source, &dst, key.Degrees, &center,
+                    static_cast<SDL_RendererFlip>(key.Flip));
+  std::vector<uint32_t>& pixels = turnPixels_;
+  pixels.resize(static_cast<size_t>(side) * side);
+  const SDL_Rect all{0, 0, side, side};
+  const int rc = SDL_RenderReadPixels(renderer_.get(), &all, SDL_PIXELFORMAT_ARGB8888, pixels.data(), side * 4);
+  BindTarget();
+  if (rc != 0) return {};
+  // Only pixels with some alpha change a blended target.
+  int left = side, top = side, right = 0, bottom = 0;
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      if ((pixels[static_cast<size_t>(y) * side + x] >> 24) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  turned.Box = right > left ? SDL_Rect{left, top, right - left, bottom - top} : SDL_Rect{0, 0, 0, 0};
+  turned.OffsetX = turned.Box.x - ox;
+  turned.OffsetY = turned.Box.y - oy;
+  return turned;
+}
+
 void SdlDisplay::Draw(const AffineDraw& draw) {
-  if (recorder_ != nullptr) [[unlikely]] Record(RecordedDraw::Kind::Affine, draw.Texture, draw.Blend).Affine = draw;
   presented_ = false;
   if (!Drawable()) return;
   SdlTexture* own = nullptr;
@@ -322,11 +391,6 @@ void SdlDisplay::Draw(const AffineDraw& draw) {
 
 void SdlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const GpuTexture* texture,
                                BlendMode blend, Topology shape) {
-  if (recorder_ != nullptr) [[unlikely]] {
-    RecordedDraw& r = Record(RecordedDraw::Kind::Triangles, texture, blend);
-    r.Vertices.assign(vertices.begin(), vertices.end());
-    r.Shape = shape;
-  }
   presented_ = false;
   if (!Drawable()) return;
   SdlTexture* own = nullptr;
@@ -339,9 +403,6 @@ void SdlDisplay::DrawTriangles(std::span<const ScreenVertex> vertices, const Gpu
 }
 
 void SdlDisplay::DrawLines(std::span<const ScreenVertex> points, BlendMode blend) {
-  if (recorder_ != nullptr) [[unlikely]] {
-    Record(RecordedDraw::Kind::Lines, nullptr, blend).Vertices.assign(points.begin(), points.end());
-  }
   presented_ = false;
   if (!Drawable() || points.size() < 2) return;
   Flush();
@@ -433,6 +494,7 @@ void SdlDisplay::Present(float gamma) {
   // The next frame goes straight to the window unless something needs the frame target.
   direct_ = asDrawn && !keepFrame_;
   BindTarget();
+  turns_.NextFrame();
 }
 
 void SdlDisplay::WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const {

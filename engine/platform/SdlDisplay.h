@@ -12,6 +12,7 @@
 #include "platform/SdlTexture.h"
 #include "platform/SdlVideo.h"
 #include "platform/SdlWindow.h"
+#include "platform/TurnedCopies.h"
 
 namespace kwz::platform {
 
@@ -59,14 +60,14 @@ class SdlDisplay final : public Display {
   std::optional<IntRect> FrameOnDesktop() const override;
   void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const override;
 
-  void SetRecorder(std::vector<RecordedDraw>* recorder) override { recorder_ = recorder; }
-
   SDL_Window* Window() const { return window_->get(); }
   // What the window showed after the last Present; kept by the software renderer,
   // whose window surface holds the presented pixels.
   Image ReadPresented();
   // Whether the frame now being drawn goes straight to the window (no frame target).
   bool DrawsToWindow() const { return direct_; }
+  // How many turned copies are kept ready-turned.
+  size_t KeptTurns() const { return turns_.Pictures(); }
 
  private:
   // Makes the renderer and the frame target; on failure leaves none and says why.
@@ -78,9 +79,10 @@ class SdlDisplay final : public Display {
   void Flush() { batch_.Flush(renderer_.get()); }
   // Binds the current target and its clip on the renderer.
   void BindTarget();
+  // The turned copy of a key, turned now when the key was met before; null: copy as is.
+  const TurnedPicture* TurnedCopy(const TurnKey& key, SdlTexture& own, SDL_Texture* handle);
+  TurnedPicture Turn(const TurnKey& key, SdlTexture& own, SDL_Texture* handle);
   void Forget(const SdlTexture& texture);
-  // A new record with the clip and target in force, for the caller to complete.
-  RecordedDraw& Record(RecordedDraw::Kind kind, const GpuTexture* texture, BlendMode blend);
   // Whether draws can reach anything: a renderer and a clip that is not empty.
   bool Drawable() const { return renderer_ != nullptr && !clipEmpty_; }
 
@@ -120,12 +122,16 @@ class SdlDisplay final : public Display {
   int32_t maxTextureSize_ = 0;
   QuadPath path_ = QuadPath::Copy;
   GeometryBatch batch_;
+  // Turned copies kept ready-turned: on the software renderer only, which turns on the
+  // processor for every copy.
+  bool keepTurns_ = false;
+  TurnedCopies turns_;
+  std::vector<uint32_t> turnPixels_;  // read back from each turn, kept for the next
   SdlTexture* target_ = nullptr;
   std::optional<IntRect> clip_;
   bool clipEmpty_ = false;
   bool lost_ = false;
   std::optional<DeviceStatus> forced_;
-  std::vector<RecordedDraw>* recorder_ = nullptr;
   ListenerToken resetListener_;
 };
 

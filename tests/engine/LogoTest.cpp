@@ -18,6 +18,7 @@
 #include <kwz210/Texture.h>
 #include "TextureFixture.h"
 #include "platform/ImageCodec.h"
+#include "platform/RecordingDisplay.h"
 
 namespace kwz::test {
 namespace {
@@ -275,19 +276,25 @@ class LogoStartUpTest : public testing::TestWithParam<bool> {
 
 TEST_P(LogoStartUpTest, WarmUpFramesRunWithOrWithoutTheLogo) {
   const bool showLogo = GetParam();
-  // Which frames drew a picture, from the display's own record of its draws.
-  std::vector<platform::RecordedDraw> draws;
+  // Which frames drew a picture: the real display, wrapped in a recording one at the
+  // first frame, until the start is over.
+  std::shared_ptr<platform::RecordingDisplay> recording;
   std::vector<std::pair<uint32_t, bool>> frames;  // time, drew a picture
   clock->onFrame = [&] {
-    if (frames.empty() && State().Display) State().Display->SetRecorder(&draws);
+    if (frames.empty() && State().Display) {
+      recording = std::make_shared<platform::RecordingDisplay>(State().Display);
+      State().Display = recording;
+    }
     bool drew = false;
-    for (const platform::RecordedDraw& d : draws) drew = drew || d.Type == platform::RecordedDraw::Kind::Quad;
-    draws.clear();
+    if (recording) {
+      for (const platform::RecordedDraw& d : recording->draws) drew = drew || d.Type == platform::RecordedDraw::Kind::Quad;
+      recording->draws.clear();
+    }
     frames.emplace_back(clock->Now(), drew);
   };
   const bool started = engine.Init(0, 640, 480, 32, true, 0, false, false, 80, false, false, 64, showLogo);
   clock->onFrame = nullptr;
-  if (State().Display) State().Display->SetRecorder(nullptr);
+  if (recording && State().Display == recording) State().Display = recording->SharedInner();
   if (!started) GTEST_SKIP() << "no display can be opened in this build";
 
   ASSERT_GE(frames.size(), 25u);

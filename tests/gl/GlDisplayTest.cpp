@@ -12,6 +12,7 @@
 #include "gl/GlFixture.h"
 #include "platform/Events.h"
 #include "platform/Letterbox.h"
+#include "platform/RecordingDisplay.h"
 
 namespace kwz::test {
 namespace {
@@ -101,18 +102,20 @@ TEST_F(GlDisplayTest, LongRunsKeepEveryQuadInOrder) {
 }
 
 TEST_F(GlDisplayTest, RecorderCapturesDrawsWithClipAndTarget) {
-  auto texture = display->CreateTexture(Quarters());
-  auto target = display->CreateTargetTexture(8, 8);
-  std::vector<RecordedDraw> recorded;
-  display->SetRecorder(&recorded);
-  display->SetClip(IntRect{1, 2, 30, 40});
+  // The recording wrapper around the OpenGL display, clears kept in order among the draws.
+  platform::RecordingDisplay recording(std::move(display));
+  recording.clearsAmongDraws = true;
+  auto texture = recording.CreateTexture(Quarters());
+  auto target = recording.CreateTargetTexture(8, 8);
+  const std::vector<RecordedDraw>& recorded = recording.draws;
+  recording.SetClip(IntRect{1, 2, 30, 40});
   QuadDraw quad = WholeOf(*texture, 3.5f, 4.25f);
   quad.Blend = BlendMode::Additive;
-  display->Draw(quad);
-  display->SetRenderTarget(target.get());
-  display->Clear(0);
-  display->SetRecorder(nullptr);
-  display->Draw(quad);
+  recording.Draw(quad);
+  recording.SetRenderTarget(target.get());
+  recording.Clear(0);
+  recording.recording = false;
+  recording.Draw(quad);
   ASSERT_EQ(recorded.size(), 2u);
   EXPECT_EQ(recorded[0].Type, RecordedDraw::Kind::Quad);
   EXPECT_EQ(recorded[0].Quad.X, 3.5f);

@@ -6,6 +6,7 @@
 
 #include "platform/DisplayFixture.h"
 #include "platform/Events.h"
+#include "platform/RecordingDisplay.h"
 #include "platform/SdlDisplay.h"
 
 namespace kwz::test {
@@ -20,11 +21,12 @@ using platform::ScreenVertex;
 using platform::Topology;
 
 TEST(DisplayRecorder, CapturesEveryDrawWithItsArgumentsBlendClipAndTarget) {
-  auto display = MakeDisplay();
+  // The recording wrapper around the real display, clears kept in order among the draws.
+  auto display = std::make_unique<platform::RecordingDisplay>(MakeDisplay());
+  display->clearsAmongDraws = true;
   auto texture = display->CreateTexture(Quarters());
   auto target = display->CreateTargetTexture(8, 8);
-  std::vector<RecordedDraw> recorded;
-  display->SetRecorder(&recorded);
+  const std::vector<RecordedDraw>& recorded = display->draws;
 
   display->Clear(0x00123456);
   QuadDraw quad = WholeOf(*texture, 3.5f, 4.25f);
@@ -51,7 +53,7 @@ TEST(DisplayRecorder, CapturesEveryDrawWithItsArgumentsBlendClipAndTarget) {
   display->DrawTriangles(fan, nullptr, BlendMode::Normal, Topology::Fan);
   const std::vector<ScreenVertex> line{{1, 1, 0xFFFFFFFF}, {9, 9, 0xFFFFFFFF}};
   display->DrawLines(line, BlendMode::Additive);
-  display->SetRecorder(nullptr);
+  display->recording = false;
   display->Draw(quad);
 
   ASSERT_EQ(recorded.size(), 6u);
