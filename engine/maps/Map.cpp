@@ -101,7 +101,7 @@ void Map::Init(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, int32_t 
                int32_t HowManyMapTextures, int32_t HowManyBufferIndexes, int32_t HowManyLayers) {
   // Built aside and moved in, so a failure leaves the old map whole.
   InstallMap(MakeMapState(tilewidth, tileheight, MapWidth, MapHeight, MapTexturesWidth, MapTexturesHeight,
-                     SourceTilesAcross, SourceTilesDown, HowManyMapTextures, HowManyBufferIndexes, HowManyLayers));
+                          SourceTilesAcross, SourceTilesDown, HowManyMapTextures, HowManyBufferIndexes, HowManyLayers));
 }
 
 void Map::SetDrawArea(int32_t ScreenX, int32_t ScreenY, int32_t TilesAcrossToDraw, int32_t TilesDownToDraw) {

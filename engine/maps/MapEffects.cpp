@@ -106,7 +106,8 @@ void Aim(MapTile& tile, float centreX, float centreY) {
     sx += s.Width / 2;
     sy += s.Height / 2;
   }
-  tile.Rotate = GetAngleDeg(tx, ty, static_cast<float>(std::floor(sx - View().X)), static_cast<float>(std::floor(sy - View().Y)));
+  const MapViewRecord& view = View();
+  tile.Rotate = GetAngleDeg(tx, ty, static_cast<float>(std::floor(sx - view.X)), static_cast<float>(std::floor(sy - view.Y)));
 }
 
 bool StepAnimation(MapTile& tile) {

@@ -31,11 +31,12 @@ MapTile* TileUnderPixel(double px, double py, int32_t layer) {
 bool ScreenToMapPixel(double sx, double sy, double& px, double& py) {
   const MapState& m = M();
   if (!m.MapInitialized) return false;
-  const double right = View().ScreenX + static_cast<double>(m.TilesAcrossToDraw) * m.TileWidth - 1;
-  const double bottom = View().ScreenY + static_cast<double>(m.TilesDownToDraw) * m.TileHeight - 1;
-  if (!(sx >= View().ScreenX && sx <= right && sy >= View().ScreenY && sy <= bottom)) return false;
-  px = std::floor(static_cast<double>(View().X)) + (sx - View().ScreenX);
-  py = std::floor(static_cast<double>(View().Y)) + (sy - View().ScreenY);
+  const MapViewRecord& v = View();
+  const double right = v.ScreenX + static_cast<double>(m.TilesAcrossToDraw) * m.TileWidth - 1;
+  const double bottom = v.ScreenY + static_cast<double>(m.TilesDownToDraw) * m.TileHeight - 1;
+  if (!(sx >= v.ScreenX && sx <= right && sy >= v.ScreenY && sy <= bottom)) return false;
+  px = std::floor(static_cast<double>(v.X)) + (sx - v.ScreenX);
+  py = std::floor(static_cast<double>(v.Y)) + (sy - v.ScreenY);
   return true;
 }
 

@@ -40,8 +40,9 @@ Window WindowAt(double x, double y) {
   const int64_t cx = WholePixel(x), cy = WholePixel(y);
   w.FirstColumn = static_cast<int64_t>(cx / m.TileWidth);
   w.FirstRow = static_cast<int64_t>(cy / m.TileHeight);
-  w.StartX = View().ScreenX - cx % m.TileWidth;
-  w.StartY = View().ScreenY - cy % m.TileHeight;
+  const MapViewRecord& v = View();
+  w.StartX = v.ScreenX - cx % m.TileWidth;
+  w.StartY = v.ScreenY - cy % m.TileHeight;
   return w;
 }
 
@@ -139,13 +140,14 @@ void Map::RenderAll(int32_t Layer) {
   if (m.MapInitialized) {
     // Every tile steps, aiming from where it stands relative to this frame's camera
     // (taken before the camera follows).
-    const int64_t cx = WholePixel(View().X), cy = WholePixel(View().Y);
+    const MapViewRecord& v = View();
+    const int64_t cx = WholePixel(v.X), cy = WholePixel(v.Y);
     const int32_t halfW = m.TileWidth / 2, halfH = m.TileHeight / 2;
     maps::ForEachMapCell(m, [&](int32_t column, int32_t row) {
       MapTile& tile = m.Tiles(Layer, column, row);
       if (tile.Value == 0) return;
-      const int64_t x = View().ScreenX + int64_t{m.TileWidth} * column - cx + halfW;
-      const int64_t y = View().ScreenY + int64_t{m.TileHeight} * row - cy + halfH;
+      const int64_t x = v.ScreenX + int64_t{m.TileWidth} * column - cx + halfW;
+      const int64_t y = v.ScreenY + int64_t{m.TileHeight} * row - cy + halfH;
       tiles::StepEffects(tile, static_cast<float>(x), static_cast<float>(y));
     });
   }

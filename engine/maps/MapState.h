@@ -119,7 +119,8 @@ struct MapState {
 
 // A fresh map of the given geometry: every layer and plane empty and a draw area of as
 // many whole tiles as the screen holds. Map.Init and the map file readers build with it
-// and put the result in force with InstallMap, so a failure leaves the map in force whole. Sizes below 1, a negative count or a map too large to hold raise error 5.
+// and put the result in force with InstallMap, so a failure leaves the map in force
+// whole. Sizes below 1, a negative count or a map too large to hold raise error 5.
 MapState MakeMapState(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, int32_t MapHeight,
                       int32_t MapTexturesWidth, int32_t MapTexturesHeight, int32_t SourceTilesAcross,
                       int32_t SourceTilesDown, int32_t HowManyMapTextures, int32_t HowManyBufferIndexes,

@@ -36,7 +36,7 @@ ExplosionRecord& TakeSlot(int32_t index, bool blend, int32_t texture) {
 void Spin(ExplosionNode& n, float d) { SpinDegrees(n.Rotation, n.RotationDir * d); }
 
 void DrawNode(const ExplosionRecord& x, const ExplosionNode& n) {
-  const CoreState& s = State();
+  const MapViewRecord& view = State().MapView;
   draw::SpriteArgs a;
   if (n.NodeKind == 1) {
     a.Left = CLng((n.Width + x.FrameGap) * n.XFrame + n.SrcX);
@@ -51,8 +51,8 @@ void DrawNode(const ExplosionRecord& x, const ExplosionNode& n) {
   a.CenterX = static_cast<float>(CLng(n.Width) / 2) * n.Scale;
   a.CenterY = static_cast<float>(CLng(n.Height) / 2) * n.Scale;
   a.Angle = draw::TableRadians(n.Rotation);
-  a.X = draw::CentredPos(n.X, double{n.Scale} * n.Width) - draw::Floor(s.MapView.X) + static_cast<float>(s.MapView.ScreenX);
-  a.Y = draw::CentredPos(n.Y, double{n.Scale} * n.Height) - draw::Floor(s.MapView.Y) + static_cast<float>(s.MapView.ScreenY);
+  a.X = draw::CentredPos(n.X, double{n.Scale} * n.Width) - draw::Floor(view.X) + static_cast<float>(view.ScreenX);
+  a.Y = draw::CentredPos(n.Y, double{n.Scale} * n.Height) - draw::Floor(view.Y) + static_cast<float>(view.ScreenY);
   a.Color = draw::PackColor(n.Alpha, n.Red, n.Green, n.Blue);
   draw::DrawSprite(x.Texture, a, kSource);
 }

@@ -142,7 +142,7 @@ void StepSpriteParticles(int32_t sprite) {
 }
 
 void DrawSpriteParticles(int32_t sprite, bool under) {
-  CoreState& s = State();
+  const MapViewRecord& view = State().MapView;
   const SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   if (!(r.ParticleStyle > 0) || static_cast<bool>(r.ParticleOnTop) == under) return;
   const int32_t total = CLng(r.ParticleTotal);
@@ -150,8 +150,8 @@ void DrawSpriteParticles(int32_t sprite, bool under) {
   const int32_t left = CLng(r.ParticleSrcX), top = CLng(r.ParticleSrcY);
   const int32_t right = CLng(left + r.ParticleWidth), bottom = CLng(top + r.ParticleHeight);
   const int32_t halfW = CLng(r.ParticleWidth) / 2, halfH = CLng(r.ParticleHeight) / 2;
-  const float originX = -draw::Floor(s.MapView.X) + static_cast<float>(s.MapView.ScreenX);
-  const float originY = -draw::Floor(s.MapView.Y) + static_cast<float>(s.MapView.ScreenY);
+  const float originX = -draw::Floor(view.X) + static_cast<float>(view.ScreenX);
+  const float originY = -draw::Floor(view.Y) + static_cast<float>(view.ScreenY);
   if (r.ParticleBlend) draw::UseBlend(true);
   for (int32_t i = 1; i <= total; ++i) {
     const ParticleEntry& e = r.Particles[i];

@@ -13,7 +13,6 @@
 #include "core/Services.h"
 #include "engine/RaisedError.h"
 #include "engine/TextureFixture.h"
-#include "maps/MapLayer.h"
 #include "sprites/ParticleSteps.h"
 #include "sprites/SpriteLayer.h"
 
@@ -25,9 +24,9 @@ class EffectsFixture : public TextureFixture {
     TextureFixture::SetUp();
     CoreState& s = State();
     BuildAngleTables();
-    MapLayer().Map = MapState{};
+    s.MapView = MapViewRecord{};
     SpriteLayer().SpriteTable.Reset(8);
-    State().AnimTable.Reset(1);
+    s.AnimTable.Reset(1);
     SpriteLayer().MiscAddX = SpriteLayer().MiscAddY = 0;
     PutSlot(1, Gradient(256, 256));
     PutSlot(2, Gradient(256, 256));
@@ -37,9 +36,9 @@ class EffectsFixture : public TextureFixture {
   }
   void TearDown() override {
     CoreState& s = State();
-    MapLayer().Map = MapState{};
+    s.MapView = MapViewRecord{};
     SpriteLayer().SpriteTable.Reset(0);
-    State().AnimTable.Reset(0);
+    s.AnimTable.Reset(0);
     SpriteLayer().Effects = EffectsState{};
     SpriteLayer().MiscAddX = SpriteLayer().MiscAddY = 0;
     TextureFixture::TearDown();

@@ -23,9 +23,7 @@ class MapDrawFixture : public TextureFixture {
   void SetUp() override {
     TextureFixture::SetUp();
     CoreState& s = State();
-    MapLayer().Map = MapState{};
-    MapLayer().Backgrounds = BackgroundState{};
-    MapLayer().StarfieldReady = false;
+    ResetMapTables();
     s.ScreenWidth = 640;
     s.ScreenHeight = 480;
     SpriteLayer().SpriteTable.Reset(4);
@@ -39,9 +37,7 @@ class MapDrawFixture : public TextureFixture {
   }
   void TearDown() override {
     CoreState& s = State();
-    MapLayer().Map = MapState{};
-    MapLayer().Backgrounds = BackgroundState{};
-    MapLayer().StarfieldReady = false;
+    ResetMapTables();
     SpriteLayer().SpriteTable.Reset(0);
     s.ScreenWidth = s.ScreenHeight = 0;
     UseClock(nullptr);

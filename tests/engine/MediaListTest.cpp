@@ -39,7 +39,7 @@ class MediaListTest : public test::TextureFixture {
     s.Mixer = std::make_shared<platform::Mixer>(44100);
     s.SoundOn = true;
     SpriteLayer() = SpriteState{};
-    MapLayer().Map = MapState{};
+    ResetMapTables();
     s.FontTable = {};
     s.ScreenWidth = 640;
     s.ScreenHeight = 480;
@@ -51,7 +51,7 @@ class MediaListTest : public test::TextureFixture {
     s.Mixer.reset();
     s.SoundOn = false;
     SpriteLayer() = SpriteState{};
-    MapLayer().Map = MapState{};
+    ResetMapTables();
     s.ScreenWidth = s.ScreenHeight = 0;
     TextureFixture::TearDown();
   }

@@ -13,7 +13,6 @@
 #include "engine/InputFixture.h"
 #include "engine/MoveEngineFixture.h"
 #include "engine/RaisedError.h"
-#include "maps/MapLayer.h"
 #include "platform/Mixer.h"
 #include "sprites/SpriteLayer.h"
 #include "support/AudioFixtures.h"
@@ -33,7 +32,7 @@ class MoveEngineInputTest : public InputFixture {
     SpriteLayer() = SpriteState{};
     SpriteLayer().SpriteTable.Reset(6);
     SpriteLayer().SpriteData.Reset(6);
-    MapLayer().Map = MapState{};
+    s.MapView = MapViewRecord{};
     s.MediaPath = dir.str();
     s.Mixer = std::make_shared<platform::Mixer>(44100);
     s.SoundOn = true;
@@ -51,7 +50,7 @@ class MoveEngineInputTest : public InputFixture {
     s.Mixer.reset();
     s.SoundOn = false;
     SpriteLayer() = SpriteState{};
-    MapLayer().Map = MapState{};
+    s.MapView = MapViewRecord{};
     s.MediaPath.clear();
     InputFixture::TearDown();
   }
