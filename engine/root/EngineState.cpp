@@ -8,14 +8,19 @@ namespace kwz {
 EngineState::EngineState() { Core.Above = &LayerLinks(); }
 EngineState::~EngineState() = default;
 
-EngineState& Engine() {
+namespace {
+// Local, so that each accessor reaches the thread's state in one step rather than through
+// a call to the exported Engine(), which the hot paths would pay for on every use.
+EngineState& ThreadState() {
   thread_local EngineState state;
   return state;
 }
+}  // namespace
 
-CoreState& State() { return Engine().Core; }
-SpriteState& SpriteLayer() { return Engine().Sprites; }
-MapLayerState& MapLayer() { return Engine().Maps; }
+EngineState& Engine() { return ThreadState(); }
+CoreState& State() { return ThreadState().Core; }
+SpriteState& SpriteLayer() { return ThreadState().Sprites; }
+MapLayerState& MapLayer() { return ThreadState().Maps; }
 
 void ResetEngineState() {
   ResetMapTables();
