@@ -16,7 +16,7 @@
 
 #include <kwz210/Lib.h>
 #include <kwz210/Pak.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 
 namespace {

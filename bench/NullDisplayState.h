@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "platform/NullDisplay.h"
 
@@ -15,7 +15,7 @@ namespace kwz::bench {
 // state, with the angle tables, Delta 16 and a seeded random sequence: a frame of sprites
 // drawn against nothing.
 inline platform::NullDisplay* UseNullDisplay(int32_t textures) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.MaxTextures = textures;
   s.Pi = 3.14159265358979;
   BuildTrigTables();

@@ -14,7 +14,7 @@
 
 #include <kwz210/Bob.h>
 #include "QuadSequence.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/TextureSetup.h"
 #include "platform/Display.h"
@@ -22,7 +22,7 @@
 namespace {
 
 using kwz::Bob;
-using kwz::EngineState;
+using kwz::CoreState;
 using kwz::State;
 using kwz::platform::Display;
 using kwz::platform::DisplayConfig;
@@ -63,7 +63,7 @@ std::vector<Bob> MakeBobs(int n, float scale) {
 void BobFrames(benchmark::State& state, const std::string& renderer, float scale) {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer.c_str(), SDL_HINT_OVERRIDE);
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  EngineState& s = State();
+  CoreState& s = State();
   DisplayConfig config;
   config.Width = kWidth;
   config.Height = kHeight;

@@ -47,7 +47,7 @@
 #include <kwz210/Scene.h>
 #include <kwz210/Sprite.h>
 #include <kwz210/Texture.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "platform/Display.h"
 #include "platform/Image.h"
 #include "platform/ImageCodec.h"

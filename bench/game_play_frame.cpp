@@ -25,7 +25,7 @@
 #include "SoundCache.h"
 #include "SpriteList.h"
 #include "TextureCache.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/TextureSetup.h"
 
 namespace {
@@ -55,7 +55,7 @@ void PlayFrames(benchmark::State& state, bool onScreen) {
   game.Engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
   game.Engine->Path(folder.string() + "/");
   game.Engine->Initialize();
-  kwz::EngineState& s = kwz::State();
+  kwz::CoreState& s = kwz::State();
   s.TextureSlots.assign(33, kwz::TextureSlot{});
   std::shared_ptr<kwz::platform::Display> display;
   if (onScreen) {

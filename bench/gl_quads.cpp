@@ -22,7 +22,7 @@
 
 #include "AllocationCounter.h"
 #include <kwz210/Bob.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/TextureSetup.h"
 #include "platform/Display.h"
@@ -96,7 +96,7 @@ double Rate(int n, const std::function<void()>& frame) {
 // The engine through Bob.Render with the display KWZ_DISPLAY picks.
 double EngineRate(const std::vector<Quad>& quads, const char* which, std::string& name) {
   setenv("KWZ_DISPLAY", which, 1);
-  kwz::EngineState& s = kwz::State();
+  kwz::CoreState& s = kwz::State();
   DisplayConfig config;
   config.Width = kWidth;
   config.Height = kHeight;

@@ -9,8 +9,9 @@
 #include <string>
 
 #include <kwz210/Map.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
+#include "maps/MapLayer.h"
 #include "maps/MapState.h"
 
 namespace {
@@ -22,7 +23,7 @@ struct MapFixture {
     kwz::State().ScreenWidth = 640;
     kwz::State().ScreenHeight = 480;
     map->Init(16, 16, kSide, kSide, 256, 256, 15, 15, 4, 2, 2);
-    kwz::MapState& m = kwz::State().Maps;
+    kwz::MapState& m = kwz::MapLayer().Map;
     for (int32_t r = 0; r < kSide; ++r) {
       for (int32_t c = 0; c < kSide; ++c) {
         m.Buffer(1, c, r) = (r * 31 + c * 7) % 900;

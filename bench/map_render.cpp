@@ -6,10 +6,11 @@
 #include <memory>
 
 #include <kwz210/Map.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "NullDisplayState.h"
+#include "maps/MapLayer.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using namespace kwz;
 // A 200 x 200 map of tileSize tiles from 4 textures of 7 x 7 tiles, every tile set, on a
 // 1024 x 768 screen; with effects, every tenth tile fades and every seventh turns.
 std::shared_ptr<Map> BuildMap(platform::NullDisplay*& counter, int32_t tileSize, bool effects) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.ScreenWidth = 1024;
   s.ScreenHeight = 768;
   counter = bench::UseNullDisplay(4);
@@ -50,7 +51,7 @@ void MapRender(benchmark::State& state) {
   state.counters["tiles/s"] = benchmark::Counter(static_cast<double>(counter->SpriteDraws()), benchmark::Counter::kIsRate);
   State().Display.reset();
   State().TextureSlots.clear();
-  State().Maps = MapState{};
+  MapLayer().Map = MapState{};
 }
 
 }  // namespace

@@ -10,10 +10,11 @@
 
 #include "AllocationCounter.h"
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "sprites/EngineSteps.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 
 namespace {
@@ -22,13 +23,13 @@ constexpr int32_t kSprites = 4000;
 constexpr float kFar = 1e7f;  // a box no sprite leaves during a run
 constexpr int32_t kRightArrow = 0xCD;
 
-kwz::SpriteRecord& Record(int32_t s) { return kwz::State().Sprites.SpriteTable[s]; }
+kwz::SpriteRecord& Record(int32_t s) { return kwz::SpriteLayer().SpriteTable[s]; }
 
 // A fresh table of sprites that are on, spread over the screen.
 void ResetTable() {
-  kwz::State().Sprites = kwz::SpriteState{};
-  kwz::State().Sprites.SpriteTable.Reset(kSprites);
-  kwz::State().Sprites.SpriteData.Reset(kSprites);
+  kwz::SpriteLayer() = kwz::SpriteState{};
+  kwz::SpriteLayer().SpriteTable.Reset(kSprites);
+  kwz::SpriteLayer().SpriteData.Reset(kSprites);
   for (int32_t s = 1; s <= kSprites; ++s) {
     kwz::SpriteRecord& r = Record(s);
     r.Width = r.Height = 32;
@@ -61,7 +62,7 @@ void BuildTable(kwz::SpriteEngine& e) {
 }
 
 void SetUpEngineState() {
-  kwz::EngineState& s = kwz::State();
+  kwz::CoreState& s = kwz::State();
   s.Pi = 3.14159265358979;
   s.TwoPi = 6.28318530717958;
   s.Delta = 16.6f;
@@ -165,7 +166,7 @@ void StartFamilyEngine(kwz::SpriteEngine& e, Family family, int32_t s, int32_t o
 // sprite in seven keeps its engine of the first benchmark.
 void BuildFamilyTable(kwz::SpriteEngine& e, Family family) {
   BuildTable(e);
-  kwz::EngineState& st = kwz::State();
+  kwz::CoreState& st = kwz::State();
   for (int32_t k = 1; k <= 3; ++k) e.SplineAdd(k, 0, 0, 200, 0, 400, 400, 200, 400);
   st.KeyboardState[kRightArrow] = 0x80;
   st.MouseX = 320;

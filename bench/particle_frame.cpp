@@ -7,10 +7,11 @@
 
 #include "NullDisplayState.h"
 #include <kwz210/SpritePFX.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "sprites/ParticleSteps.h"
+#include "sprites/SpriteLayer.h"
 
 namespace {
 
@@ -18,17 +19,16 @@ using namespace kwz;
 
 platform::NullDisplay* Setup(int32_t sprites) {
   platform::NullDisplay* counter = bench::UseNullDisplay(2);
-  EngineState& s = State();
-  s.Sprites.SpriteTable.Reset(sprites);
+  SpriteLayer().SpriteTable.Reset(sprites);
   return counter;
 }
 
 void TearDown() {
-  EngineState& s = State();
+  CoreState& s = State();
   s.Display.reset();
   s.TextureSlots.clear();
-  s.Sprites.SpriteTable.Reset(0);
-  s.Sprites.Effects = EffectsState{};
+  SpriteLayer().SpriteTable.Reset(0);
+  SpriteLayer().Effects = EffectsState{};
 }
 
 // range(0) sprites, each with a full emitter of 100 spinning, randomly coloured particles
@@ -39,7 +39,7 @@ void ParticleFrame(benchmark::State& state) {
   auto pfx = detail::MakeService<SpritePFX>();
   pfx->Init(1);
   for (int32_t i = 1; i <= sprites; ++i) {
-    SpriteRecord& r = State().Sprites.SpriteTable[i];
+    SpriteRecord& r = SpriteLayer().SpriteTable[i];
     r.Enabled = 1;
     r.X = static_cast<float>(10 * i);
     r.Y = 300;

@@ -9,7 +9,7 @@
 
 #include "../tests/support/RecordingNull.h"
 #include <kwz210/PolySprite.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "core/TextureSetup.h"
 
@@ -19,7 +19,7 @@ constexpr int32_t kPolygons = 50;
 
 // A 64 x 64 texture in slot 1 and a table of skewed polygons spread over the screen.
 std::shared_ptr<kwz::PolySprite> MakePolygons(int32_t quality) {
-  kwz::EngineState& s = kwz::State();
+  kwz::CoreState& s = kwz::State();
   s.MaxTextures = 4;
   s.TextureSlots.assign(5, kwz::TextureSlot{});
   kwz::detail::FillSlot(1, kwz::platform::Image(64, 64, 0xFF8040C0u));

@@ -10,8 +10,9 @@
 #include <kwz210/Sprite.h>
 #include <kwz210/SpriteCollide.h>
 #include <kwz210/Zone.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr int32_t kCount = 2000;
 void BuildSprites() {
   kwz::detail::MakeService<kwz::Sprite>()->Init(kCount);
   auto collide = kwz::detail::MakeService<kwz::SpriteCollide>();
-  kwz::SpriteState& s = kwz::State().Sprites;
+  kwz::SpriteState& s = kwz::SpriteLayer();
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> place(1000.0f, 5000.0f);
   for (int32_t i = 1; i <= kCount; ++i) {

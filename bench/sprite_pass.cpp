@@ -9,9 +9,10 @@
 #include <kwz210/Sprite.h>
 #include <kwz210/SpriteAnimate.h>
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
+#include "sprites/SpriteLayer.h"
 
 namespace {
 
@@ -39,10 +40,10 @@ platform::NullDisplay* Setup(int32_t sprites) {
 }
 
 void TearDown() {
-  EngineState& s = State();
+  CoreState& s = State();
   s.Display.reset();
   s.TextureSlots.clear();
-  s.Sprites = SpriteState{};
+  SpriteLayer() = SpriteState{};
 }
 
 // The full pass (Render), or drawing alone as RenderFast does it.

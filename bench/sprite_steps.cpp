@@ -10,8 +10,9 @@
 #include <kwz210/SpriteAnimate.h>
 #include <kwz210/SpriteEngine.h>
 #include "AllocationCounter.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 #include "sprites/SpriteSteps.h"
 
@@ -29,7 +30,7 @@ void BuildSprites() {
   animate->Add(2, 0, 0, 32, 32, 8, "0,0,1,0,2,0,3,0,4,0,5,0,6,0,7,0", "1,1,1,1,1,1,1,1");
   for (int32_t s = 1; s <= kSprites; ++s) {
     kwz::ResetSpriteRecord(s);
-    kwz::State().Sprites.SpriteTable[s].Enabled = 1;
+    kwz::SpriteLayer().SpriteTable[s].Enabled = 1;
     animate->Repeat(s, 2, 0.01f + 0.00001f * static_cast<float>(s));
     engine->SetScaling(s, 1.0f, 0.001f, 0.5f, 1.5f, 0, 3);
     engine->SetRotating(s, 0, 0.2f, 0, 359, 0, 0);

@@ -11,8 +11,9 @@
 
 #include <kwz210/Sprite.h>
 #include "AllocationCounter.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr int32_t kOnEvery = 20;  // 5% of the sprites are on
 void BuildTable(bool shuffledOrder) {
   auto sprite = kwz::detail::MakeService<kwz::Sprite>();
   sprite->Init(kSprites);
-  kwz::SpriteState& s = kwz::State().Sprites;
+  kwz::SpriteState& s = kwz::SpriteLayer();
   for (int32_t i = 1; i <= kSprites; i += kOnEvery) {
     kwz::SpriteRecord& r = s.SpriteTable[i];
     r.Width = r.Height = 32;
@@ -43,7 +44,7 @@ void BuildTable(bool shuffledOrder) {
 
 // The skeleton of one frame: visit, branch on the state, step and "draw" the ones on.
 int64_t WalkOnce(float delta) {
-  kwz::SpriteState& s = kwz::State().Sprites;
+  kwz::SpriteState& s = kwz::SpriteLayer();
   int64_t drawn = 0;
   const int32_t total = s.SpriteTotal();
   for (int32_t p = 1; p <= total; ++p) {

@@ -10,7 +10,7 @@
 
 #include "../tests/support/RecordingNull.h"
 #include <kwz210/Text.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "platform/FontCache.h"
 

@@ -21,11 +21,6 @@ if(above LESS count)
   list(SUBLIST layers ${above} -1 upper)
 endif()
 
-# Files that break the rule today and are known to: each goes with the change named.
-# The engine state still gathers every layer's tables in one header; it goes when the
-# state is split into per-layer parts that the root puts together.
-set(exempt core/EngineState.h)
-
 # The third-party headers only the platform may include.
 set(third_party_regex "^(SDL[^/]*\\.h|SDL2/|libav|libsw|ft2build\\.h|freetype/|fontconfig/)")
 
@@ -35,9 +30,6 @@ file(GLOB_RECURSE files RELATIVE ${KWZ_ENGINE_DIR}
 list(SORT files)
 set(faults "")
 foreach(file ${files})
-  if(file IN_LIST exempt)
-    continue()
-  endif()
   file(STRINGS ${KWZ_ENGINE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")

@@ -1,7 +1,7 @@
 #include "core/AudioSetup.h"
 
 #include <kwz210/Error.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Log.h"
 #include "platform/Mixer.h"
 #include "platform/MusicStream.h"
@@ -9,7 +9,7 @@
 namespace kwz {
 
 void init_ds() {
-  EngineState& s = State();
+  CoreState& s = State();
   WriteLog("Initializing Direct Sound");
   auto mixer = std::make_shared<platform::Mixer>();
   std::string error;
@@ -24,7 +24,7 @@ void init_ds() {
 }
 
 void init_dm() {
-  EngineState& s = State();
+  CoreState& s = State();
   WriteLog("Initializing Direct Music");
   s.MusicRate = 1.0f;
   s.MusicVolumeSetting = 80.0f;
@@ -32,7 +32,7 @@ void init_dm() {
 }
 
 void SoundRelease() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.SoundOn) return;
   s.SoundCopies.clear();
   s.CopyCount = 0;
@@ -47,7 +47,7 @@ void SoundRelease() {
 }
 
 void MusicStreamRelease() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (s.Music) s.Music->Stop();
   s.Music.reset();
   s.MusicPlaying = false;

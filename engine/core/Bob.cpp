@@ -4,7 +4,7 @@
 
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/TextureDraw.h"
 
 namespace kwz {

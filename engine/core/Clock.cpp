@@ -6,7 +6,7 @@
 #include <thread>
 
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "platform/Events.h"
 
 namespace kwz {

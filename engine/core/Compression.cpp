@@ -12,7 +12,7 @@
 #include <kwz210/Error.h>
 #include <kwz210/Lib.h>
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/FileNames.h"
 #include "core/Log.h"
 #include "core/Trapped.h"

@@ -1,8 +1,8 @@
 // The engine-drawn mouse cursor: the first step of the frame end.
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
+#include "core/CoreState.h"
 #include "core/CursorAnimation.h"
-#include "core/EngineState.h"
 #include "core/InputSetup.h"
 #include "platform/Display.h"
 
@@ -22,7 +22,7 @@ namespace {
 // once, it stops past the last frame and keeps the cell it showed.
 void StepCursorAnimation(CursorRecord& c) {
   if (c.AnimMode <= 0) return;
-  const AnimRecord& anim = State().Sprites.AnimTable[c.AnimIndex];
+  const AnimRecord& anim = State().AnimTable[c.AnimIndex];
   if (c.AnimMode == 1 || c.AnimMode == 2) {
     c.Frame = c.Frame + State().Delta * c.AnimSpeed;
     if (Int(c.Frame) > anim.AnimLength) {

@@ -2,7 +2,7 @@
 // Inside the engine only: the cell of the engine cursor's animation frame.
 #include <cstdint>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 
 namespace kwz {
 

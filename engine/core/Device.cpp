@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "platform/Display.h"
 
 namespace kwz {

@@ -6,8 +6,8 @@
 
 #include <kwz210/Clock.h>
 #include "core/AudioSetup.h"
+#include "core/CoreState.h"
 #include "core/EngineRoot.h"
-#include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/InputSetup.h"
 #include "core/Log.h"
@@ -53,7 +53,7 @@ bool private_init_restore() {
 }  // namespace
 
 bool Scene::Lost() {
-  EngineState& s = State();
+  CoreState& s = State();
   DoEvents();
   if (DeviceStatusNow() == platform::DeviceStatus::Ok) return false;
 

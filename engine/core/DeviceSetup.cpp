@@ -2,8 +2,8 @@
 #include <exception>
 #include <string>
 
+#include "core/CoreState.h"
 #include "core/EngineRoot.h"
-#include "core/EngineState.h"
 #include "core/Log.h"
 #include "core/TextDraw.h"
 #include "platform/Display.h"
@@ -11,7 +11,7 @@
 namespace kwz {
 
 Trapped init_device() {
-  EngineState& s = State();
+  CoreState& s = State();
   try {
     s.ClearColor = 0;
     platform::DisplayConfig config;
@@ -57,7 +57,7 @@ void SetDefaultRenderStates() {
 }
 
 void ReleaseDirect3D() {
-  EngineState& s = State();
+  CoreState& s = State();
   s.SceneOpen = false;
   s.SpriteOpen = false;
   ReleaseTextFont();

@@ -6,7 +6,7 @@
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
 #include "core/AnsiText.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/FieldReader.h"
 #include "core/Log.h"
 #include "core/TextureDraw.h"
@@ -93,7 +93,7 @@ void DrawGlyphs(const FontRecord& font, const std::string& text, draw::SpriteArg
 }  // namespace
 
 bool Font::Init(int32_t Index, const std::string& FileNameOnly, int32_t TextureIndex, float XOffset, float YOffset) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (Index < 1 || Index > 16) {
     WriteLog("Index passed to Font.Init not between 1-16.");
     return false;

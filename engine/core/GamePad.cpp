@@ -3,7 +3,7 @@
 #include <array>
 
 #include <kwz210/Error.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "platform/Input.h"
 
 namespace kwz {

@@ -6,7 +6,7 @@
 
 #include <kwz210/Clock.h>
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "platform/Paths.h"
 
 namespace kwz {
@@ -82,7 +82,7 @@ float GetAngleDeg(float x1, float y1, float x2, float y2) {
 }
 
 void SetDirectionVector(float angle, float velocity) {
-  EngineState& s = State();
+  CoreState& s = State();
   const double pi = s.Pi != 0 ? s.Pi : 3.14159265358979;
   double a = angle;
   if (!(a >= 0)) a = 0;  // below 0, and not a number at all
@@ -131,7 +131,7 @@ int32_t MakeColorARGB(float alpha, float red, float green, float blue) {
 bool FileHasData(std::string_view fullFilePath) { return platform::FileHasData(fullFilePath); }
 
 void BuildTrigTables() {
-  EngineState& s = State();
+  CoreState& s = State();
   for (int i = 0; i <= 720; ++i) {
     const int d = (360 - (i % 360)) % 360;
     s.RadianTable[i] = static_cast<float>(d / 180.0 * s.Pi);
@@ -140,7 +140,7 @@ void BuildTrigTables() {
 }
 
 void BuildAngleTables() {
-  EngineState& s = State();
+  CoreState& s = State();
   int c = 23;
   int k = 0;
   for (int i = 0; i < 360; ++i) {

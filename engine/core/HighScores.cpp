@@ -6,7 +6,7 @@
 
 #include <kwz210/Error.h>
 #include <kwz210/Lib.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/FieldReader.h"
@@ -69,7 +69,7 @@ void LogScoreFileError(std::string_view procedure, const std::string& path, int3
 }  // namespace
 
 int32_t Lib::HighScoreCheck(int32_t NewScore) {
-  EngineState& s = State();
+  CoreState& s = State();
   const int32_t score = std::min(NewScore, scores::MaxScore);
   int32_t place = 0;
   for (int32_t i = scores::Entries; i >= 1; --i) {
@@ -90,7 +90,7 @@ std::string Lib::HighScoreGetName(int32_t Index) { return State().HighScoreNames
 int32_t Lib::HighScoreGetScore(int32_t Index) { return State().HighScoreValues[EntryIndex(Index)]; }
 
 void Lib::HighScoreSet(int32_t Index, const std::string& NewName, int32_t NewScore) {
-  EngineState& s = State();
+  CoreState& s = State();
   const size_t i = EntryIndex(Index);
   const int32_t score = std::min(NewScore, scores::MaxScore);
   if (score > -1) s.HighScoreValues[i] = score;
@@ -105,7 +105,7 @@ bool Lib::HighScoreRead(const std::string& FullFilePath) {
                       "Unreadable, or larger than a score file can be");
     return false;
   }
-  EngineState& s = State();
+  CoreState& s = State();
   if (const int32_t failure = scores::ParseFile(text, s.HighScoreNames, s.HighScoreValues)) {
     LogScoreFileError("HighScoreRead", FullFilePath, failure);
     return false;
@@ -114,7 +114,7 @@ bool Lib::HighScoreRead(const std::string& FullFilePath) {
 }
 
 bool Lib::HighScoreWrite(const std::string& FullFilePath) {
-  const EngineState& s = State();
+  const CoreState& s = State();
   const std::string text = scores::FormatFile(s.HighScoreNames, s.HighScoreValues);
   if (!platform::WriteFileAtomic(platform::ResolvePath(FullFilePath).string(), text)) {
     const auto folder = platform::ResolvePath(FullFilePath).parent_path();

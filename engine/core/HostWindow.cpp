@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "platform/Cursor.h"
 #include "platform/Display.h"
 #include "platform/Events.h"
@@ -57,7 +57,7 @@ platform::Image SquareIcon(const platform::Image& picture, int32_t left, int32_t
 }  // namespace
 
 bool WindowIcon(int32_t Texture, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height) {
-  const EngineState& s = State();
+  const CoreState& s = State();
   if (!s.Display || Texture < 1 || static_cast<size_t>(Texture) >= s.TextureSlots.size()) return false;
   const TextureSlot& slot = s.TextureSlots[static_cast<size_t>(Texture)];
   if (!slot.loaded || !slot.pixels) return false;

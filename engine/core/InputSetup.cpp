@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Log.h"
 #include "platform/Events.h"
 #include "platform/Input.h"

@@ -6,7 +6,7 @@
 #include <kwz210/Clock.h>
 #include <kwz210/Error.h>
 #include "core/AutoRepeat.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/InputSetup.h"
 
 namespace kwz {

@@ -11,7 +11,7 @@
 #include <kwz210/Clock.h>
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "platform/Cursor.h"
@@ -136,7 +136,7 @@ float Lib::GetAngle(float x1, float y1, float x2, float Y2) { return GetAngleDeg
 KWZXY Lib::GetDirection(float Angle, float Velocity) {
   // The shared direction procedure leaves its result in the engine state; this member
   // must not, so the state's vector is put back.
-  EngineState& s = State();
+  CoreState& s = State();
   const float keptX = s.DirectionX;
   const float keptY = s.DirectionY;
   SetDirectionVector(Angle, Velocity);

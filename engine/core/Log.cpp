@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include <kwz210/Error.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Trapped.h"
 #include "platform/Paths.h"
 
@@ -22,7 +22,7 @@ std::string Timestamp() {
 }  // namespace
 
 void WriteLog(std::string_view txt, bool reset) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.LogState) return;
   const std::string path = platform::SlashPath(s.MediaPath + "data.log");
   std::ofstream out(path, std::ios::binary | (reset ? std::ios::trunc : std::ios::app));

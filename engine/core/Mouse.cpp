@@ -5,8 +5,8 @@
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
 #include "core/AutoRepeat.h"
+#include "core/CoreState.h"
 #include "core/CursorAnimation.h"
-#include "core/EngineState.h"
 #include "core/Globals.h"
 
 namespace kwz {
@@ -104,7 +104,7 @@ void Mouse::Activate(int32_t Texture, float SrcX, float SrcY, float Width, float
 
 void Mouse::Animate(int32_t AnimIndex, float AnimSpeed, const bool& Repeat) {
   auto& s = State();
-  const AnimRecord& anim = s.Sprites.AnimTable[AnimIndex];
+  const AnimRecord& anim = s.AnimTable[AnimIndex];
   CursorRecord& c = s.Cursor;
   c.AnimMode = Repeat ? 1 : 2;
   c.AnimIndex = AnimIndex;

@@ -6,7 +6,7 @@
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
 #include "core/AudioSetup.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Log.h"
 #include "platform/MusicStream.h"
 #include "platform/Paths.h"
@@ -16,7 +16,7 @@ namespace kwz {
 // ---- Module procedures ----
 
 bool MusicStreamLoad(const std::string& fileNameOnly, bool useFullPath) {
-  EngineState& s = State();
+  CoreState& s = State();
   // Releasing the old stream also clears MusicPlaying, so a failed load never leaves the
   // frame's end check polling a stream that is gone.
   MusicStreamRelease();
@@ -42,7 +42,7 @@ bool MusicStreamLoad(const std::string& fileNameOnly, bool useFullPath) {
 }
 
 bool MusicStreamPlay(bool repeat, float startPosition) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.MusicLooping = repeat;
   if (s.MusicMute) return true;
   s.MusicStartPosition = startPosition;
@@ -57,7 +57,7 @@ bool MusicStreamPlay(bool repeat, float startPosition) {
 }
 
 void MusicStreamStop() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (s.Music) {
     s.Music->Stop();
     DoEvents();
@@ -67,25 +67,25 @@ void MusicStreamStop() {
 }
 
 void MusicStreamSetVolume(float value) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.MusicVolumeSetting = std::clamp(value, 0.0f, 100.0f);
   if (s.Music) s.Music->SetVolume((CLng(s.MusicVolumeSetting) - 100) * 40);
 }
 
 void MusicStreamSetBalance(float value) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.MusicBalanceSetting = std::clamp(value, 0.0f, 100.0f);
   if (s.Music) s.Music->SetBalance((CLng(s.MusicBalanceSetting) - 50) * 100);
 }
 
 void MusicStreamSetRate(float value) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.MusicRate = value;
   if (s.Music) s.Music->SetRate(value);
 }
 
 void PlayNextTrack() {
-  EngineState& s = State();
+  CoreState& s = State();
   s.PlaylistCurrent += 1;
   if (s.PlaylistCurrent > s.PlaylistLast) s.PlaylistCurrent = s.PlaylistFirst;
   s.PlaylistFile = "music" + std::to_string(s.PlaylistCurrent) + "." + s.PlaylistExtension;
@@ -97,7 +97,7 @@ void PlayNextTrack() {
 }
 
 void MusicEndCheck() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.MusicPlaying) return;
   if (!s.Music) {
     s.MusicPlaying = false;
@@ -119,14 +119,14 @@ void MusicEndCheck() {
 }
 
 void MusicPauseForRestore() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.MusicPlaying || !s.Music) return;
   s.Music->Pause();
   DoEvents();
 }
 
 void MusicResumeAfterRestore() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.MusicPlaying || !s.Music) return;
   s.Music->Run();
   DoEvents();
@@ -135,7 +135,7 @@ void MusicResumeAfterRestore() {
 // ---- Members ----
 
 void Music::AutoPlay(int32_t MinimumTrack, const int32_t& MaximumTrack, const std::string& ext) {
-  EngineState& s = State();
+  CoreState& s = State();
   MusicStreamStop();
   s.PlaylistFirst = s.PlaylistCurrent = MinimumTrack;
   s.PlaylistLast = MaximumTrack;
@@ -152,7 +152,7 @@ void Music::AutoPlay(int32_t MinimumTrack, const int32_t& MaximumTrack, const st
 float Music::GetLength() { return State().MusicLength; }
 
 float Music::GetPosition() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.Music) Raise(err::ObjectNotSet, "kwz210");
   return static_cast<float>(s.Music->Position());
 }
@@ -172,7 +172,7 @@ float Music::Pan() { return State().MusicBalanceSetting; }
 bool Music::Play(bool Repeat, float StartPosition) { return MusicStreamPlay(Repeat, StartPosition); }
 
 void Music::UnPause() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (s.MusicMute || !s.MusicPlaying) return;
   if (!s.Music) {
     WriteLog("ERROR: Music.UnPause()");
@@ -187,7 +187,7 @@ void Music::Volume(float value) { MusicStreamSetVolume(value); }
 float Music::Volume() { return State().MusicVolumeSetting; }
 
 void Music::Pause() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.MusicPlaying || !s.Music) return;
   s.Music->Pause();
   DoEvents();

@@ -8,7 +8,7 @@
 
 #include <kwz210/Error.h>
 #include <kwz210/Lib.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -148,7 +148,7 @@ bool Lib::FilePack(const std::vector<std::string>& FileArray, const std::string&
 
 bool Lib::FileUnPack(const std::string& FileNameOnly) {
   FilePackCleanUp();
-  EngineState& s = State();
+  CoreState& s = State();
   std::vector<std::string> written;
   try {
     const std::string indexPath = s.MediaPath + FileNameOnly;

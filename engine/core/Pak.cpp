@@ -4,7 +4,7 @@
 #include <fstream>
 #include <limits>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/FileNames.h"
 #include "core/Globals.h"
 #include "core/Log.h"
@@ -68,7 +68,7 @@ bool Pak::Pack(const std::vector<std::string>& FileArray, const std::string& Ful
 
 bool Pak::UnPack(const std::string& FileNameOnly, const std::string& Password, const std::string& KeyString,
                  bool Secure, const std::string& ThisFileOnly) {
-  EngineState& s = State();
+  CoreState& s = State();
   const std::string archivePath = s.MediaPath + FileNameOnly;
   if (!FileHasData(archivePath)) {
     LogPakError("UnPack", "File to unpack not found: " + archivePath);

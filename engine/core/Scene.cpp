@@ -1,12 +1,11 @@
 #include <kwz210/Scene.h>
 
-#include <cmath>
+#include <algorithm>
 
 #include <kwz210/Clock.h>
-#include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
+#include "core/CoreState.h"
 #include "core/EngineRoot.h"
-#include "core/EngineState.h"
 #include "core/FrameSteps.h"
 #include "core/Globals.h"
 #include "core/TextDraw.h"
@@ -19,42 +18,8 @@ namespace {
 
 platform::Display* Display() { return State().Display.get(); }
 
-int32_t CountActiveSprites() {
-  int32_t count = 0;
-  for (const SpriteRecord& sprite : State().Sprites.SpriteTable) {
-    if (sprite.Enabled > 0) ++count;
-  }
-  return count;
-}
-
-// The tile value under a screen point on a layer: 0 while the tile is being removed,
-// -1 outside the map's view.
-int32_t GetMapTileAtPoint(float x, float y, int32_t layer) {
-  const MapState& m = State().Maps;
-  const float left = static_cast<float>(m.ScreenX);
-  const float top = static_cast<float>(m.ScreenY);
-  const float right = left + static_cast<float>(m.TilesAcrossToDraw) * static_cast<float>(m.TileWidth);
-  const float bottom = top + static_cast<float>(m.TilesDownToDraw) * static_cast<float>(m.TileHeight);
-  if (x < left || x > right || y < top || y > bottom || m.TileWidth <= 0 || m.TileHeight <= 0) return -1;
-  const auto column = static_cast<int32_t>(std::floor((std::floor(m.X) + x - left) / m.TileWidth));
-  const auto row = static_cast<int32_t>(std::floor((y - top + std::floor(m.Y)) / m.TileHeight));
-  try {
-    const MapTile& tile = m.Tiles(layer, column, row);
-    return tile.RemovePending ? 0 : tile.Value;
-  } catch (const Error&) {
-    return -1;  // the view reaches past the map's last column or row
-  }
-}
-
-std::string MapOverlayText() {
-  const EngineState& s = State();
-  if (!s.Maps.MapInitialized) return {};
-  return " Map= " + FormatNumber(std::floor(s.Maps.X)) + "/" + FormatNumber(std::floor(s.Maps.Y)) +
-         " Tile= " + std::to_string(GetMapTileAtPoint(s.MouseX, s.MouseY, 1));
-}
-
 void StepFlash() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.FlashOn) return;
   for (float* c : {&s.FlashRed, &s.FlashGreen, &s.FlashBlue}) {
     if (*c > 0) {
@@ -67,7 +32,7 @@ void StepFlash() {
 }
 
 void StepGammaFade(Scene& scene) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.GammaFading) return;
   s.GammaFadeValue += s.Delta * s.GammaFadeSpeed;
   if (s.GammaFadeSpeed > 0) {
@@ -85,7 +50,7 @@ void StepGammaFade(Scene& scene) {
 // Delta: the last ten frame times, with a frame faster than their average stretched
 // towards it.
 void StepDelta(uint32_t now) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.FrameTime = std::min<int32_t>(static_cast<int32_t>(now - s.LastFrameTime), 50);
   if (s.FrameTime < 0) s.FrameTime = 50;
   s.LastFrameTime = now;
@@ -122,20 +87,22 @@ std::array<uint16_t, 256> GammaRamp(float factor) {
 }
 
 std::string OverlayText() {
-  EngineState& s = State();
-  return "FPS=" + std::to_string(s.FramesPerSecond) + " Sprites=" + std::to_string(CountActiveSprites()) +
+  const CoreState& s = State();
+  // The sprites and the map are asked through the root's links; a core without them shows none.
+  const int32_t sprites = s.Above ? s.Above->ActiveSpriteCount() : 0;
+  return "FPS=" + std::to_string(s.FramesPerSecond) + " Sprites=" + std::to_string(sprites) +
          " Mouse=" + FormatSingle(s.MouseX) + "/" + FormatSingle(s.MouseY) +
-         " Button=" + std::to_string(s.MouseButtons) + MapOverlayText();
+         " Button=" + std::to_string(s.MouseButtons) + (s.Above ? s.Above->MapOverlayText(s.MouseX, s.MouseY) : "");
 }
 
 void Scene::HookStart() {
-  EngineState& s = State();
+  CoreState& s = State();
   s.SpriteOpen = false;
   s.AdditiveBlend = false;
 }
 
 void Scene::HookEnd() {
-  EngineState& s = State();
+  CoreState& s = State();
   s.AdditiveBlend = false;
   s.SpriteOpen = true;
 }
@@ -151,7 +118,7 @@ bool Scene::SetGammaCorrection(float GammaFactor) {
 }
 
 void Scene::SetBackgroundFlash(float R, float G, float B, float Speed) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.FlashOn = true;
   s.FlashRed = R;
   s.FlashGreen = G;
@@ -174,7 +141,7 @@ void IgnoringErrors(Step step) {
 }
 
 void Scene::Begin() {
-  EngineState& s = State();
+  CoreState& s = State();
   IgnoringErrors(ReadInputDevices);
   IgnoringErrors(AdvanceTimers);
   IgnoringErrors(StepFlash);
@@ -194,7 +161,7 @@ void Scene::Begin() {
 }
 
 void Scene::Render() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (s.Cursor.Enabled) DrawCursor();
   s.SpriteOpen = false;
   s.SceneOpen = false;
@@ -222,7 +189,7 @@ void Scene::Render() {
 }
 
 void Scene::FrameRate(int32_t value) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.FrameRateSet = true;
   if (value >= 1) {
     s.FrameRateLimit = value;
@@ -235,7 +202,7 @@ void Scene::FrameRate(int32_t value) {
 }
 
 void Scene::SetGammaFading(float GammaStart, float GammaEnd, float Speed) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.GammaFading = true;
   s.GammaFadeValue = GammaStart;
   s.GammaFadeEnd = GammaEnd;
@@ -253,7 +220,7 @@ void Scene::SetBackgroundColor(int16_t R, int16_t G, int16_t B) { State().ClearC
 bool Scene::SaveScreenShot(const std::string& FullFilePath) { return ModSaveScreenShot(FullFilePath); }
 
 void Scene::SetClipArea(int32_t X, int32_t Y, int32_t Width, int32_t Height) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.ClipViewport = ClipViewportRecord{X, Y, Width, Height, 0.0f, 1.0f};
   if (auto* display = Display()) display->SetClip(platform::IntRect{X, Y, X + Width, Y + Height});
 }

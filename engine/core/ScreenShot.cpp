@@ -3,7 +3,7 @@
 #include <string>
 
 #include <kwz210/Clock.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "platform/Display.h"
@@ -13,7 +13,7 @@
 namespace kwz {
 
 bool ModSaveScreenShot(std::string_view fullFilePath) {
-  EngineState& s = State();
+  CoreState& s = State();
   ++s.ScreenShotCount;
   const std::string file = fullFilePath.empty()
                                ? s.MediaPath + "screen" + std::to_string(s.ScreenShotCount) + ".bmp"

@@ -5,7 +5,7 @@
 #include <kwz210/Clock.h>
 #include <kwz210/Error.h>
 #include "core/AudioSetup.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Log.h"
 #include "core/Trapped.h"
 #include "platform/Mixer.h"
@@ -24,7 +24,7 @@ SoundSlot& SlotAt(int32_t index) {
 }
 
 SoundCopy& CopyAt(int32_t index) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (index < 1 || index > s.CopyCount || static_cast<size_t>(index) >= s.SoundCopies.size()) {
     Raise(err::SubscriptOutOfRange, Source);
   }
@@ -47,7 +47,7 @@ bool SoundMayStart() { return State().SoundOn && !State().SoundMute; }
 // A new buffer from a WAV file. A missing file is a raised failure; a file that is
 // present but holds no playable sound gives no buffer and the reason.
 std::shared_ptr<platform::SoundVoice> CreateBufferFromFile(const std::string& path, std::string& reason) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.Mixer) Raise(err::ObjectNotSet, Source);
   if (!platform::FileHasData(path)) Raise(err::FileNotFound, Source);
   auto pcm = std::make_shared<platform::PcmSound>();
@@ -98,7 +98,7 @@ void SoundStopCopy(int32_t index) {
 }
 
 void SoundPauseAll() {
-  EngineState& s = State();
+  CoreState& s = State();
   for (int32_t i = 1; i <= SoundSlotCount; ++i) {
     SoundSlot& slot = s.SoundSlots[static_cast<size_t>(i)];
     if (slot.Loaded && slot.Buffer) {
@@ -114,7 +114,7 @@ void SoundPauseAll() {
 }
 
 void SoundPauseAllCopies() {
-  EngineState& s = State();
+  CoreState& s = State();
   for (int32_t i = 1; i <= s.CopyCount; ++i) {
     SoundCopy& copy = CopyAt(i);
     if (copy.InUse && copy.Buffer) {
@@ -126,7 +126,7 @@ void SoundPauseAllCopies() {
 }
 
 void SoundResumeAll() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.SoundOn) return;
   for (int32_t i = 1; i <= SoundSlotCount; ++i) {
     const SoundSlot& slot = s.SoundSlots[static_cast<size_t>(i)];
@@ -138,7 +138,7 @@ void SoundResumeAll() {
 }
 
 void SoundResumeAllCopies() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.SoundOn) return;
   for (int32_t i = 1; i <= s.CopyCount; ++i) {
     const SoundCopy& copy = CopyAt(i);
@@ -149,7 +149,7 @@ void SoundResumeAllCopies() {
 // ---- Members ----
 
 bool Sound::LoadBatch(int32_t Total) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.SoundOn) return false;
   bool result = true;
   try {
@@ -184,7 +184,7 @@ bool Sound::LoadBatch(int32_t Total) {
 }
 
 bool Sound::Load(int32_t Index, const std::string& FileNameOnly) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.SoundOn) return false;
   const auto fail = [&](const Error& e) {
     WriteLog(LogSeparator);
@@ -215,7 +215,7 @@ bool Sound::Load(int32_t Index, const std::string& FileNameOnly) {
 }
 
 void Sound::MSI_Init(int32_t HowManyBuffers) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.SoundOn) return;
   if (HowManyBuffers < 1 || HowManyBuffers > MaxCopies) Raise(err::SubscriptOutOfRange, Source);
   s.CopyCount = HowManyBuffers;
@@ -225,7 +225,7 @@ void Sound::MSI_Init(int32_t HowManyBuffers) {
 }
 
 void Sound::MSI_Play(int32_t Index) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!SoundMayStart()) return;
   s.CopyCursor += 1;
   if (s.CopyCursor > s.CopyCount) s.CopyCursor = 1;
@@ -256,7 +256,7 @@ void Sound::Position(int32_t Index, int32_t value) {
 void Sound::StopSound(int32_t Index) { SoundStopSlot(Index); }
 
 void Sound::StopAll() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.SoundOn) return;
   for (int32_t i = 1; i <= SoundSlotCount; ++i) {
     if (s.SoundSlots[static_cast<size_t>(i)].Loaded) SoundStopSlot(i);

@@ -1,17 +1,23 @@
 #pragma once
-// Puts the calling thread's engine state back as a fresh thread finds it, one part at a
-// time, releasing whatever the part held (device, mixer, input devices, clock). Test
-// programs call it before every test, so that no test sees what an earlier one left.
+// Puts the core's part of the calling thread's engine state back as a fresh thread finds
+// it, releasing whatever it held (device, mixer, input devices, clock). Each layer resets
+// its own part the same way; the root's reset runs them all, and test programs call it
+// before every test, so that no test sees what an earlier one left.
 // Not part of the public interface.
+#include <utility>
+
 namespace kwz {
 
-// Settings, device, timing, input, sound, text, the clock and the random sequence.
+// Swaps a fresh part in, so that the old one is destroyed member by member in reverse, as
+// at the end of a thread, and never seen half reset.
+template <class Part>
+void Renew(Part& part) {
+  Part old;
+  std::swap(part, old);
+}
+
+// Settings, device, timing, input, sound, text, the animation table, the map view, the
+// clock and the random sequence.
 void ResetCoreState();
-// Sprites, their animations, paths and particles.
-void ResetSpriteTables();
-// The tile map, the starfield, tilers and backdrops.
-void ResetMapTables();
-// All of it: the upper layers' tables first, since they name the core's textures.
-void ResetEngineState();
 
 }  // namespace kwz

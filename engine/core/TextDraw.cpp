@@ -4,7 +4,7 @@
 
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "platform/FontCache.h"
 
 namespace kwz {
@@ -20,7 +20,7 @@ platform::IntRect ToIntRect(const SourceRectLong& r) { return {r.Left, r.Top, r.
 void DrawOverlayText(float Left, float Top, float Width, float Height, const std::string& Text,
                      int32_t FormatStyle, int32_t Color, const std::string& FontName, int32_t FontSize,
                      bool Bold, bool Italic, float ShadowX, float ShadowY, int32_t ShadowColor) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (!s.Display) Raise(err::ObjectNotSet, kSource);
   s.AdditiveBlend = false;
   if (ShadowColor == 0) ShadowColor = ARGB(255, 0, 0, 0);

@@ -6,7 +6,7 @@
 #include <kwz210/Clock.h>
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Log.h"
 #include "core/TextureDraw.h"
 #include "core/TextureSetup.h"
@@ -19,7 +19,7 @@ namespace kwz {
 namespace {
 
 bool InTable(int32_t index) {
-  const EngineState& s = State();
+  const CoreState& s = State();
   return index >= 1 && index <= s.MaxTextures && static_cast<size_t>(index) < s.TextureSlots.size();
 }
 
@@ -45,7 +45,7 @@ constexpr int64_t kTextureMemoryBudget = int64_t{512} << 20;
 }  // namespace
 
 bool Texture::Load(int32_t Index, const std::string& FileNameOnly, int32_t ColorKeyValue, bool UseFullPath) {
-  EngineState& s = State();
+  CoreState& s = State();
   const int32_t key = ColorKeyValue == -1 ? draw::DefaultColorKey : ColorKeyValue;
   if (!InTable(Index)) return false;
   TextureSlot& slot = s.TextureSlots[static_cast<size_t>(Index)];
@@ -68,7 +68,7 @@ bool Texture::Load(int32_t Index, const std::string& FileNameOnly, int32_t Color
 }
 
 bool Texture::LoadBatch(double Total, int32_t ColorKeyValue, const std::string& ext) {
-  EngineState& s = State();
+  CoreState& s = State();
   const int32_t key = ColorKeyValue == -1 ? draw::DefaultColorKey : ColorKeyValue;
   if (!(Total >= 1) || Total > s.MaxTextures) {
     WriteLog(LogSeparator);
@@ -107,7 +107,7 @@ bool Texture::LoadBatch(double Total, int32_t ColorKeyValue, const std::string& 
 }
 
 bool Texture::Create(int32_t Index, int32_t WidthAndHeight) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (Index < 2 || !InTable(Index)) return false;
   TextureSlot& slot = s.TextureSlots[static_cast<size_t>(Index)];
   ReleaseSlot(slot);

@@ -7,7 +7,7 @@
 namespace kwz::draw {
 
 TextureSlot& Slot(int32_t index, const char* source) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (index < 1 || index > s.MaxTextures || static_cast<size_t>(index) >= s.TextureSlots.size())
     Raise(err::SubscriptOutOfRange, source);
   return s.TextureSlots[static_cast<size_t>(index)];
@@ -27,7 +27,7 @@ platform::Display& CurrentDisplay(const char* source) {
 
 void DrawSprite(int32_t slot, const SpriteArgs& a, const char* source) {
   // One look-up of the engine state for the whole draw: this runs for every quad.
-  EngineState& s = State();
+  CoreState& s = State();
   if (slot < 1 || slot > s.MaxTextures || static_cast<size_t>(slot) >= s.TextureSlots.size())
     Raise(err::SubscriptOutOfRange, source);
   const platform::GpuTexture* texture = s.TextureSlots[static_cast<size_t>(slot)].texture.get();
@@ -54,7 +54,7 @@ void DrawSprite(int32_t slot, const SpriteArgs& a, const char* source) {
 
 void DrawTransform(int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, const std::array<float, 16>& m,
                    uint32_t color, const char* source) {
-  EngineState& s = State();
+  CoreState& s = State();
   const platform::GpuTexture& texture = SlotTexture(index, source);
   platform::Display& display = CurrentDisplay(source);
   s.DrawSrcRect = {x, y, x + w, y + h};

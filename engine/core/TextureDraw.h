@@ -9,7 +9,7 @@
 #include <span>
 
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "platform/Display.h"
 
 namespace kwz::draw {

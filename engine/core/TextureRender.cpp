@@ -2,7 +2,7 @@
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
 #include <kwz210/Texture.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/TextureDraw.h"
 #include "platform/Display.h"
 

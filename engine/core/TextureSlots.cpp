@@ -5,7 +5,7 @@
 
 #include <kwz210/Clock.h>
 #include <kwz210/Error.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Log.h"
 #include "core/TextureDraw.h"
 #include "core/TextureSetup.h"
@@ -72,7 +72,7 @@ int32_t GetTextureWidthPx(int32_t index) { return draw::SlotTexture(index, "Text
 int32_t GetTextureHeightPx(int32_t index) { return draw::SlotTexture(index, "Texture").Height(); }
 
 void ReleaseTextures() {
-  EngineState& s = State();
+  CoreState& s = State();
   for (size_t i = 1; i < s.TextureSlots.size(); ++i) {
     s.TextureSlots[i].texture.reset();
     s.TextureSlots[i].pixels.reset();
@@ -92,7 +92,7 @@ void RemoveRestoreFile(int32_t index) {
 }
 
 void RemoveRestoreFilesFrom(int32_t first) {
-  EngineState& s = State();
+  CoreState& s = State();
   for (int32_t i = first; i <= s.MaxTextures && static_cast<size_t>(i) < s.TextureSlots.size(); ++i) {
     if (s.TextureSlots[static_cast<size_t>(i)].loaded) RemoveRestoreFile(i);
   }
@@ -100,7 +100,7 @@ void RemoveRestoreFilesFrom(int32_t first) {
 }  // namespace
 
 bool SaveTexturesForRestore() {
-  EngineState& s = State();
+  CoreState& s = State();
   bool ok = true;
   for (int32_t i = 1; i <= s.MaxTextures && static_cast<size_t>(i) < s.TextureSlots.size(); ++i) {
     if (s.TextureSlots[static_cast<size_t>(i)].loaded && !SaveTexture(i, RestoreFilePath(i))) ok = false;
@@ -111,7 +111,7 @@ bool SaveTexturesForRestore() {
 }
 
 Trapped ReloadTexturesAfterRestore() {
-  EngineState& s = State();
+  CoreState& s = State();
   int32_t i = 1;
   try {
     for (; i <= s.MaxTextures && static_cast<size_t>(i) < s.TextureSlots.size(); ++i) {

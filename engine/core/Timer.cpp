@@ -5,7 +5,7 @@
 #include <limits>
 
 #include <kwz210/Error.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/TimerTable.h"
 
@@ -31,7 +31,7 @@ void Timer::Enabled(int32_t Index, bool value) {
 bool Timer::Enabled(int32_t Index) { return Entry(Index).Enabled == 1; }
 
 void Timer::Configure(int32_t Index, int32_t IntervalMS, bool Enabled) {
-  EngineState& s = State();
+  CoreState& s = State();
   int32_t i = std::min(Index, s.TimerCount);
   if (i < 1) i = 1;
   TimerEntry& t = Entry(i);
@@ -50,14 +50,14 @@ bool Timer::Check(int32_t Index) {
 }
 
 void Timer::Init(int32_t TotalTimers) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.TimerCount = std::clamp(TotalTimers, 0, 100);
   for (int32_t i = 1; i <= s.TimerCount; ++i) s.TimerTable[static_cast<size_t>(i)] = TimerEntry{};
   s.TimerLastTick = static_cast<uint32_t>(GetTimeMs());
 }
 
 void Timer::Reset(int32_t ThisIndexOnly) {
-  EngineState& s = State();
+  CoreState& s = State();
   if (ThisIndexOnly == 0) {
     for (int32_t i = 1; i <= s.TimerCount; ++i) s.TimerTable[static_cast<size_t>(i)].Elapsed = 0;
   } else {
@@ -66,7 +66,7 @@ void Timer::Reset(int32_t ThisIndexOnly) {
 }
 
 void AdvanceTimers() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (s.TimerCount == 0) return;
   const auto now = static_cast<uint32_t>(GetTimeMs());
   // The clock is read by difference, so its wrap is harmless; the sums stop at the Long's

@@ -8,7 +8,7 @@
 #include <kwz210/Clock.h>
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/InputSetup.h"
 #include "core/VideoPlacement.h"
 #include "platform/Display.h"
@@ -72,7 +72,7 @@ class Playback {
 
  private:
   void Show() {
-    const EngineState& s = State();
+    const CoreState& s = State();
     display_.UpdateTexture(*texture_, video_.Picture());
     // In full screen the screen behind the video is the clear colour; in a window the
     // video lies over the engine's last frame.
@@ -122,7 +122,7 @@ VideoRect FitVideo(int32_t videoWidth, int32_t videoHeight, int32_t screenScale,
 
 bool Video::Play(const std::string& FileNameOnly, bool Repeat, bool CanSkip, int32_t VideoWidth, int32_t VideoHeight,
                  int32_t ScreenScale) {
-  EngineState& s = State();
+  CoreState& s = State();
   try {
     const std::string path = s.MediaPath + FileNameOnly;
     if (!s.Display) return false;

@@ -3,14 +3,15 @@
 #include <cmath>
 
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/TextureDraw.h"
+#include "maps/MapLayer.h"
 
 namespace kwz {
 
 namespace {
 
-BackDropEntry& B(int32_t index) { return State().Backgrounds.BackDrops[index]; }
+BackDropEntry& B(int32_t index) { return MapLayer().Backgrounds.BackDrops[index]; }
 
 void Recolor(BackDropEntry& e) { e.Color = draw::PackColor(e.Alpha, e.R, e.G, e.B); }
 
@@ -21,7 +22,7 @@ void BackDrop::Configure(int32_t Index, int32_t Texture, int32_t across, int32_t
                          int32_t AddAmount) {
   if (Index < 1 || Index > kBackDropCount) return;
   const platform::GpuTexture& texture = draw::SlotTexture(Texture, "BackDrop.Configure");
-  BackDropEntry& e = State().Backgrounds.BackDrops[Index];
+  BackDropEntry& e = MapLayer().Backgrounds.BackDrops[Index];
   e.TextureWidth = texture.Width();
   e.TextureHeight = texture.Height();
   e.Texture = Texture;

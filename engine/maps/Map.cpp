@@ -5,7 +5,7 @@
 #include <utility>
 
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "maps/MapCells.h"
 #include "maps/MapState.h"
 #include "maps/TileEffects.h"
@@ -20,6 +20,7 @@ using maps::Cell;
 using maps::ForEachMapCell;
 using maps::M;
 using maps::TileAt;
+using maps::View;
 
 [[noreturn]] void RaiseBadInit(const std::string& what) { Raise(err::InvalidProcedureCall, "Map.Init", what); }
 
@@ -73,7 +74,6 @@ MapState MakeMapState(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, i
     }
   }
 
-  m.ScreenX = m.ScreenY = 0;
   m.TileWidth = tilewidth;
   m.TileHeight = tileheight;
   m.MapWidth = MapWidth;
@@ -90,7 +90,6 @@ MapState MakeMapState(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, i
   m.PixelHeight = static_cast<int32_t>(pixelHeight);
   m.HowManyBufferIndexes = planes;
   m.HowManyLayers = HowManyLayers;
-  m.X = m.Y = 0;
   m.CameraSprite = -1;
   m.TileCount = static_cast<int32_t>(tileCount);
   m.MapInitialized = true;
@@ -101,14 +100,14 @@ void Map::Init(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, int32_t 
                int32_t MapTexturesHeight, int32_t SourceTilesAcross, int32_t SourceTilesDown,
                int32_t HowManyMapTextures, int32_t HowManyBufferIndexes, int32_t HowManyLayers) {
   // Built aside and moved in, so a failure leaves the old map whole.
-  M() = MakeMapState(tilewidth, tileheight, MapWidth, MapHeight, MapTexturesWidth, MapTexturesHeight,
-                     SourceTilesAcross, SourceTilesDown, HowManyMapTextures, HowManyBufferIndexes, HowManyLayers);
+  InstallMap(MakeMapState(tilewidth, tileheight, MapWidth, MapHeight, MapTexturesWidth, MapTexturesHeight,
+                          SourceTilesAcross, SourceTilesDown, HowManyMapTextures, HowManyBufferIndexes, HowManyLayers));
 }
 
 void Map::SetDrawArea(int32_t ScreenX, int32_t ScreenY, int32_t TilesAcrossToDraw, int32_t TilesDownToDraw) {
   MapState& m = M();
-  m.ScreenX = ScreenX;
-  m.ScreenY = ScreenY;
+  View().ScreenX = ScreenX;
+  View().ScreenY = ScreenY;
   m.TilesAcrossToDraw = TilesAcrossToDraw;
   m.TilesDownToDraw = TilesDownToDraw;
 }
@@ -137,19 +136,17 @@ bool Map::BufferToMap(int32_t Index, int32_t Layer) {
 
 KWZMapTileRect Map::GetTileRect(float TileValue) const {
   if (!(TileValue >= 1.0f)) return KWZMapTileRect{-1, -1, -1, -1, -1};
-  const MapState& m = M();
-  const TileSource& src = m.TileSrc[Cell(TileValue)];
-  return KWZMapTileRect{src.Texture, src.SrcX, src.SrcY, m.TileWidth, m.TileHeight};
+  return maps::TileImage(Cell(TileValue));
 }
 
-float Map::X() const { return M().X; }
-void Map::X(float value) { M().X = value; }
-float Map::Y() const { return M().Y; }
-void Map::Y(float value) { M().Y = value; }
-int32_t Map::ScreenX() const { return M().ScreenX; }
-void Map::ScreenX(int32_t value) { M().ScreenX = value; }
-int32_t Map::ScreenY() const { return M().ScreenY; }
-void Map::ScreenY(int32_t value) { M().ScreenY = value; }
+float Map::X() const { return View().X; }
+void Map::X(float value) { View().X = value; }
+float Map::Y() const { return View().Y; }
+void Map::Y(float value) { View().Y = value; }
+int32_t Map::ScreenX() const { return View().ScreenX; }
+void Map::ScreenX(int32_t value) { View().ScreenX = value; }
+int32_t Map::ScreenY() const { return View().ScreenY; }
+void Map::ScreenY(int32_t value) { View().ScreenY = value; }
 
 float Map::Value(float Xpos, float Ypos, int32_t Layer) const {
   return maps::ReadTile(TileAt(Xpos, Ypos, Layer));

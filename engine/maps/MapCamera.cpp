@@ -2,70 +2,73 @@
 #include <cmath>
 
 #include <kwz210/Map.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "maps/MapCells.h"
 #include "maps/MapFollow.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
 using maps::M;
 
 KWZRect Map::SetXY(float Xpos, float Ypos) {
-  MapState& m = M();
+  const MapState& m = M();
+  MapViewRecord& v = State().MapView;
   KWZRect hit;
-  m.X = Xpos;
-  m.Y = Ypos;
-  double xi = std::floor(m.X), yi = std::floor(m.Y);
-  if (yi < 0 || m.Y < 0) {
+  v.X = Xpos;
+  v.Y = Ypos;
+  double xi = std::floor(v.X), yi = std::floor(v.Y);
+  if (yi < 0 || v.Y < 0) {
     yi = 0;
-    m.Y = 0;
+    v.Y = 0;
     hit.Top = 1.0f;
   }
-  if (xi < 0 || m.X < 0) {
+  if (xi < 0 || v.X < 0) {
     xi = 0;
-    m.X = 0;
+    v.X = 0;
     hit.Left = 1.0f;
   }
   const int64_t viewW = int64_t{m.TileWidth} * m.TilesAcrossToDraw;
   const int64_t viewH = int64_t{m.TileHeight} * m.TilesDownToDraw;
   if (xi + static_cast<double>(viewW) > m.PixelWidth) {
-    m.X = static_cast<float>(m.PixelWidth - viewW);
+    v.X = static_cast<float>(m.PixelWidth - viewW);
     hit.Right = 1.0f;
   }
   if (yi + static_cast<double>(viewH) > m.PixelHeight) {
-    m.Y = static_cast<float>(m.PixelHeight - viewH);
+    v.Y = static_cast<float>(m.PixelHeight - viewH);
     hit.Bottom = 1.0f;
   }
   return hit;
 }
 
 KWZRect Map::MoveBy(float XDir, float YDir, bool WithDelta) {
-  MapState& m = M();
+  const MapState& m = M();
+  MapViewRecord& v = State().MapView;
   KWZRect hit;
   if (WithDelta) {
     XDir *= State().Delta;
     YDir *= State().Delta;
   }
-  m.X += XDir;
-  m.Y += YDir;
+  v.X += XDir;
+  v.Y += YDir;
   // Every edge is judged from the position the move reached.
-  const double xi = std::floor(m.X), yi = std::floor(m.Y);
+  const double xi = std::floor(v.X), yi = std::floor(v.Y);
   const int64_t viewW = int64_t{m.TileWidth} * m.TilesAcrossToDraw;
   const int64_t viewH = int64_t{m.TileHeight} * m.TilesDownToDraw;
-  if (yi < 0 || m.Y < 0) {
-    m.Y = 0;
+  if (yi < 0 || v.Y < 0) {
+    v.Y = 0;
     hit.Top = 1.0f;
   }
   if (static_cast<double>(viewW) + xi > m.PixelWidth) {
-    m.X = static_cast<float>(m.PixelWidth - viewW);
+    v.X = static_cast<float>(m.PixelWidth - viewW);
     hit.Right = 1.0f;
   }
   if (yi + static_cast<double>(viewH) > m.PixelHeight) {
-    m.Y = static_cast<float>(m.PixelHeight - viewH);
+    v.Y = static_cast<float>(m.PixelHeight - viewH);
     hit.Bottom = 1.0f;
   }
-  if (xi < 0 || m.X < 0) {
-    m.X = 0;
+  if (xi < 0 || v.X < 0) {
+    v.X = 0;
     hit.Left = 1.0f;
   }
   return hit;
@@ -80,7 +83,7 @@ void FollowCameraSprite(Map& map) {
   if (m.CameraSprite <= 0) return;
   const double hw = std::floor(m.TileWidth * static_cast<double>(m.TilesAcrossToDraw) / 2);
   const double hh = std::floor(m.TileHeight * static_cast<double>(m.TilesDownToDraw) / 2);
-  const SpriteRecord& s = State().Sprites.SpriteTable[m.CameraSprite];
+  const SpriteRecord& s = SpriteLayer().SpriteTable[m.CameraSprite];
   if (!s.OriginTopLeft) {
     map.SetXY(static_cast<float>(s.X - hw), static_cast<float>(s.Y - hh));
     return;

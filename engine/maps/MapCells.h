@@ -4,12 +4,16 @@
 #include <cstdint>
 
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include <kwz210/Types.h>
+#include "core/CoreState.h"
+#include "maps/MapLayer.h"
 #include "maps/MapState.h"
 
 namespace kwz::maps {
 
-inline MapState& M() { return State().Maps; }
+inline MapState& M() { return MapLayer().Map; }
+// The map's camera and draw-area origin, kept with the core where the sprites read it.
+inline MapViewRecord& View() { return State().MapView; }
 
 // A tile position rounded to its column or row; one that cannot be a grid index is out of range.
 inline int32_t Cell(float position) {
@@ -26,6 +30,13 @@ void ForEachMapCell(const MapState& m, F&& visit) {
   for (int32_t row = 0; row < m.MapHeight; ++row) {
     for (int32_t column = 0; column < m.MapWidth; ++column) visit(column, row);
   }
+}
+
+// The texture slot, source cell and size of tile number `tile`; error 9 outside the table.
+inline KWZMapTileRect TileImage(int32_t tile) {
+  const MapState& m = M();
+  const TileSource& src = m.TileSrc[tile];
+  return KWZMapTileRect{src.Texture, src.SrcX, src.SrcY, m.TileWidth, m.TileHeight};
 }
 
 // A tile as the queries read it: its number, or 0 while it waits to be removed.

@@ -3,10 +3,11 @@
 
 #include <kwz210/Map.h>
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "maps/MapCells.h"
 #include "maps/TileEffects.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -14,6 +15,7 @@ namespace {
 
 using maps::M;
 using maps::TileAt;
+using maps::View;
 
 // A style number taken to the nearest whole number; one beyond any Long is no style.
 int32_t StyleOf(float style) {
@@ -98,13 +100,14 @@ void Aim(MapTile& tile, float centreX, float centreY) {
   const double halfW = m.TileWidth / 2, halfH = m.TileHeight / 2;
   const float tx = static_cast<float>((centreX - halfW * tile.Scaled) + halfW);
   const float ty = static_cast<float>((centreY - halfH * tile.Scaled) + halfH);
-  const SpriteRecord& s = State().Sprites.SpriteTable[CLng(tile.RotateLength)];
+  const SpriteRecord& s = SpriteLayer().SpriteTable[CLng(tile.RotateLength)];
   double sx = s.X, sy = s.Y;
   if (s.OriginTopLeft) {
     sx += s.Width / 2;
     sy += s.Height / 2;
   }
-  tile.Rotate = GetAngleDeg(tx, ty, static_cast<float>(std::floor(sx - m.X)), static_cast<float>(std::floor(sy - m.Y)));
+  const MapViewRecord& view = View();
+  tile.Rotate = GetAngleDeg(tx, ty, static_cast<float>(std::floor(sx - view.X)), static_cast<float>(std::floor(sy - view.Y)));
 }
 
 bool StepAnimation(MapTile& tile) {
@@ -144,7 +147,7 @@ bool StepEffects(MapTile& t, float centreX, float centreY) {
 }
 
 void Shake(MapTile& tile, float& dx, float& dy) {
-  const EngineState& s = State();
+  const CoreState& s = State();
   dx = dy = 0;
   tile.ShakeTimer += s.Delta;
   if (tile.ShakeTimer >= tile.ShakeSpeedMS) {

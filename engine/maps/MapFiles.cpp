@@ -10,12 +10,13 @@
 #include <kwz210/ClassFactory.h>
 #include <kwz210/Error.h>
 #include <kwz210/Map.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/FieldReader.h"
 #include "core/Log.h"
 #include "core/TextureDraw.h"
 #include "core/TextureSetup.h"
 #include "core/Trapped.h"
+#include "maps/MapLayer.h"
 #include "maps/MapState.h"
 #include "platform/Paths.h"
 
@@ -174,7 +175,7 @@ class MapReader {
 // Loads a texture named by a map-editor file into slot index. A bad slot number gives
 // False silently; every other failure writes the error block and leaves the slot empty.
 Trapped PrivateTextureLoad(int32_t index, const std::string& name, int32_t colorKey, bool useFullPath) {
-  EngineState& s = State();
+  CoreState& s = State();
   const int32_t key = colorKey == -1 ? draw::DefaultColorKey : colorKey;
   if (index < 1 || index > s.MaxTextures || static_cast<size_t>(index) >= s.TextureSlots.size()) {
     return Trapped(Error(err::SubscriptOutOfRange, "Map.Private_Texture_Load", ErrorDescription(err::SubscriptOutOfRange)));
@@ -208,7 +209,7 @@ Trapped PrivateTextureLoad(int32_t index, const std::string& name, int32_t color
 }  // namespace
 
 bool Map::SaveMap(const std::string& FullFilePath) {
-  const MapState& m = State().Maps;
+  const MapState& m = MapLayer().Map;
   if (!m.MapInitialized) return false;
   try {
     MapWriter out;
@@ -249,7 +250,7 @@ bool Map::LoadMap(const std::string& FullFilePath) {
     in.SkipLines(kReservedLines);
     MapState fresh = in.Grids(geometry, planes, layers, true);
     in.SkipLines(kReservedLines);
-    State().Maps = std::move(fresh);
+    InstallMap(std::move(fresh));
     return true;
   } catch (const std::exception&) {
     return false;
@@ -257,7 +258,7 @@ bool Map::LoadMap(const std::string& FullFilePath) {
 }
 
 bool Map::SaveBufferAsMapFile(const std::string& FullFilePath, int32_t /*HowManyMapTextures*/) {
-  const MapState& m = State().Maps;
+  const MapState& m = MapLayer().Map;
   if (!m.MapInitialized) return false;
   try {
     MapWriter out;
@@ -278,7 +279,7 @@ bool Map::SaveBufferAsMapFile(const std::string& FullFilePath, int32_t /*HowMany
 bool Map::InitMapFile(const std::string& FileNameOnly, bool UseFullPath, bool LoadTextures,
                       bool UseFullPathForTextures, bool ReturnScreenResOnly, int32_t ColorKey,
                       const int32_t& HowManyLayers) {
-  EngineState& s = State();
+  CoreState& s = State();
   const std::initializer_list<std::string> lines = {"Path=" + s.MediaPath, "Filename=" + FileNameOnly};
   try {
     MapReader in(UseFullPath ? FileNameOnly : s.MediaPath + FileNameOnly, "Map.InitMapFile");
@@ -305,7 +306,7 @@ bool Map::InitMapFile(const std::string& FileNameOnly, bool UseFullPath, bool Lo
       }
     }
     MapState fresh = in.Grids(geometry, planes, HowManyLayers, false);
-    s.Maps = std::move(fresh);
+    InstallMap(std::move(fresh));
     BufferToMap(1, 1);
     return true;
   } catch (const std::exception& e) {

@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include <kwz210/Map.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "maps/MapCells.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -12,9 +13,10 @@ namespace {
 
 using maps::M;
 using maps::ReadTile;
+using maps::View;
 
-const SpriteRecord& SpriteAt(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
-SpriteRecord& SpriteRef(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
+const SpriteRecord& SpriteAt(int32_t sprite) { return SpriteLayer().SpriteTable[sprite]; }
+SpriteRecord& SpriteRef(int32_t sprite) { return SpriteLayer().SpriteTable[sprite]; }
 
 // The tile under a map pixel, or null when the pixel lies off the map.
 MapTile* TileUnderPixel(double px, double py, int32_t layer) {
@@ -29,11 +31,12 @@ MapTile* TileUnderPixel(double px, double py, int32_t layer) {
 bool ScreenToMapPixel(double sx, double sy, double& px, double& py) {
   const MapState& m = M();
   if (!m.MapInitialized) return false;
-  const double right = m.ScreenX + static_cast<double>(m.TilesAcrossToDraw) * m.TileWidth - 1;
-  const double bottom = m.ScreenY + static_cast<double>(m.TilesDownToDraw) * m.TileHeight - 1;
-  if (!(sx >= m.ScreenX && sx <= right && sy >= m.ScreenY && sy <= bottom)) return false;
-  px = std::floor(static_cast<double>(m.X)) + (sx - m.ScreenX);
-  py = std::floor(static_cast<double>(m.Y)) + (sy - m.ScreenY);
+  const MapViewRecord& v = View();
+  const double right = v.ScreenX + static_cast<double>(m.TilesAcrossToDraw) * m.TileWidth - 1;
+  const double bottom = v.ScreenY + static_cast<double>(m.TilesDownToDraw) * m.TileHeight - 1;
+  if (!(sx >= v.ScreenX && sx <= right && sy >= v.ScreenY && sy <= bottom)) return false;
+  px = std::floor(static_cast<double>(v.X)) + (sx - v.ScreenX);
+  py = std::floor(static_cast<double>(v.Y)) + (sy - v.ScreenY);
   return true;
 }
 
@@ -107,7 +110,7 @@ float Map::GetAtPixelXY(float Xpos, float Ypos, int32_t Layer) {
   MapTile* tile = TileUnderPixel(Xpos, Ypos, Layer);
   if (!tile) return -1.0f;
   const MapState& m = M();
-  EngineState& s = State();
+  CoreState& s = State();
   s.DirectionX = static_cast<float>(std::floor(std::floor(static_cast<double>(Xpos)) / m.TileWidth));
   s.DirectionY = static_cast<float>(std::floor(std::floor(static_cast<double>(Ypos)) / m.TileHeight));
   return ReadTile(*tile);
@@ -223,7 +226,7 @@ bool Map::OkToMoveSpriteFast(int32_t Sprite, float XDir, float YDir, int32_t Til
   double x = 0, y = 0, w = 0, h = 0;
   SpriteBox(Sprite, XDir, YDir, x, y, w, h);
   const MapState& m = M();
-  EngineState& s = State();
+  CoreState& s = State();
   // No map-range test: the box must lie on the map (a point beyond the grids raises error 9).
   return BoxFits(x, y, w, h, TileMinValue, TileMaxValue, [&](double px, double py) {
     s.DirectionX = static_cast<float>(std::floor(std::floor(static_cast<float>(px)) / m.TileWidth));

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include <kwz210/Map.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/TextureDraw.h"
 #include "maps/MapCells.h"
 #include "maps/MapFollow.h"
@@ -14,6 +14,7 @@ namespace kwz {
 namespace {
 
 using maps::M;
+using maps::View;
 
 // The window of tiles in view from map pixel (cx, cy): its first column and row and the
 // screen pixel of that tile's top-left corner. It spans one column and one row more than
@@ -39,8 +40,9 @@ Window WindowAt(double x, double y) {
   const int64_t cx = WholePixel(x), cy = WholePixel(y);
   w.FirstColumn = static_cast<int64_t>(cx / m.TileWidth);
   w.FirstRow = static_cast<int64_t>(cy / m.TileHeight);
-  w.StartX = m.ScreenX - cx % m.TileWidth;
-  w.StartY = m.ScreenY - cy % m.TileHeight;
+  const MapViewRecord& v = View();
+  w.StartX = v.ScreenX - cx % m.TileWidth;
+  w.StartY = v.ScreenY - cy % m.TileHeight;
   return w;
 }
 
@@ -121,7 +123,7 @@ void Map::Render(int32_t Layer) {
   maps::FollowCameraSprite(*this);
   draw::UseBlend(false);
   MapState& m = M();
-  const Window w = WindowAt(m.X, m.Y);
+  const Window w = WindowAt(View().X, View().Y);
   const int32_t halfW = m.TileWidth / 2, halfH = m.TileHeight / 2;
   ForEachInWindow(w, [&](int32_t column, int32_t row, int64_t x, int64_t y) {
     MapTile& tile = m.Tiles(Layer, column, row);
@@ -138,19 +140,20 @@ void Map::RenderAll(int32_t Layer) {
   if (m.MapInitialized) {
     // Every tile steps, aiming from where it stands relative to this frame's camera
     // (taken before the camera follows).
-    const int64_t cx = WholePixel(m.X), cy = WholePixel(m.Y);
+    const MapViewRecord& v = View();
+    const int64_t cx = WholePixel(v.X), cy = WholePixel(v.Y);
     const int32_t halfW = m.TileWidth / 2, halfH = m.TileHeight / 2;
     maps::ForEachMapCell(m, [&](int32_t column, int32_t row) {
       MapTile& tile = m.Tiles(Layer, column, row);
       if (tile.Value == 0) return;
-      const int64_t x = m.ScreenX + int64_t{m.TileWidth} * column - cx + halfW;
-      const int64_t y = m.ScreenY + int64_t{m.TileHeight} * row - cy + halfH;
+      const int64_t x = v.ScreenX + int64_t{m.TileWidth} * column - cx + halfW;
+      const int64_t y = v.ScreenY + int64_t{m.TileHeight} * row - cy + halfH;
       tiles::StepEffects(tile, static_cast<float>(x), static_cast<float>(y));
     });
   }
   maps::FollowCameraSprite(*this);
   draw::UseBlend(false);
-  const Window w = WindowAt(m.X, m.Y);
+  const Window w = WindowAt(View().X, View().Y);
   const int32_t halfW = m.TileWidth / 2, halfH = m.TileHeight / 2;
   ForEachInWindow(w, [&](int32_t column, int32_t row, int64_t x, int64_t y) {
     MapTile& tile = m.Tiles(Layer, column, row);
@@ -163,7 +166,7 @@ void Map::RenderFast(int32_t Layer) {
   maps::FollowCameraSprite(*this);
   draw::UseBlend(false);
   MapState& m = M();
-  ForEachInWindow(WindowAt(m.X, m.Y), [&](int32_t column, int32_t row, int64_t x, int64_t y) {
+  ForEachInWindow(WindowAt(View().X, View().Y), [&](int32_t column, int32_t row, int64_t x, int64_t y) {
     const MapTile& tile = m.Tiles(Layer, column, row);
     if (tile.Value == 0) return;
     DrawPlain(tile.Value, x, y, draw::PackColor(tile.Alpha, 255, 255, 255), "Map.RenderFast");

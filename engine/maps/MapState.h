@@ -1,8 +1,8 @@
 #pragma once
 // The one engine-wide tile map: geometry, the layers of tile records, the buffer planes
-// of plain tile numbers, the table from tile number to source cell, the camera and the
-// draw area. Every Map object works on this state, and the sprite system and the scene
-// overlay read it.
+// of plain tile numbers, the table from tile number to source cell and the draw area's
+// size. Every Map object works on this state. Its camera and the draw area's place on
+// screen are the core's MapView, which the sprites read too.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -112,17 +112,15 @@ struct MapState {
   PlaneGrid<int32_t> Buffer;  // (plane, column 0..MapWidth, row 0..MapHeight)
   IndexedTable<TileSource> TileSrc;  // 1..TileCount
 
-  float X = 0, Y = 0;  // camera: the map pixel at the draw area's top-left
-  int32_t ScreenX = 0, ScreenY = 0;  // screen pixel where the draw area begins
   int32_t TilesAcrossToDraw = 0, TilesDownToDraw = 0;
   int32_t CameraSprite = 0;  // the sprite the camera follows; 0 or less: none
   bool MapInitialized = false;
 };
 
-// A fresh map of the given geometry: every layer and plane empty, camera at 0, 0, the draw
-// area at the screen's top-left and as many whole tiles as the screen holds. Map.Init and
-// the map file readers build with it and move the result in, so a failure leaves the map
-// in force whole. Sizes below 1, a negative count or a map too large to hold raise error 5.
+// A fresh map of the given geometry: every layer and plane empty and a draw area of as
+// many whole tiles as the screen holds. Map.Init and the map file readers build with it
+// and put the result in force with InstallMap, so a failure leaves the map in force
+// whole. Sizes below 1, a negative count or a map too large to hold raise error 5.
 MapState MakeMapState(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, int32_t MapHeight,
                       int32_t MapTexturesWidth, int32_t MapTexturesHeight, int32_t SourceTilesAcross,
                       int32_t SourceTilesDown, int32_t HowManyMapTextures, int32_t HowManyBufferIndexes,

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/TextureDraw.h"
 #include "platform/Display.h"
 
@@ -67,13 +67,13 @@ Shape::Shape(ServiceKey) : Shape() {}
 Shape::~Shape() = default;
 
 void Shape::ShapeStart() {
-  EngineState& s = State();
+  CoreState& s = State();
   s.SpriteOpen = false;
   s.AdditiveBlend = false;
 }
 
 void Shape::ShapeEnd() {
-  EngineState& s = State();
+  CoreState& s = State();
   s.AdditiveBlend = false;
   s.SpriteOpen = true;
 }

@@ -5,15 +5,16 @@
 
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/TextureDraw.h"
+#include "maps/MapLayer.h"
 
 namespace kwz {
 
 namespace {
 
-StarfieldState& F() { return State().Backgrounds.Stars; }
+StarfieldState& F() { return MapLayer().Backgrounds.Stars; }
 
 int32_t RandomTint() { return RandomRange(90, 255); }
 
@@ -66,7 +67,7 @@ draw::SpriteArgs FrameOf(const StarRecord& star) {
 // Moves every star along (vx, vy) and draws it as a streak: stretched along its height
 // and turned by compass Angle.
 void RenderStreaks(double vx, double vy, float angle, float stretch) {
-  if (!State().StarfieldReady) return;
+  if (!MapLayer().StarfieldReady) return;
   draw::UseBlend(false);
   StarfieldState& f = F();
   const float radians = draw::TableRadians(angle);
@@ -107,7 +108,7 @@ void Starfield::Init(int32_t Texture, int32_t SrcX, int32_t SrcY, int32_t Width,
   f.YMax = CLng(YMax);
   f.RandomRGB = RandomRGB;
   f.RandomRotate = RandomRotate;
-  State().StarfieldReady = true;
+  MapLayer().StarfieldReady = true;
   double k = 0;
   for (int32_t i = 1; i <= total; ++i) {
     WaitMs(1);
@@ -146,7 +147,7 @@ void Starfield::Configure(int32_t Index, float Alpha, float rotationdir) {
 }
 
 void Starfield::Render(float XDir, float YDir) {
-  if (!State().StarfieldReady) return;
+  if (!MapLayer().StarfieldReady) return;
   draw::UseBlend(false);
   StarfieldState& f = F();
   const float delta = State().Delta;
@@ -178,7 +179,7 @@ void Starfield::RenderStretchAngle(float Angle, float Velocity, float StretchSca
   if (a > 360) a -= 360;
   lastAngle_ = a;
   const double radians = a * State().Pi / 180.0;
-  EngineState& s = State();
+  CoreState& s = State();
   s.DirectionX = static_cast<float>(std::cos(radians) * Velocity);
   s.DirectionY = static_cast<float>(std::sin(radians) * Velocity);
   RenderStreaks(s.DirectionX, s.DirectionY, Angle, StretchScale);

@@ -3,14 +3,15 @@
 #include <cmath>
 
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/TextureDraw.h"
+#include "maps/MapLayer.h"
 
 namespace kwz {
 
 namespace {
 
-TilerEntry& T(int32_t index) { return State().Backgrounds.Tilers[index]; }
+TilerEntry& T(int32_t index) { return MapLayer().Backgrounds.Tilers[index]; }
 
 void Recolor(TilerEntry& e) { e.Color = draw::PackColor(e.Alpha, e.Red, e.Green, e.Blue); }
 

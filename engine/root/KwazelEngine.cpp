@@ -6,10 +6,12 @@
 #include <kwz210/Numbers.h>
 #include <kwz210/Scene.h>
 #include <kwz210/Timer.h>
+#include "core/CoreState.h"
 #include "core/EngineRoot.h"
-#include "core/EngineState.h"
 #include "core/Globals.h"
 #include "core/Log.h"
+#include "maps/MapLayer.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -23,7 +25,7 @@ KwazelEngine::KwazelEngine() = default;
 KwazelEngine::~KwazelEngine() = default;
 
 void KwazelEngine::ResizeTextureSlots() {
-  EngineState& s = State();
+  CoreState& s = State();
   if (s.MaxTextures < 1) s.MaxTextures = 1;
   s.TextureSlots.clear();
   s.TextureSlots.resize(static_cast<size_t>(s.MaxTextures) + 1);
@@ -34,7 +36,7 @@ bool KwazelEngine::Init(int32_t FrmhWnd, int32_t Width, int32_t Height, int32_t 
                         bool TripleBufferedInFullScreenMode, int32_t DepthStencilFormat,
                         bool EnableDepthStencil, bool FullScreenFlipImmediate, int32_t MaxTextures,
                         bool ShowLogo) {
-  EngineState& s = State();
+  CoreState& s = State();
   try {
     WriteLog(LogSeparator);
     WriteLog("Kwazel Engine V" + KWZVersion());
@@ -74,7 +76,7 @@ bool KwazelEngine::InitDevice() {
 
 // The steps that Init and InitDevice share. A failure writes the caller's error block.
 bool KwazelEngine::CommonSetup(const char* procedure) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.SpriteTransform.fill(0.0f);
   s.SpriteTransform[15] = 1.0f;
   s.MouseMinX = 0;
@@ -99,7 +101,7 @@ bool KwazelEngine::CommonSetup(const char* procedure) {
   BuildTrigTables();
   BuildAngleTables();
   s.SceneInfo = false;
-  s.StarfieldReady = false;
+  MapLayer().StarfieldReady = false;
   mTimer_->Init(0);
 
   // The caller's block repeats the error that the failed step logged in its own.
@@ -117,12 +119,12 @@ bool KwazelEngine::CommonSetup(const char* procedure) {
   }
   WarmUpFrames();
   if (s.ShowLogo) KWZShowLogo();
-  s.Sprites.SortCursor = 1;
+  SpriteLayer().SortCursor = 1;
   return true;
 }
 
 bool KwazelEngine::Initialize() {
-  EngineState& s = State();
+  CoreState& s = State();
   CreateServices();
   s.ColorBitDepth = 16;
   s.DepthStencilFormat = 80;
@@ -146,7 +148,7 @@ bool KwazelEngine::Initialize() {
 }
 
 void KwazelEngine::WarmUpFrames() {
-  EngineState& s = State();
+  CoreState& s = State();
   const bool info = s.SceneInfo;
   s.SceneInfo = false;
   for (int i = 0; i < 25; ++i) {

@@ -12,7 +12,7 @@
 #include <kwz210/Mouse.h>
 #include <kwz210/Scene.h>
 #include <kwz210/Texture.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Log.h"
 #include "root/LogoImage.h"
 #include "platform/Paths.h"
@@ -111,7 +111,7 @@ void KwazelEngine::KWZShowLogo() {
         loaded = mTexture_->Load(kLogoSlot, file, -1, true);
       }
 
-      const EngineState& s = State();
+      const CoreState& s = State();
       const float x = static_cast<float>(s.ScreenWidth / 2.0 - kLogoSide / 2);
       const float y = static_cast<float>(s.ScreenHeight / 2.0 - kLogoSide / 2);
       float alpha = 0;

@@ -16,7 +16,7 @@
 #include <kwz210/SpriteAnimate.h>
 #include <kwz210/SpriteEngine.h>
 #include <kwz210/Texture.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/FieldReader.h"
 #include "core/Log.h"
 #include "platform/AsciiCase.h"
@@ -67,7 +67,7 @@ class MediaList {
 }  // namespace
 
 bool KwazelEngine::LoadMedia(const std::string& FileNameOnly) {
-  const EngineState& s = State();
+  const CoreState& s = State();
   bool result = true;
   // A failing entry is logged and skipped; loading goes on with the next one.
   const auto entry = [&](std::string_view kind, const std::string& name, auto load) {

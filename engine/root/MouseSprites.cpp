@@ -1,8 +1,9 @@
 // The mouse's hit tests against the sprite table.
 #include <kwz210/Mouse.h>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -12,7 +13,7 @@ namespace {
 // by the sprite's scales and, for a centred sprite, placed around its position; a circle
 // sits on the sprite's position, its offsets unused.
 bool IsPointOverSprite(int32_t sprite, float x, float y, float w, float h) {
-  const SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  const SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   if (r.Enabled <= 0 || !r.CollideEnabled) return false;
   const double s = r.Scaled;
   if (r.CollideAsCircle) return CollideCircleBox(r.X, r.Y, static_cast<float>(r.CollideRadius * s), x, y, w, h);
@@ -41,14 +42,14 @@ int32_t FirstSpriteAt(int64_t first, int64_t last, float x, float y) {
 int32_t Mouse::IsOverSprite() {
   const auto& s = State();
   // The mouse in the map view's own pixels, then moved by the camera into the world.
-  const float x = static_cast<float>(static_cast<double>(s.MouseX) - s.Maps.ScreenX + s.Maps.X);
-  const float y = static_cast<float>(static_cast<double>(s.MouseY) - s.Maps.ScreenY + s.Maps.Y);
-  return FirstSpriteAt(1, s.Sprites.SpriteTotal(), x, y);
+  const float x = static_cast<float>(static_cast<double>(s.MouseX) - s.MapView.ScreenX + s.MapView.X);
+  const float y = static_cast<float>(static_cast<double>(s.MouseY) - s.MapView.ScreenY + s.MapView.Y);
+  return FirstSpriteAt(1, SpriteLayer().SpriteTotal(), x, y);
 }
 
 int32_t Mouse::IsOverSpriteRange(int32_t StartSprite, int32_t EndSprite) {
   const auto& s = State();
-  return FirstSpriteAt(StartSprite, EndSprite, s.Maps.X + s.MouseX, s.Maps.Y + s.MouseY);
+  return FirstSpriteAt(StartSprite, EndSprite, s.MapView.X + s.MouseX, s.MapView.Y + s.MouseY);
 }
 
 }  // namespace kwz

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sprites/SpriteTables.h"
+#include "core/AnimationTable.h"
 
 namespace kwz {
 

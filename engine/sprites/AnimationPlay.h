@@ -3,6 +3,7 @@
 // the play modes' setters and the frame step.
 #include <algorithm>
 
+#include "core/AnimationTable.h"
 #include "sprites/SpriteTables.h"
 
 namespace kwz {

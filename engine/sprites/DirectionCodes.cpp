@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -31,7 +32,7 @@ int32_t DirectionCodeOfVelocity(float xdir, float ydir) {
 }
 
 int32_t GetDirectionCode(int32_t sprite) {
-  const SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  const SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   return DirectionCodeOfVelocity(r.XDir, r.YDir);
 }
 
@@ -40,7 +41,7 @@ int32_t DirectionCodeToSprite(const SpriteRecord& own, const SpriteRecord& other
 }
 
 int32_t DirectionCodeToSprite(int32_t sprite, int32_t otherSprite) {
-  const auto& table = State().Sprites.SpriteTable;
+  const auto& table = SpriteLayer().SpriteTable;
   return DirectionCodeToSprite(table[sprite], table[otherSprite]);
 }
 
@@ -49,11 +50,11 @@ int32_t DirectionCodeToPoint(const SpriteRecord& own, float x, float y) {
 }
 
 int32_t DirectionCodeToPoint(int32_t sprite, float x, float y) {
-  return DirectionCodeToPoint(State().Sprites.SpriteTable[sprite], x, y);
+  return DirectionCodeToPoint(SpriteLayer().SpriteTable[sprite], x, y);
 }
 
 float AngleToSprite(int32_t sprite, int32_t otherSprite) {
-  const auto& table = State().Sprites.SpriteTable;
+  const auto& table = SpriteLayer().SpriteTable;
   const SpriteRecord& own = table[sprite];
   const SpriteRecord& other = table[otherSprite];
   return GetAngleDeg(CentreX(own), CentreY(own), CentreX(other), CentreY(other));
@@ -62,7 +63,7 @@ float AngleToSprite(int32_t sprite, int32_t otherSprite) {
 void AddTurnedOffset(float& x, float& y, float rotate, float xoffset, float yoffset) {
   float turn = std::fmod(rotate, 360.0f);
   if (turn < 0) turn += 360.0f;
-  const EngineState& s = State();
+  const CoreState& s = State();
   // The X offset lies a quarter turn back from the rotation, the Y offset half a turn
   // on; the thresholds are 91 and 181, as the sprite queries have them.
   SetDirectionVector(turn >= 91 ? turn - 90 : turn + 270, -xoffset);

@@ -1,8 +1,9 @@
 #include "sprites/EngineSteps.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteSteps.h"
 
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "sprites/MoveEngines.h"
 
 namespace kwz {
@@ -64,8 +65,8 @@ StepFunction StepOf(int32_t code) {
 }  // namespace
 
 bool StepSpriteEngine(int32_t sprite) {
-  EngineState& state = State();
-  SpriteRecord& r = state.Sprites.SpriteTable[sprite];
+  CoreState& state = State();
+  SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   const StepFunction step = StepOf(r.EngineType);
   if (step == nullptr) return true;
   switch (step(r, state.Delta)) {
@@ -77,7 +78,7 @@ bool StepSpriteEngine(int32_t sprite) {
 }
 
 bool StepSpriteDelay(int32_t sprite) {
-  SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   if (r.Enabled != 0 || r.Delay == 0) return false;
   r.Delay = CLng(static_cast<double>(r.Delay) - State().Delta);
   if (r.Delay >= 1) return false;

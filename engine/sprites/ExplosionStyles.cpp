@@ -5,7 +5,7 @@
 #include <array>
 
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 
 namespace kwz {
@@ -236,7 +236,7 @@ bool IsExplosionStyle(int32_t style) {
 void BuildExplosionStyle(ExplosionRecord& x, int32_t style, float xpos, float ypos, float S, float P) {
   Style st;
   if (!Lookup(style, st)) return;
-  const EngineState& e = State();
+  const CoreState& e = State();
   const int32_t count = st.nodesLow == st.nodesHigh ? st.nodesLow : RandomRange(st.nodesLow, st.nodesHigh);
   x.NodeCount = static_cast<float>(count);
   for (int32_t k = 0; k < count; ++k) {

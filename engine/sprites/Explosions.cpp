@@ -5,11 +5,12 @@
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
 #include <kwz210/SpritePFX.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/TextureDraw.h"
 #include "sprites/ExplosionStyles.h"
 #include "sprites/ParticleSteps.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr const char* kSource = "SpritePFX";
 
-ExplosionRing& Ring(int32_t index) { return State().Sprites.Effects.Rings[index]; }
+ExplosionRing& Ring(int32_t index) { return SpriteLayer().Effects.Rings[index]; }
 
 // The next slot of ring `index`, taken whatever it holds: a full ring overwrites its oldest.
 ExplosionRecord& TakeSlot(int32_t index, bool blend, int32_t texture) {
@@ -35,7 +36,7 @@ ExplosionRecord& TakeSlot(int32_t index, bool blend, int32_t texture) {
 void Spin(ExplosionNode& n, float d) { SpinDegrees(n.Rotation, n.RotationDir * d); }
 
 void DrawNode(const ExplosionRecord& x, const ExplosionNode& n) {
-  const EngineState& s = State();
+  const MapViewRecord& view = State().MapView;
   draw::SpriteArgs a;
   if (n.NodeKind == 1) {
     a.Left = CLng((n.Width + x.FrameGap) * n.XFrame + n.SrcX);
@@ -50,8 +51,8 @@ void DrawNode(const ExplosionRecord& x, const ExplosionNode& n) {
   a.CenterX = static_cast<float>(CLng(n.Width) / 2) * n.Scale;
   a.CenterY = static_cast<float>(CLng(n.Height) / 2) * n.Scale;
   a.Angle = draw::TableRadians(n.Rotation);
-  a.X = draw::CentredPos(n.X, double{n.Scale} * n.Width) - draw::Floor(s.Maps.X) + static_cast<float>(s.Maps.ScreenX);
-  a.Y = draw::CentredPos(n.Y, double{n.Scale} * n.Height) - draw::Floor(s.Maps.Y) + static_cast<float>(s.Maps.ScreenY);
+  a.X = draw::CentredPos(n.X, double{n.Scale} * n.Width) - draw::Floor(view.X) + static_cast<float>(view.ScreenX);
+  a.Y = draw::CentredPos(n.Y, double{n.Scale} * n.Height) - draw::Floor(view.Y) + static_cast<float>(view.ScreenY);
   a.Color = draw::PackColor(n.Alpha, n.Red, n.Green, n.Blue);
   draw::DrawSprite(x.Texture, a, kSource);
 }
@@ -59,7 +60,7 @@ void DrawNode(const ExplosionRecord& x, const ExplosionNode& n) {
 // A plain node moves, fades, grows and spins, is drawn and lives out its life. One whose
 // fade or shrink ran out dies unseen: it would be drawn invisibly.
 void StepPlainNode(const ExplosionRecord& x, ExplosionNode& n, float d) {
-  const SpriteState& sprites = State().Sprites;
+  const SpriteState& sprites = SpriteLayer();
   n.X += (sprites.MiscAddX + n.XSpeed) * d;
   n.XSpeed += n.XThrust * d;
   n.Y += (sprites.MiscAddY + n.YSpeed) * d;
@@ -84,7 +85,7 @@ void StepPlainNode(const ExplosionRecord& x, ExplosionNode& n, float d) {
 // An animation node drifts, is drawn, then grows, spins, fades and moves on its frames;
 // its explosion ends when it fades out or passes either end of its animation.
 void StepAnimNode(ExplosionRecord& x, ExplosionNode& n, float d) {
-  const SpriteState& sprites = State().Sprites;
+  const SpriteState& sprites = SpriteLayer();
   n.X += sprites.MiscAddX * d;
   n.Y += sprites.MiscAddY * d;
   DrawNode(x, n);
@@ -96,7 +97,7 @@ void StepAnimNode(ExplosionRecord& x, ExplosionNode& n, float d) {
     return;
   }
   n.AnimPosition += n.AnimSpeed * d;
-  const AnimRecord& anim = sprites.AnimTable[CLng(n.AnimIndex)];
+  const AnimRecord& anim = State().AnimTable[CLng(n.AnimIndex)];
   const double frame = std::floor(n.AnimPosition);
   if (!(frame >= 1 && frame <= anim.AnimLength)) {
     x.Active = false;
@@ -115,7 +116,7 @@ void SpritePFX::Explosion(int32_t Style, float Xpos, float Ypos, float SizeScale
   // A number that is no style starts nothing, rather than showing the slot's old nodes again.
   Ring(Index);
   if (!IsExplosionStyle(Style)) return;
-  ExplosionRecord& x = TakeSlot(Index, Blend, State().Sprites.Effects.Texture);
+  ExplosionRecord& x = TakeSlot(Index, Blend, SpriteLayer().Effects.Texture);
   x.StartDelay = StartDelay;
   BuildExplosionStyle(x, Style, Xpos, Ypos, SizeScale, SpeedScale);
   const int32_t count = CLng(x.NodeCount);
@@ -138,7 +139,7 @@ void SpritePFX::ExplosionCustom(float Xpos, float Ypos, int32_t TextureIndex, in
   ExplosionRecord& x = TakeSlot(Index, Blend, TextureIndex);
   const int32_t count = std::clamp(TotalNodes, 1, kMaxExplosionNodes);
   const float P = SpeedScale;
-  const EngineState& s = State();
+  const CoreState& s = State();
   x.NodeCount = static_cast<float>(count);
   x.StartDelay = StartDelay;
   x.TimeLeft = static_cast<float>(ExplosionDuration);
@@ -188,7 +189,7 @@ void SpritePFX::ExplosionCustomAnim(float Xpos, float Ypos, float AnimIndex, con
                                     int32_t Red, int32_t Green, int32_t Blue, bool RandomRotateStart,
                                     float RotateDir, float StartDelay, float BorderOffset, int32_t Index) {
   // The animation is looked up before the slot is taken, so a bad index costs no slot.
-  const AnimRecord& anim = State().Sprites.AnimTable[CLng(AnimIndex)];
+  const AnimRecord& anim = State().AnimTable[CLng(AnimIndex)];
   Ring(Index);
   ExplosionRecord& x = TakeSlot(Index, Blend, anim.Texture[1]);
   x.NodeCount = 1;

@@ -3,9 +3,10 @@
 // under the reversed thrust until it is outside its range on that axis. EngineState is
 // the phase (0 arriving, 1 leaving) and EngineCounter the wait left.
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -16,7 +17,7 @@ constexpr float kStayForGood = -1.0f;
 
 SpriteRecord& StoreBillboard(int32_t sprite, int32_t code, float xdir, float ydir, float thrustX, float thrustY,
                              float target, float targetDelay) {
-  SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   r.XDir = xdir;
   r.YDir = ydir;
   r.EngineParam1 = thrustX;
@@ -71,7 +72,7 @@ EngineEnd StepBillboardX(SpriteRecord& r, float delta) { return StepBillboard(r,
 EngineEnd StepBillboardY(SpriteRecord& r, float delta) { return StepBillboard(r, delta, false); }
 
 bool SpriteEngine::IsBillboardWaiting(int32_t Sprite) const {
-  return State().Sprites.SpriteTable[Sprite].BillboardWaiting;
+  return SpriteLayer().SpriteTable[Sprite].BillboardWaiting;
 }
 
 void SpriteEngine::BillboardX(int32_t Sprite, float XDir, float YDir, float ThrustXSpeed, float ThrustYSpeed,

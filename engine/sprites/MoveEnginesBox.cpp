@@ -4,10 +4,11 @@
 
 #include <kwz210/Numbers.h>
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -15,7 +16,7 @@ namespace {
 
 SpriteRecord& StoreVelocityAndBox(int32_t sprite, int32_t code, float xdir, float ydir, float xmin, float ymin,
                                   float xmax, float ymax) {
-  SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   r.EngineType = code;
   r.XDir = xdir;
   r.YDir = ydir;
@@ -97,7 +98,7 @@ void SpriteEngine::Pong(int32_t Sprite, float XDir, float YDir, float XMin, floa
 }
 
 void SpriteEngine::MoveToXY(int32_t Sprite, float Xpos, float Ypos, float Velocity) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   r.EngineType = engine_code::MoveToXY;
   r.TargetX = Xpos;
   r.TargetY = Ypos;

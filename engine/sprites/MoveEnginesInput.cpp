@@ -6,11 +6,12 @@
 
 #include <kwz210/SpriteEngine.h>
 #include "core/AudioSetup.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/IndexedTable.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
 #include "sprites/SpriteInputTests.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -73,17 +74,17 @@ EngineEnd StepKeyMove(SpriteRecord& r, float delta) {
 }
 
 EngineEnd StepMouse(SpriteRecord& r, float) {
-  const EngineState& s = State();
+  const CoreState& s = State();
   // The cursor is in screen pixels; the map camera turns it into world pixels.
-  r.X = s.MouseX + r.EngineXOffset + s.Maps.X;
-  r.Y = s.MouseY + r.EngineYOffset + s.Maps.Y;
+  r.X = s.MouseX + r.EngineXOffset + s.MapView.X;
+  r.Y = s.MouseY + r.EngineYOffset + s.MapView.Y;
   ClampInto(r.X, r.XMin, r.XMax);
   ClampInto(r.Y, r.YMin, r.YMax);
   return EngineEnd::Running;
 }
 
 EngineEnd StepButton(SpriteRecord& r, float) {
-  const EngineState& s = State();
+  const CoreState& s = State();
   const int32_t buttons = s.MouseButtons;
   // Both buttons at once (or anything unknown) leave the button as it is.
   if (buttons != 0 && buttons != 1 && buttons != 2) return EngineEnd::Running;
@@ -125,7 +126,7 @@ EngineEnd StepButton(SpriteRecord& r, float) {
 }
 
 int32_t SpriteEngine::ButtonClicked() {
-  auto& table = State().Sprites.SpriteTable;
+  auto& table = SpriteLayer().SpriteTable;
   for (int32_t i = 1; i <= table.Last(); ++i) {
     SpriteRecord& r = table[i];
     if (r.Enabled == 1 && r.ButtonClicked) {
@@ -140,7 +141,7 @@ void SpriteEngine::KeyMove(int32_t Sprite, float XDir, float YDir, int32_t KeyLe
                            int32_t KeyDown, float XMin, float YMin, float XMax, float YMax) {
   // Checked here so that a bad key raises error 9 now, not in a later frame.
   for (int32_t key : {KeyLeft, KeyUp, KeyRight, KeyDown}) CheckKey(key);
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   r.XDir = XDir;
   r.YDir = YDir;
   r.KeyLeft = KeyLeft;
@@ -156,7 +157,7 @@ void SpriteEngine::Button(int32_t Sprite, uint8_t UpSFXChannel, uint8_t OverSFXC
   // A channel past the sound slots raises error 9 now, not in a later frame's step.
   for (uint8_t channel : {UpSFXChannel, OverSFXChannel, DownSFXChannel})
     if (channel > SoundSlotCount) detail::RaiseIndexOutOfRange();
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   r.UpSFXChannel = UpSFXChannel;
   r.OverSFXChannel = OverSFXChannel;
   r.DownSFXChannel = DownSFXChannel;
@@ -173,7 +174,7 @@ void SpriteEngine::Button(int32_t Sprite, uint8_t UpSFXChannel, uint8_t OverSFXC
 }
 
 void SpriteEngine::Mouse(int32_t Sprite, float XOffset, float YOffset, float XMin, float YMin, float XMax, float YMax) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   r.EngineXOffset = XOffset;
   r.EngineYOffset = YOffset;
   StoreBox(r, XMin, YMin, XMax, YMax);

@@ -4,15 +4,16 @@
 #include <cmath>
 
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
 namespace {
 
-SpriteRecord& Record(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
+SpriteRecord& Record(int32_t sprite) { return SpriteLayer().SpriteTable[sprite]; }
 
 // The latched sprite with the one it holds on to checked first, so an index outside the
 // table raises error 9 before anything is written.

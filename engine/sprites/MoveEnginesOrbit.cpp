@@ -7,9 +7,10 @@
 
 #include <kwz210/Numbers.h>
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -18,7 +19,7 @@ namespace {
 // The centre that OrbitStillX and OrbitStillY take from the sprite's own position.
 constexpr float kOwnPositionBelow = -10000.0f;
 
-SpriteRecord& Record(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
+SpriteRecord& Record(int32_t sprite) { return SpriteLayer().SpriteTable[sprite]; }
 
 // The circle of every orbit setter; the phase is worked out before anything is written,
 // so a start angle outside the angle tables raises error 9 and changes nothing.

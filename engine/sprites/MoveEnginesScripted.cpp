@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -94,7 +95,7 @@ EngineEnd StepRoboMove(SpriteRecord& r, float delta) {
 
 void SpriteEngine::FrameMove(int32_t Sprite, float XSpeed, float YSpeed, float XMin, float YMin, float XMax, float YMax,
                              bool StartTopLeft, float Length) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   r.XDir = XSpeed;
   r.YDir = YSpeed;
   StoreBox(r, XMin, YMin, XMax, YMax);
@@ -107,7 +108,7 @@ void SpriteEngine::FrameMove(int32_t Sprite, float XSpeed, float YSpeed, float X
 
 void SpriteEngine::RoboMove(int32_t Sprite, float RoboSpeed, float RoboSpeedTarget, float XDir, float YDir, float XMin,
                             float YMin, float XMax, float YMax, float Length) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   StartRoboJumps(r, RoboSpeed, RoboSpeedTarget, XDir, YDir, XMin, YMin, XMax, YMax, Length);
   r.EngineType = engine_code::RoboMove;
 }

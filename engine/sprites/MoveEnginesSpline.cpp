@@ -6,10 +6,11 @@
 
 #include <kwz210/Numbers.h>
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/IndexedTable.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -41,8 +42,8 @@ void TurnToDirectionOfTravel(SpriteRecord& r) {
 }
 
 void LoadSplineSegment(SpriteRecord& r) {
-  const EngineState& s = State();
-  const SplineSegmentRecord& from = s.Sprites.SplineTable[r.SplineIndex];
+  const CoreState& s = State();
+  const SplineSegmentRecord& from = SpriteLayer().SplineTable[r.SplineIndex];
   const auto x = [&](float v) { return PlaceOf(v, r.SplineMirror, s.ScreenWidth, r.EngineXOffset); };
   const auto y = [&](float v) { return PlaceOf(v, r.SplineFlip, s.ScreenHeight, r.EngineYOffset); };
   r.SplineSegment = SplineSegmentRecord{x(from.StartX), y(from.StartY), x(from.Bend1X), y(from.Bend1Y),
@@ -84,10 +85,10 @@ void SpriteEngine::Spline(int32_t Sprite, int32_t FirstIndex, int32_t LastIndex,
                           float OffsetY, bool Repeat, bool LeaveOn, bool Mirror, bool Flip, bool RotateToDirection,
                           float RotateUpdateStep) {
   // Both ends of the run must be segments of the table, so no step reads outside it.
-  const auto& table = State().Sprites.SplineTable;
+  const auto& table = SpriteLayer().SplineTable;
   if (!table.Contains(FirstIndex) || !table.Contains(LastIndex)) detail::RaiseIndexOutOfRange();
   const int32_t updateStep = CLng(RotateUpdateStep);
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   r.EngineType = engine_code::Spline;
   r.SplineMirror = Mirror;
   r.SplineFlip = Flip;

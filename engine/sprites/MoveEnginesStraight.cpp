@@ -3,10 +3,11 @@
 
 #include <kwz210/Numbers.h>
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -60,7 +61,7 @@ EngineEnd StepStraightLine(SpriteRecord& r, float delta) {
 
 float SpriteEngine::ShootSprite(int32_t Sprite, int32_t SpriteToShoot, float Velocity, float XMin, float YMin,
                                 float XMax, float YMax, float Length, float Diff) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   const float base = AngleToSprite(Sprite, SpriteToShoot);
   // The angle toward a sprite is already whole, so it is used as it is, unwrapped.
   const float a = WrapShotAngle(base + static_cast<float>(ShotJitter(Diff)));
@@ -72,8 +73,8 @@ float SpriteEngine::ShootSprite(int32_t Sprite, int32_t SpriteToShoot, float Vel
 
 float SpriteEngine::Shoot(int32_t Sprite, float Angle, float Velocity, float XMin, float YMin, float XMax,
                           float YMax, float Length, float Diff) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
-  const EngineState& state = State();
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
+  const CoreState& state = State();
   const float a = WrapShotAngle(Angle + static_cast<float>(ShotJitter(Diff)));
   const int32_t whole = AngleTableEntry(state.DegreeWrapTable, RoundHalfEven(a));
   r.DirectionCode = AngleTableEntry(state.DirectionIndexTable, whole);
@@ -84,7 +85,7 @@ float SpriteEngine::Shoot(int32_t Sprite, float Angle, float Velocity, float XMi
 
 void SpriteEngine::Move(int32_t Sprite, float XDir, float YDir, float XMin, float YMin, float XMax, float YMax,
                         float Length) {
-  StartStraightLine(State().Sprites.SpriteTable[Sprite], XDir, YDir, XMin, YMin, XMax, YMax, Length);
+  StartStraightLine(SpriteLayer().SpriteTable[Sprite], XDir, YDir, XMin, YMin, XMax, YMax, Length);
 }
 
 }  // namespace kwz

@@ -2,9 +2,10 @@
 #include <cmath>
 
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -14,7 +15,7 @@ namespace {
 // and Length of the three thrust engines.
 void StoreThrust(int32_t sprite, int32_t code, float startX, float startY, float thrustX, float thrustY, float xmin,
                  float ymin, float xmax, float ymax, float length) {
-  SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   r.EngineType = code;
   r.XDir = startX;
   r.YDir = startY;
@@ -161,7 +162,7 @@ void SpriteEngine::XBounce(int32_t Sprite, float StartXThrust, float StartYThrus
 void SpriteEngine::JumpAndMove(int32_t Sprite, float XDir, float StartYThrust, float ThrustYSpeed, float YLandon,
                                float XDirAfterJump, float YDirAfterJump, float XMinAfterJump, float YMinAfterJump,
                                float XMaxAfterJump, float YMaxAfterJump) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   r.EngineType = engine_code::JumpAndMove;
   r.XDir = XDir;
   r.YDir = StartYThrust;
@@ -191,7 +192,7 @@ void SpriteEngine::Thrust(int32_t Sprite, float StartXThrust, float StartYThrust
 void SpriteEngine::Throttle(int32_t Sprite, float StartXSpeed, float XSpeed, float XSpeedMin, float XSpeedMax,
                             float StartYspeed, float YSpeed, float YSpeedMin, float YSpeedMax, float XMin, float YMin,
                             float XMax, float YMax, float Length, bool Wrap) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   r.EngineType = engine_code::Throttle;
   r.XDir = StartXSpeed;
   r.EngineParam1 = XSpeed;
@@ -208,14 +209,14 @@ void SpriteEngine::Throttle(int32_t Sprite, float StartXSpeed, float XSpeed, flo
 }
 
 void SpriteEngine::BounceX(int32_t Sprite, float XBounce, float XMin, float XMax, bool BounceRight, float Length) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   StartBall(r, engine_code::BounceX, r.X, XBounce, XMin, XMax, BounceRight, Length);
   r.XMin = XMin;
   r.XMax = XMax;
 }
 
 void SpriteEngine::BounceY(int32_t Sprite, float YBounce, float YMin, float YMax, bool BounceDown, float Length) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   StartBall(r, engine_code::BounceY, r.Y, YBounce, YMin, YMax, BounceDown, Length);
   r.YMin = YMin;
   r.YMax = YMax;

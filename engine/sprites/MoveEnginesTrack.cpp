@@ -5,16 +5,17 @@
 #include <cmath>
 
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
 namespace {
 
-SpriteRecord& Record(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
+SpriteRecord& Record(int32_t sprite) { return SpriteLayer().SpriteTable[sprite]; }
 
 const SpriteRecord& TargetOf(const SpriteRecord& r) { return Record(r.TargetSprite); }
 

@@ -6,9 +6,10 @@
 
 #include <kwz210/Numbers.h>
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -43,7 +44,7 @@ EngineEnd EndOfWaveFrame(SpriteRecord& r, float delta) {
 }  // namespace
 
 float WaveStartPhase(float startAngle) {
-  const EngineState& state = State();
+  const CoreState& state = State();
   const float heading = AngleTableEntry(state.HeadingTable, std::floor(static_cast<double>(startAngle)));
   return AngleTableEntry(state.RadianTable, heading);
 }
@@ -95,7 +96,7 @@ EngineEnd StepXSinRepeat(SpriteRecord& r, float delta) {
 
 void SpriteEngine::YCosRepeat(int32_t Sprite, float YDir, float Radius, float RotateSpeed, float XMin, float YMin,
                               float XMax, float YMax, bool StartDown, bool Wrap) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   r.AnchorX = r.X;
   StoreWave(r, engine_code::YCosRepeat, 0, YDir, {Radius, RotateSpeed, kFixedStartPhase, StartDown}, XMin, YMin, XMax,
             YMax);
@@ -104,7 +105,7 @@ void SpriteEngine::YCosRepeat(int32_t Sprite, float YDir, float Radius, float Ro
 
 void SpriteEngine::XSinRepeat(int32_t Sprite, float XDir, float Radius, float RotateSpeed, float XMin, float YMin,
                               float XMax, float YMax, bool StartDown, bool Wrap) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   r.AnchorY = r.Y;
   StoreWave(r, engine_code::XSinRepeat, XDir, 0, {Radius, RotateSpeed, kFixedStartPhase, StartDown}, XMin, YMin, XMax,
             YMax);
@@ -113,7 +114,7 @@ void SpriteEngine::XSinRepeat(int32_t Sprite, float XDir, float Radius, float Ro
 
 void SpriteEngine::YCosYThrust(int32_t Sprite, float YDir, float ythrust, float Radius, float RotateSpeed, float XMin,
                                float YMin, float XMax, float YMax, bool StartRight, float Length, float StartAngle) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   const float phase = WaveStartPhase(StartAngle);
   r.AnchorX = r.X;
   StoreWave(r, engine_code::YCosYThrust, 0, YDir, {Radius, RotateSpeed, phase, StartRight}, XMin, YMin, XMax, YMax);
@@ -123,7 +124,7 @@ void SpriteEngine::YCosYThrust(int32_t Sprite, float YDir, float ythrust, float 
 
 void SpriteEngine::YCos(int32_t Sprite, float YDir, float Radius, float RotateSpeed, float XMin, float YMin, float XMax,
                         float YMax, bool StartRight, float Length, float StartAngle) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   const float phase = WaveStartPhase(StartAngle);
   r.AnchorX = r.X;
   StoreWave(r, engine_code::YCos, 0, YDir, {Radius, RotateSpeed, phase, StartRight}, XMin, YMin, XMax, YMax);
@@ -132,7 +133,7 @@ void SpriteEngine::YCos(int32_t Sprite, float YDir, float Radius, float RotateSp
 
 void SpriteEngine::XSin(int32_t Sprite, float XDir, float Radius, float RotateSpeed, float XMin, float YMin, float XMax,
                         float YMax, bool StartDown, float Length, float StartAngle) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   const float phase = WaveStartPhase(StartAngle);
   r.AnchorY = r.Y;
   StoreWave(r, engine_code::XSin, XDir, 0, {Radius, RotateSpeed, phase, StartDown}, XMin, YMin, XMax, YMax);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/IndexedTable.h"
 #include "core/TextureDraw.h"
 #include "platform/Display.h"

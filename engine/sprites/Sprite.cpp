@@ -4,7 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteTables.h"
 
 namespace kwz {
@@ -42,16 +43,16 @@ void Sprite::Init(int32_t SpriteTotal) {
   IndexedTable<int32_t> zlist(SpriteTotal);
   IndexedTable<AnimRecord> anims(1);
 
-  SpriteState& s = State().Sprites;
+  SpriteState& s = SpriteLayer();
   std::swap(s.SpriteTable, table);
   std::swap(s.SpriteData, data);
   std::swap(s.ZList, zlist);
-  std::swap(s.AnimTable, anims);
+  std::swap(State().AnimTable, anims);
   ResetZorder();
 }
 
 void Sprite::ResetZorder() {
-  SpriteState& s = State().Sprites;
+  SpriteState& s = SpriteLayer();
   const int32_t total = s.SpriteTotal();
   for (int32_t i = 1; i <= total; ++i) {
     s.SpriteTable[i].Zorder = i;
@@ -60,7 +61,7 @@ void Sprite::ResetZorder() {
 }
 
 void Sprite::Sort(int32_t sortmethod, int32_t howmanysorts) {
-  SpriteState& s = State().Sprites;
+  SpriteState& s = SpriteLayer();
   const int32_t total = s.SpriteTotal();
   // With fewer than two sprites there is no pair to compare.
   if (sortmethod < 0 || sortmethod > 7 || howmanysorts < 1 || total < 2) return;
@@ -73,7 +74,7 @@ void Sprite::Sort(int32_t sortmethod, int32_t howmanysorts) {
 }
 
 void Sprite::SortScaled() {
-  SpriteState& s = State().Sprites;
+  SpriteState& s = SpriteLayer();
   const int32_t total = s.SpriteTotal();
   if (total < 1) return;
   const auto scaled = [&s](int32_t sprite) { return s.SpriteTable[sprite].Scaled; };
@@ -101,7 +102,7 @@ void Sprite::SortScaled() {
 }
 
 void Sprite::Zorder(int32_t Sprite, int32_t layer) {
-  SpriteState& s = State().Sprites;
+  SpriteState& s = SpriteLayer();
   const int32_t total = s.SpriteTotal();
   if (layer < 1 || layer > total || Sprite < 1 || Sprite > total) return;
   int32_t p = 1;
@@ -118,6 +119,6 @@ void Sprite::Zorder(int32_t Sprite, int32_t layer) {
   s.SpriteTable[Sprite].Zorder = layer;
 }
 
-int32_t Sprite::Zorder(int32_t Sprite) const { return State().Sprites.SpriteTable[Sprite].Zorder; }
+int32_t Sprite::Zorder(int32_t Sprite) const { return SpriteLayer().SpriteTable[Sprite].Zorder; }
 
 }  // namespace kwz

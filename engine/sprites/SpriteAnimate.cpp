@@ -4,12 +4,13 @@
 
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/FieldReader.h"
 #include "sprites/AnimationParameters.h"
 #include "sprites/AnimationPlay.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 
 namespace kwz {
@@ -23,8 +24,8 @@ constexpr int64_t kMaxAnimationFileBytes = int64_t{4} << 20;
 constexpr int64_t kMinAnimationBytes = 16;
 constexpr int32_t kMaxFrames = IndexedArray<int32_t, 1, 64>::kLast;
 
-SpriteRecord& SpriteAt(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
-const AnimRecord& AnimAt(int32_t index) { return State().Sprites.AnimTable[index]; }
+SpriteRecord& SpriteAt(int32_t sprite) { return SpriteLayer().SpriteTable[sprite]; }
+const AnimRecord& AnimAt(int32_t index) { return State().AnimTable[index]; }
 
 // The mode setters that start an entry from its first frame at a speed. The entry is
 // looked up before the sprite changes, so a bad index leaves the sprite as it was.
@@ -124,7 +125,7 @@ bool SpriteAnimate::FileInit(const std::string& FileNameOnly, float textureindeX
     // Read into a new table and put it in place only when the whole file has been read;
     // the entries that stay in range start from what they hold (their names, and frames
     // beyond a shorter animation).
-    const auto& current = State().Sprites.AnimTable;
+    const auto& current = State().AnimTable;
     IndexedTable<AnimRecord> table(count);
     for (int32_t k = 1; k <= std::min(count, current.Last()); ++k) table[k] = current[k];
     for (int32_t k = 1; k <= count; ++k) {
@@ -143,7 +144,7 @@ bool SpriteAnimate::FileInit(const std::string& FileNameOnly, float textureindeX
       for (int32_t j = 1; j <= entry.AnimLength; ++j) entry.Texture[j] = ReadLong(in, textureindeXOffset);
       entry.Defined = true;
     }
-    State().Sprites.AnimTable = std::move(table);
+    State().AnimTable = std::move(table);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -175,7 +176,7 @@ bool SpriteAnimate::Add(int32_t Index, int32_t SrcX, int32_t SrcY, int32_t Frame
     return false;
   }
   if (Index < 1) detail::RaiseIndexOutOfRange();
-  auto& table = State().Sprites.AnimTable;
+  auto& table = State().AnimTable;
   if (Index > table.Last()) table.Resize(Index);
   AnimRecord& entry = table[Index];
   entry.name.clear();

@@ -1,6 +1,6 @@
 #include <kwz210/SpriteAnimateDefine.h>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "sprites/AnimationParameters.h"
 #include "sprites/SpriteRecords.h"
 
@@ -18,7 +18,7 @@ bool SpriteAnimateDefine::Add(const std::string& name, int32_t SrcX, int32_t Src
                             check);
     return false;
   }
-  auto& table = State().Sprites.AnimTable;
+  auto& table = State().AnimTable;
   const int32_t index = table.Last() + 1;
   table.Resize(index);
   AnimRecord& entry = table[index];

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "sprites/AnimationPlay.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteSteps.h"
 
 namespace kwz {
@@ -22,11 +23,12 @@ bool PastEnd(const SpriteRecord& r, const AnimRecord& e) { return WholeFrame(r.P
 }  // namespace
 
 bool StepSpriteAnimation(int32_t sprite) {
-  SpriteState& sprites = State().Sprites;
+  SpriteState& sprites = SpriteLayer();
   SpriteRecord& r = sprites.SpriteTable[sprite];
   if (r.AnimMode <= 0) return true;
   const float delta = State().Delta;
-  const AnimRecord* e = &sprites.AnimTable[r.AnimIndex];
+  const IndexedTable<AnimRecord>& anims = State().AnimTable;
+  const AnimRecord* e = &anims[r.AnimIndex];
 
   switch (r.AnimMode) {
     case 1:  // Repeat
@@ -45,7 +47,7 @@ bool StepSpriteAnimation(int32_t sprite) {
     case 3:  // Hit: the first entry once, then the next one repeated
       r.Position += r.Speed * delta;
       if (PastEnd(r, *e)) {
-        e = &sprites.AnimTable[r.NextAnimIndex];
+        e = &anims[r.NextAnimIndex];
         r.Position = 1.0f;
         r.AnimIndex = r.NextAnimIndex;
         r.Speed = r.NextAnimSpeed;
@@ -67,7 +69,7 @@ bool StepSpriteAnimation(int32_t sprite) {
         // A code outside the table has no animation of its own: the running one stays.
         const bool known = code >= r.DirectionAnimIndex.kFirst && code <= r.DirectionAnimIndex.kLast;
         if (known && r.DirectionAnimIndex[code] > 0) {
-          e = &sprites.AnimTable[r.DirectionAnimIndex[code]];
+          e = &anims[r.DirectionAnimIndex[code]];
           r.AnimIndex = r.DirectionAnimIndex[code];
           r.Speed = static_cast<float>(r.DirectionAnimSpeed[code]);
           TakeAnimGeometry(r, *e);

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "sprites/SpriteInputTests.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -19,7 +20,7 @@ struct CollideShape {
 
 enum class ShapeRule { Own, Box, Circle };
 
-const SpriteRecord& Record(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
+const SpriteRecord& Record(int32_t sprite) { return SpriteLayer().SpriteTable[sprite]; }
 
 bool Collidable(const SpriteRecord& r) { return r.Enabled != 0 && r.CollideEnabled; }
 
@@ -74,7 +75,7 @@ bool Collide(const CollideShape& a, const CollideShape& b) {
 // A non-empty range must lie inside the table; checked before the scan reads anything.
 void CheckRange(int32_t startSprite, int32_t endSprite, const char* source) {
   if (startSprite > endSprite) return;
-  const int32_t total = State().Sprites.SpriteTotal();
+  const int32_t total = SpriteLayer().SpriteTotal();
   if (startSprite < 1 || endSprite > total) {
     Raise(err::SubscriptOutOfRange, source,
           "Sprites " + std::to_string(startSprite) + " to " + std::to_string(endSprite) + " are outside 1 to " +
@@ -150,7 +151,7 @@ bool SpriteCollide::CheckArray(int32_t Sprite, int32_t StartSprite, int32_t EndS
 }
 
 void SpriteCollide::SetAsCircle(int32_t Sprite, float Radius, float XOffset, float YOffset) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   r.CollideRadius = Radius;
   r.CollideXOffset = XOffset;
   r.CollideYOffset = YOffset;
@@ -159,7 +160,7 @@ void SpriteCollide::SetAsCircle(int32_t Sprite, float Radius, float XOffset, flo
 }
 
 void SpriteCollide::SetAsBox(int32_t Sprite, float XOffset, float YOffset, float Width, float Height) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   r.CollideXOffset = XOffset;
   r.CollideYOffset = YOffset;
   r.CollideWidth = Width;
@@ -168,7 +169,7 @@ void SpriteCollide::SetAsBox(int32_t Sprite, float XOffset, float YOffset, float
   r.CollideEnabled = true;
 }
 
-void SpriteCollide::Enabled(int32_t Sprite, bool value) { State().Sprites.SpriteTable[Sprite].CollideEnabled = value; }
+void SpriteCollide::Enabled(int32_t Sprite, bool value) { SpriteLayer().SpriteTable[Sprite].CollideEnabled = value; }
 
 bool SpriteCollide::Enabled(int32_t Sprite) const { return Record(Sprite).CollideEnabled; }
 

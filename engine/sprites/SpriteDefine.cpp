@@ -3,14 +3,15 @@
 #include <utility>
 
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 #include "sprites/SpriteTables.h"
 
 namespace kwz {
 
 bool SpriteDefine::Activate(int32_t Sprite, const std::string& name, float Xpos, float Ypos, bool Enabled) {
-  SpriteState& sprites = State().Sprites;
+  SpriteState& sprites = SpriteLayer();
   if (sprites.DefineTotal() == 0) return false;
   const int32_t index = FindSpriteDefineIndex(name);
   if (index == 0) return false;
@@ -70,7 +71,7 @@ void SpriteDefine::Add(const std::string& name, int32_t Texture, int32_t SrcX, i
   }
 
   // The entry is complete before the table grows, so a failure adds nothing.
-  SpriteState& sprites = State().Sprites;
+  SpriteState& sprites = SpriteLayer();
   const int32_t index = sprites.DefineTotal() + 1;
   sprites.DefineTable.Resize(index);
   sprites.DefineTable[index] = std::move(d);

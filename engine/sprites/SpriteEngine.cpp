@@ -5,10 +5,11 @@
 
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/FieldReader.h"
 #include "core/Log.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -32,7 +33,7 @@ double ReadItem(FieldReader& in) {
   return *value;
 }
 
-SpriteRecord& Record(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
+SpriteRecord& Record(int32_t sprite) { return SpriteLayer().SpriteTable[sprite]; }
 
 // Walks StartSprite..EndSprite upward and stops at the first sprite that matches.
 template <class Match>
@@ -56,8 +57,8 @@ bool SpriteEngine::IsAnyOfTheseOnOrDelaying(int32_t StartSprite, int32_t EndSpri
 }
 
 void SpriteEngine::SetMiscAddXY(float DirX, float DirY) {
-  State().Sprites.MiscAddX = DirX;
-  State().Sprites.MiscAddY = DirY;
+  SpriteLayer().MiscAddX = DirX;
+  SpriteLayer().MiscAddY = DirY;
 }
 
 void SpriteEngine::Delay(int32_t Sprite, int32_t value) {
@@ -99,7 +100,7 @@ bool SpriteEngine::SplineLoad(const std::string& FileNameOnly) {
       for (float* field : {&s.StartX, &s.StartY, &s.Bend1X, &s.Bend1Y, &s.StopX, &s.StopY, &s.Bend2X, &s.Bend2Y})
         *field = Floored(ReadItem(in));
     }
-    State().Sprites.SplineTable = std::move(table);
+    SpriteLayer().SplineTable = std::move(table);
     return true;
   } catch (const std::exception&) {
     WriteLog("Error: (SplineLoad)");
@@ -110,7 +111,7 @@ bool SpriteEngine::SplineLoad(const std::string& FileNameOnly) {
 void SpriteEngine::SplineAdd(int32_t Index, float StartX, float StartY, float Bend1X, float Bend1Y, float StopX,
                              float StopY, float Bend2X, float Bend2Y) {
   if (Index < 0) detail::RaiseIndexOutOfRange();
-  auto& table = State().Sprites.SplineTable;
+  auto& table = SpriteLayer().SplineTable;
   if (Index > table.Last()) table.Resize(Index);
   table[Index] = SplineSegmentRecord{std::floor(StartX), std::floor(StartY), std::floor(Bend1X), std::floor(Bend1Y),
                                      std::floor(StopX),  std::floor(StopY),  std::floor(Bend2X), std::floor(Bend2Y)};

@@ -4,13 +4,14 @@
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
 namespace {
 
-SpriteRecord& SpriteAt(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
+SpriteRecord& SpriteAt(int32_t sprite) { return SpriteLayer().SpriteTable[sprite]; }
 
 // The fields a timer setter fills.
 struct TimerFields {
@@ -38,7 +39,7 @@ void RotateAlong(int32_t sprite, int32_t target, bool enabled, int32_t style) {
   SpriteRecord& r = SpriteAt(sprite);
   // The step reads the target every frame; a target outside the table is refused now
   // rather than in the frame pass.
-  if (enabled) (void)State().Sprites.SpriteTable[target];
+  if (enabled) (void)SpriteLayer().SpriteTable[target];
   r.RotateActive = enabled;
   r.RotateTargetSprite = target;
   r.RotateStyle = style;

@@ -5,8 +5,9 @@
 
 #include <kwz210/Error.h>
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "sprites/ParticleSteps.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -150,24 +151,24 @@ void SpritePFX::Init(int32_t Texture, int32_t HowManyExplosionsToWrap, int32_t H
     Raise(err::InvalidProcedureCall, kSource);
   IndexedTable<ExplosionRing> rings(HowManyExplosionIndexes);
   for (ExplosionRing& ring : rings) ring.Slots.Reset(HowManyExplosionsToWrap);
-  EffectsState& fx = State().Sprites.Effects;
+  EffectsState& fx = SpriteLayer().Effects;
   fx.Rings = std::move(rings);
   fx.Texture = Texture;
 }
 
-void SpritePFX::Texture(int32_t value) { State().Sprites.Effects.Texture = value; }
-int32_t SpritePFX::Texture() const { return State().Sprites.Effects.Texture; }
+void SpritePFX::Texture(int32_t value) { SpriteLayer().Effects.Texture = value; }
+int32_t SpritePFX::Texture() const { return SpriteLayer().Effects.Texture; }
 
 void SpritePFX::ParticleOn(int32_t Sprite, float Style, float XOffset, float YOffset, bool OnTop, float ScaleSize,
                            float Total, float Delay, bool Blend, float AlphaFadingScale, float ShrinkingScale,
                            float Red, float Green, float Blue, float XScale, float YScale, bool RandomPlacement,
                            float RandomPlacementScale, float XSpeedStart, float XSpeedThrust, float YSpeedStart,
                            float YSpeedThrust, bool LeaveOn) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   const int32_t style = std::isfinite(Style) ? CLng(std::clamp(Style, -1.0f, 1000.0f)) : 0;
   EmitterLook look;
   look.Style = Style;
-  look.Texture = State().Sprites.Effects.Texture;
+  look.Texture = SpriteLayer().Effects.Texture;
   // A style without a look of its own keeps the image and fades the block held.
   look.Kind = r.ParticleKind;
   look.SrcX = r.ParticleSrcX;
@@ -213,7 +214,7 @@ void SpritePFX::ParticleOnCustom(int32_t Sprite, KWZCustomParticleDef Style, flo
                                  float XSpeedStart, float XSpeedThrust, float YSpeedStart, float YSpeedThrust,
                                  bool RandomColor, bool RandomRotate, float RotateDir, bool RandomRotateStartDir,
                                  bool LeaveOn) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   EmitterLook look;
   look.Kind = static_cast<float>(static_cast<int32_t>(Style));
   look.Texture = TextureIndex;
@@ -278,7 +279,7 @@ void SpritePFX::ParticleOnCustomRotateWithRails(int32_t Sprite, float XOffset, f
                                                 float ScalingDir, float Red, float Green, float Blue,
                                                 float MovementSpeed, bool RandomColor, bool RandomRotate,
                                                 float RotateDir, bool RandomRotateStartDir, bool LeaveOn) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   SwitchOn(r, {-XOffset, YOffset, OnTop, ScaleSize, Total, Delay, Blend, Red, Green, Blue},
            TurningLook(5, TextureIndex, SrcX, SrcY, Width, Height, AlphaStart, AlphaFadingDir, ScalingDir,
                        MovementSpeed, RandomColor, RandomRotate, RotateDir, RandomRotateStartDir, LeaveOn));
@@ -291,33 +292,33 @@ void SpritePFX::ParticleOnCustomRotateWithTrails(int32_t Sprite, float XOffset, 
                                                  float ScalingDir, float Red, float Green, float Blue,
                                                  float MovementSpeed, bool RandomColor, bool RandomRotate,
                                                  float RotateDir, bool RandomRotateStartDir, bool LeaveOn) {
-  SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   SwitchOn(r, {-XOffset, YOffset, OnTop, ScaleSize, Total, Delay, Blend, Red, Green, Blue},
            TurningLook(6, TextureIndex, SrcX, SrcY, Width, Height, AlphaStart, AlphaFadingDir, ScalingDir,
                        MovementSpeed, RandomColor, RandomRotate, RotateDir, RandomRotateStartDir, LeaveOn));
 }
 
-void SpritePFX::ParticleOff(int32_t Sprite) { State().Sprites.SpriteTable[Sprite].ParticleStyle = 0; }
+void SpritePFX::ParticleOff(int32_t Sprite) { SpriteLayer().SpriteTable[Sprite].ParticleStyle = 0; }
 
 void SpritePFX::ParticleTotal(int32_t Sprite, int32_t value) {
   // Held to the block's 100 entries: a larger count would step entries it does not have.
-  State().Sprites.SpriteTable[Sprite].ParticleTotal = static_cast<float>(std::clamp(value, 1, 100));
+  SpriteLayer().SpriteTable[Sprite].ParticleTotal = static_cast<float>(std::clamp(value, 1, 100));
 }
 int32_t SpritePFX::ParticleTotal(int32_t Sprite) const {
-  return CLng(State().Sprites.SpriteTable[Sprite].ParticleTotal);
+  return CLng(SpriteLayer().SpriteTable[Sprite].ParticleTotal);
 }
 
 void SpritePFX::ParticleAlphaDirection(int32_t Sprite, float value) {
-  State().Sprites.SpriteTable[Sprite].ParticleAlphaDirection = value;
+  SpriteLayer().SpriteTable[Sprite].ParticleAlphaDirection = value;
 }
 float SpritePFX::ParticleAlphaDirection(int32_t Sprite) const {
-  return State().Sprites.SpriteTable[Sprite].ParticleAlphaDirection;
+  return SpriteLayer().SpriteTable[Sprite].ParticleAlphaDirection;
 }
 void SpritePFX::ParticleScaleDirection(int32_t Sprite, float value) {
-  State().Sprites.SpriteTable[Sprite].ParticleScaleDirection = value;
+  SpriteLayer().SpriteTable[Sprite].ParticleScaleDirection = value;
 }
 float SpritePFX::ParticleScaleDirection(int32_t Sprite) const {
-  return State().Sprites.SpriteTable[Sprite].ParticleScaleDirection;
+  return SpriteLayer().SpriteTable[Sprite].ParticleScaleDirection;
 }
 
 }  // namespace kwz

@@ -1,9 +1,10 @@
 // The particle step and draw of one sprite's emitter.
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/TextureDraw.h"
 #include "sprites/ParticleSteps.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -15,7 +16,7 @@ constexpr const char* kSource = "Sprite";
 void TurnedPoint(const SpriteRecord& r, float& x, float& y) {
   const float rotate = r.Rotate;
   SetDirectionVector(rotate >= 91 ? rotate - 90 : rotate + 270, r.ParticleXOffset);
-  const EngineState& s = State();
+  const CoreState& s = State();
   x = r.X + s.DirectionX;
   y = r.Y + s.DirectionY;
   SetDirectionVector(rotate >= 181 ? rotate - 180 : rotate + 180, r.ParticleYOffset);
@@ -40,7 +41,7 @@ void Emit(SpriteRecord& r, float d) {
   ParticleEntry& e = r.Particles[CLng(r.ParticleCursor)];
   if (r.ParticleLeaveOn && e.Alpha > 0) return;
 
-  const EngineState& s = State();
+  const CoreState& s = State();
   if (r.ParticleKind == 6) {
     TurnedPoint(r, e.X, e.Y);
     SetDirectionVector(r.Rotate, r.ParticleXSpeedStart);
@@ -80,7 +81,7 @@ void ScaleStep(ParticleEntry& e, float d) {
 void SpinStep(ParticleEntry& e, float d) { SpinDegrees(e.Rotation, e.RotationDir * d); }
 
 void Move(const SpriteRecord& r, ParticleEntry& e, float d) {
-  const SpriteState& sprites = State().Sprites;
+  const SpriteState& sprites = SpriteLayer();
   const float kind = r.ParticleKind;
   if (kind == 0 || kind == 3 || kind == 6) {
     e.X += (sprites.MiscAddX + e.XSpeed) * d;
@@ -111,7 +112,7 @@ void Move(const SpriteRecord& r, ParticleEntry& e, float d) {
     const bool ownSpin = kind == 5 && r.ParticleRandomRotate;
     if (!ownSpin) e.Rotation = r.Rotate;
     SetDirectionVector(r.Rotate, e.XSpeed);
-    const EngineState& s = State();
+    const CoreState& s = State();
     e.X -= s.DirectionX;
     e.Y -= s.DirectionY;
     e.XSpeed += r.ParticleXSpeedThrust * d;
@@ -123,7 +124,7 @@ void Move(const SpriteRecord& r, ParticleEntry& e, float d) {
 }  // namespace
 
 void StepSpriteParticles(int32_t sprite) {
-  SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   if (!(r.ParticleStyle > 0)) return;
   const float d = State().Delta;
   if (r.Enabled > 0) Emit(r, d);
@@ -141,16 +142,16 @@ void StepSpriteParticles(int32_t sprite) {
 }
 
 void DrawSpriteParticles(int32_t sprite, bool under) {
-  EngineState& s = State();
-  const SpriteRecord& r = s.Sprites.SpriteTable[sprite];
+  const MapViewRecord& view = State().MapView;
+  const SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   if (!(r.ParticleStyle > 0) || static_cast<bool>(r.ParticleOnTop) == under) return;
   const int32_t total = CLng(r.ParticleTotal);
   const int32_t slot = CLng(r.ParticleTexture);
   const int32_t left = CLng(r.ParticleSrcX), top = CLng(r.ParticleSrcY);
   const int32_t right = CLng(left + r.ParticleWidth), bottom = CLng(top + r.ParticleHeight);
   const int32_t halfW = CLng(r.ParticleWidth) / 2, halfH = CLng(r.ParticleHeight) / 2;
-  const float originX = -draw::Floor(s.Maps.X) + static_cast<float>(s.Maps.ScreenX);
-  const float originY = -draw::Floor(s.Maps.Y) + static_cast<float>(s.Maps.ScreenY);
+  const float originX = -draw::Floor(view.X) + static_cast<float>(view.ScreenX);
+  const float originY = -draw::Floor(view.Y) + static_cast<float>(view.ScreenY);
   if (r.ParticleBlend) draw::UseBlend(true);
   for (int32_t i = 1; i <= total; ++i) {
     const ParticleEntry& e = r.Particles[i];

@@ -1,9 +1,10 @@
 // The sprite frame passes: the per-frame update and drawing of every sprite.
 #include <kwz210/Sprite.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/TextureDraw.h"
 #include "sprites/EngineSteps.h"
 #include "sprites/ParticleSteps.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 #include "sprites/SpriteSteps.h"
 
@@ -44,7 +45,7 @@ bool StepSprite(int32_t sprite) {
 // The update of the update-and-draw passes: an off sprite only counts down its Delay
 // (and is on at once when it runs out), an on sprite takes its steps.
 void UpdateSprite(int32_t sprite) {
-  if (State().Sprites.SpriteTable[sprite].Enabled == 0)
+  if (SpriteLayer().SpriteTable[sprite].Enabled == 0)
     StepSpriteDelay(sprite);
   else
     StepSprite(sprite);
@@ -98,12 +99,12 @@ uint32_t SpriteColor(const SpriteRecord& r) { return draw::PackColor(r.Alpha, r.
 // this frame's shake jolt, particles over it. Positions are world pixels, so the map
 // camera is taken off and the draw area's origin added.
 void DrawSprite(int32_t sprite, const char* source) {
-  EngineState& state = State();
-  const SpriteRecord& r = state.Sprites.SpriteTable[sprite];
+  const SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   const bool particles = r.ParticleStyle > 0;
   if (particles && !r.ParticleOnTop) RenderParticles(sprite);
-  const float dx = -draw::Floor(state.Maps.X) + static_cast<float>(state.Maps.ScreenX);
-  const float dy = -draw::Floor(state.Maps.Y) + static_cast<float>(state.Maps.ScreenY);
+  const MapViewRecord& view = State().MapView;
+  const float dx = -draw::Floor(view.X) + static_cast<float>(view.ScreenX);
+  const float dy = -draw::Floor(view.Y) + static_cast<float>(view.ScreenY);
   const draw::SpriteArgs cell = Cell(r);
   if (r.ShadowState) {
     draw::SpriteArgs a = cell;
@@ -128,7 +129,7 @@ void DrawSprite(int32_t sprite, const char* source) {
 // The update and drawing of one sprite in the range passes.
 void UpdateAndDraw(int32_t sprite, const char* source) {
   UpdateSprite(sprite);
-  const SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  const SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   if (r.Enabled == 0) {
     if (r.ParticleStyle > 0) RenderParticles(sprite);
   } else {
@@ -139,8 +140,7 @@ void UpdateAndDraw(int32_t sprite, const char* source) {
 }  // namespace
 
 void Sprite::Render() {
-  EngineState& state = State();
-  SpriteState& sprites = state.Sprites;
+  SpriteState& sprites = SpriteLayer();
   draw::UseBlend(false);
   const int32_t total = sprites.SpriteTotal();
   for (int32_t p = 1; p <= total; ++p) {
@@ -160,7 +160,7 @@ void Sprite::Render() {
 }
 
 void Sprite::RenderFast(bool /*RenderParticles*/) {
-  SpriteState& sprites = State().Sprites;
+  SpriteState& sprites = SpriteLayer();
   draw::UseBlend(false);
   const int32_t total = sprites.SpriteTotal();
   for (int32_t p = 1; p <= total; ++p) {
@@ -170,7 +170,7 @@ void Sprite::RenderFast(bool /*RenderParticles*/) {
 }
 
 void Sprite::RenderSprites(int32_t StartingSprite, int32_t EndingSprite) {
-  SpriteState& sprites = State().Sprites;
+  SpriteState& sprites = SpriteLayer();
   draw::UseBlend(false);
   const int32_t total = sprites.SpriteTotal();
   for (int32_t p = 1; p <= total; ++p) {
@@ -191,7 +191,7 @@ void Sprite::RenderEngine(int32_t StartingSprite, int32_t EndingSprite) {
 }
 
 void Sprite::RenderCopyOf(int32_t Sprite, float Xpos, float Ypos) {
-  const SpriteRecord& r = State().Sprites.SpriteTable[Sprite];
+  const SpriteRecord& r = SpriteLayer().SpriteTable[Sprite];
   draw::UseBlend(false);
   draw::SpriteArgs a = Cell(r);
   Frame(a, r, double{r.XScaled} * r.Scaled, double{r.YScaled} * r.Scaled, Xpos, Ypos, 0, 0);

@@ -4,9 +4,11 @@
 
 #include <kwz210/Numbers.h>
 #include <kwz210/Sprite.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "sprites/DirectionCodes.h"
+#include "sprites/MapTiles.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 #include "sprites/SpriteTables.h"
 
@@ -15,9 +17,9 @@ namespace kwz {
 namespace {
 
 // The record of a sprite; an index outside the table raises error 9.
-SpriteRecord& Rec(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
+SpriteRecord& Rec(int32_t sprite) { return SpriteLayer().SpriteTable[sprite]; }
 
-SpriteDataRecord& UserSlots(int32_t sprite) { return State().Sprites.SpriteData[sprite]; }
+SpriteDataRecord& UserSlots(int32_t sprite) { return SpriteLayer().SpriteData[sprite]; }
 
 }  // namespace
 
@@ -46,7 +48,7 @@ bool Sprite::HitsDecrement(int32_t Sprite, int32_t Amount) {
 }
 
 void Sprite::Copy(int32_t CopyFrom, int32_t CopyStart, int32_t CopyEnd) {
-  SpriteState& s = kwz::State().Sprites;
+  SpriteState& s = kwz::SpriteLayer();
   const SpriteRecord& from = s.SpriteTable[CopyFrom];
   const SpriteDataRecord& fromData = s.SpriteData[CopyFrom];
   CheckSpriteRange(CopyStart, CopyEnd);
@@ -92,10 +94,9 @@ void Sprite::TurnOff(int32_t Sprite, bool ClearEngineDelay, bool TurnOffParticle
 void Sprite::Enabled(int32_t Sprite, bool value) { Rec(Sprite).Enabled = value ? 1 : 0; }
 
 void Sprite::SetMapTileToSprite(float MapTile, int32_t Sprite, float Xpos, float Ypos) {
-  const MapState& map = kwz::State().Maps;
   // Read before the sprite is touched, so a tile outside the table changes nothing.
-  const TileSource tile = map.TileSrc[CLng(MapTile)];
-  Activate(Sprite, Xpos, Ypos, tile.Texture, tile.SrcX, tile.SrcY, 0, 0, map.TileWidth, map.TileHeight, true, true);
+  const KWZMapTileRect tile = MapTileImage(CLng(MapTile));
+  Activate(Sprite, Xpos, Ypos, tile.Texture, tile.SrcX, tile.SrcY, 0, 0, tile.Width, tile.Height, true, true);
 }
 
 void Sprite::Activate(int32_t Sprite, float Xpos, float Ypos, int32_t Texture, int32_t SrcX, int32_t SrcY,
@@ -206,7 +207,7 @@ int32_t Sprite::ID2(int32_t Sprite) const { return Rec(Sprite).ID2; }
 int32_t Sprite::ID1(int32_t Sprite) const { return Rec(Sprite).ID1; }
 
 void Sprite::SetAllToIntPixel() {
-  for (SpriteRecord& r : kwz::State().Sprites.SpriteTable) {
+  for (SpriteRecord& r : kwz::SpriteLayer().SpriteTable) {
     r.X = std::floor(r.X);
     r.Y = std::floor(r.Y);
   }

@@ -1,8 +1,9 @@
 // Moving sprites by a step, finding free and random sprites, measuring between two
 // sprites, counting and switching every sprite off.
 #include <kwz210/Sprite.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 #include "sprites/SpriteTables.h"
 
@@ -60,7 +61,7 @@ void MoveWithAnchor(SpriteRecord& r, Step s) {
 template <class F>
 void ForRange(int32_t first, int32_t last, F&& f) {
   CheckSpriteRange(first, last);
-  SpriteState& sprites = State().Sprites;
+  SpriteState& sprites = SpriteLayer();
   for (int32_t i = first; i <= last; ++i) f(sprites.SpriteTable[i]);
 }
 
@@ -72,7 +73,7 @@ bool PassesIDs(const SpriteRecord& r, int32_t id1, int32_t id2) {
 
 // The centre of an origin-top-left sprite's unscaled cell, else its position.
 KWZXY ReferencePoint(int32_t sprite) {
-  const SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  const SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   if (!r.OriginTopLeft) return {r.X, r.Y};
   return {static_cast<float>(double{r.X} + r.Width / 2.0), static_cast<float>(double{r.Y} + r.Height / 2.0)};
 }
@@ -80,7 +81,7 @@ KWZXY ReferencePoint(int32_t sprite) {
 template <class Pred>
 int32_t CountOn(Pred&& pred) {
   int32_t n = 0;
-  for (const SpriteRecord& r : State().Sprites.SpriteTable) {
+  for (const SpriteRecord& r : SpriteLayer().SpriteTable) {
     if (IsOn(r) && pred(r)) ++n;
   }
   return n;
@@ -89,7 +90,7 @@ int32_t CountOn(Pred&& pred) {
 }  // namespace
 
 void Sprite::AddToPos(int32_t Sprite, float XDir, float YDir, bool WithDelta) {
-  MoveWithAnchor(State().Sprites.SpriteTable[Sprite], MakeStep(XDir, YDir, WithDelta));
+  MoveWithAnchor(SpriteLayer().SpriteTable[Sprite], MakeStep(XDir, YDir, WithDelta));
 }
 
 void Sprite::AddToPosWrapRange(int32_t StartSprite, int32_t EndSprite, float XDir, float YDir, float XMin,
@@ -106,7 +107,7 @@ void Sprite::AddToPosRange(int32_t StartSprite, int32_t EndSprite, float XDir, f
 
 void Sprite::AddToPosLimit(int32_t Sprite, float XDir, float YDir, float XMin, float YMin, float XMax, float YMax,
                            bool WithDelta) {
-  MoveClamped(State().Sprites.SpriteTable[Sprite], MakeStep(XDir, YDir, WithDelta), Box{XMin, YMin, XMax, YMax});
+  MoveClamped(SpriteLayer().SpriteTable[Sprite], MakeStep(XDir, YDir, WithDelta), Box{XMin, YMin, XMax, YMax});
 }
 
 void Sprite::AddToPosLimitRange(int32_t StartSprite, int32_t EndSprite, float XDir, float YDir, float XMin,
@@ -121,13 +122,13 @@ int32_t Sprite::Get1OnRandomRange(int32_t StartSprite, int32_t EndSprite, int32_
   if (StartSprite > EndSprite) return 0;
   CheckSpriteRange(StartSprite, EndSprite);
   const int32_t pick = RandomRange(StartSprite, EndSprite);
-  const SpriteRecord& r = State().Sprites.SpriteTable[pick];
+  const SpriteRecord& r = SpriteLayer().SpriteTable[pick];
   return IsOn(r) && PassesIDs(r, WithID1, WithID2) ? pick : 0;
 }
 
 int32_t Sprite::Get1AvailableRange(int32_t StartSprite, int32_t EndSprite, int32_t WithID1, int32_t WithID2) const {
   CheckSpriteRange(StartSprite, EndSprite);
-  const SpriteState& sprites = State().Sprites;
+  const SpriteState& sprites = SpriteLayer();
   for (int32_t i = StartSprite; i <= EndSprite; ++i) {
     const SpriteRecord& r = sprites.SpriteTable[i];
     if (r.Enabled == 0 && r.Delay == 0 && PassesIDs(r, WithID1, WithID2)) return i;
@@ -136,7 +137,7 @@ int32_t Sprite::Get1AvailableRange(int32_t StartSprite, int32_t EndSprite, int32
 }
 
 int32_t Sprite::Get1Available(int32_t WithID1, int32_t WithID2) const {
-  return Get1AvailableRange(1, State().Sprites.SpriteTotal(), WithID1, WithID2);
+  return Get1AvailableRange(1, SpriteLayer().SpriteTotal(), WithID1, WithID2);
 }
 
 float Sprite::GetDistanceBetweenSprites(int32_t Sprite1, int32_t Sprite2) const {
@@ -147,14 +148,14 @@ float Sprite::GetDistanceBetweenSprites(int32_t Sprite1, int32_t Sprite2) const 
 
 void Sprite::AddToPosWrap(int32_t Sprite, float XDir, float YDir, float XMin, float YMin, float XMax, float YMax,
                           bool WithDelta) {
-  MoveWrapped(State().Sprites.SpriteTable[Sprite], MakeStep(XDir, YDir, WithDelta), Box{XMin, YMin, XMax, YMax});
+  MoveWrapped(SpriteLayer().SpriteTable[Sprite], MakeStep(XDir, YDir, WithDelta), Box{XMin, YMin, XMax, YMax});
 }
 
-void Sprite::YAdd(int32_t Sprite, float value) { State().Sprites.SpriteTable[Sprite].Y += value * State().Delta; }
+void Sprite::YAdd(int32_t Sprite, float value) { SpriteLayer().SpriteTable[Sprite].Y += value * State().Delta; }
 
-void Sprite::XAdd(int32_t Sprite, float value) { State().Sprites.SpriteTable[Sprite].X += value * State().Delta; }
+void Sprite::XAdd(int32_t Sprite, float value) { SpriteLayer().SpriteTable[Sprite].X += value * State().Delta; }
 
-int32_t Sprite::GetInitializedTotal() const { return State().Sprites.SpriteTotal(); }
+int32_t Sprite::GetInitializedTotal() const { return SpriteLayer().SpriteTotal(); }
 
 int32_t Sprite::GetHowManyOn() const {
   return CountOn([](const SpriteRecord&) { return true; });
@@ -176,7 +177,7 @@ float Sprite::GetAngleBetweenSprites(int32_t Sprite1, int32_t Sprite2) const {
 
 bool Sprite::IsAnyOfTheseOn(int32_t StartSprite, int32_t EndSprite, bool WithEngineDelay) const {
   CheckSpriteRange(StartSprite, EndSprite);
-  const SpriteState& sprites = State().Sprites;
+  const SpriteState& sprites = SpriteLayer();
   for (int32_t i = StartSprite; i <= EndSprite; ++i) {
     const SpriteRecord& r = sprites.SpriteTable[i];
     if (IsOn(r) || (WithEngineDelay && r.Delay > 0)) return true;
@@ -186,7 +187,7 @@ bool Sprite::IsAnyOfTheseOn(int32_t StartSprite, int32_t EndSprite, bool WithEng
 
 bool Sprite::IsAllOfTheseOn(int32_t StartSprite, int32_t EndSprite, bool WithEngineDelay) const {
   CheckSpriteRange(StartSprite, EndSprite);
-  const SpriteState& sprites = State().Sprites;
+  const SpriteState& sprites = SpriteLayer();
   for (int32_t i = StartSprite; i <= EndSprite; ++i) {
     const SpriteRecord& r = sprites.SpriteTable[i];
     if (!IsOn(r) && (!WithEngineDelay || r.Delay == 0)) return false;
@@ -195,7 +196,7 @@ bool Sprite::IsAllOfTheseOn(int32_t StartSprite, int32_t EndSprite, bool WithEng
 }
 
 void Sprite::TurnOffAll(bool ClearEngineDelay, bool TurnOffParticle) {
-  const int32_t total = State().Sprites.SpriteTotal();
+  const int32_t total = SpriteLayer().SpriteTotal();
   for (int32_t s = 1; s <= total; ++s) TurnOff(s, ClearEngineDelay, TurnOffParticle);
 }
 

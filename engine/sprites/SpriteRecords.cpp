@@ -1,13 +1,14 @@
 #include "sprites/SpriteRecords.h"
 
 #include <kwz210/Numbers.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "platform/AsciiCase.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
 void ResetSpriteRecord(int32_t sprite) {
-  SpriteState& sprites = State().Sprites;
+  SpriteState& sprites = SpriteLayer();
   SpriteRecord& r = sprites.SpriteTable[sprite];
   SpriteDataRecord& data = sprites.SpriteData[sprite];
 
@@ -70,13 +71,12 @@ void ResetSpriteRecord(int32_t sprite) {
 
 void CheckSpriteRange(int32_t first, int32_t last) {
   if (first > last) return;
-  const SpriteState& sprites = State().Sprites;
+  const SpriteState& sprites = SpriteLayer();
   if (!sprites.SpriteTable.Contains(first) || !sprites.SpriteTable.Contains(last)) detail::RaiseIndexOutOfRange();
 }
 
-
 int32_t FindSpriteDefineIndex(std::string_view name) {
-  const SpriteState& sprites = State().Sprites;
+  const SpriteState& sprites = SpriteLayer();
   for (int32_t i = 1; i <= sprites.DefineTotal(); ++i) {
     if (platform::EqualIgnoringCase(sprites.DefineTable[i].name, name)) return i;
   }
@@ -84,11 +84,19 @@ int32_t FindSpriteDefineIndex(std::string_view name) {
 }
 
 int32_t FindAnimIndex(std::string_view name) {
-  const SpriteState& sprites = State().Sprites;
-  for (int32_t i = 1; i <= sprites.AnimTotal(); ++i) {
-    if (platform::EqualIgnoringCase(sprites.AnimTable[i].name, name)) return i;
+  const CoreState& s = State();
+  for (int32_t i = 1; i <= s.AnimTotal(); ++i) {
+    if (platform::EqualIgnoringCase(s.AnimTable[i].name, name)) return i;
   }
   return 0;
+}
+
+int32_t CountEnabledSprites() {
+  int32_t count = 0;
+  for (const SpriteRecord& sprite : SpriteLayer().SpriteTable) {
+    if (sprite.Enabled > 0) ++count;
+  }
+  return count;
 }
 
 }  // namespace kwz

@@ -14,11 +14,13 @@ void ResetSpriteRecord(int32_t sprite);
 // (first past last) passes. Range members check first so a bad range writes nothing.
 void CheckSpriteRange(int32_t first, int32_t last);
 
-
 // The first template 1..DefineTotal whose name equals `name` ignoring case; 0 when none.
 int32_t FindSpriteDefineIndex(std::string_view name);
 
 // The first animation 1..AnimTotal whose name equals `name` ignoring case; 0 when none.
 int32_t FindAnimIndex(std::string_view name);
+
+// The sprites switched on (Enabled above 0).
+int32_t CountEnabledSprites();
 
 }  // namespace kwz

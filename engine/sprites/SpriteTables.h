@@ -1,7 +1,8 @@
 #pragma once
 // The sprite system's engine-wide tables: the sprite table and its user data, the
-// animation, template and spline tables and the draw order. Every sprite service, the
-// scene overlay and the mouse tests work on these; none keeps sprite data of its own.
+// template and spline tables, the zones and the draw order (the animations it plays live
+// with the core). Every sprite service, the map and the mouse tests work on these; none
+// keeps sprite data of its own.
 #include <cstdint>
 #include <string>
 
@@ -203,18 +204,6 @@ struct SpriteDataRecord {
   IndexedArray<std::string, 1, 10> DataString;
 };
 
-// One animation: up to 64 cells of texture sheets.
-struct AnimRecord {
-  std::string name;
-  Bool16 Defined;
-  int32_t SrcX = 0, SrcY = 0;
-  int32_t FrameWidth = 0, FrameHeight = 0;
-  int32_t AnimLength = 0;  // frames 1..AnimLength are meaningful
-  IndexedArray<int32_t, 1, 64> Texture;
-  IndexedArray<int32_t, 1, 64> XFrame;
-  IndexedArray<int32_t, 1, 64> YFrame;
-};
-
 // A named sprite template.
 struct DefineRecord {
   std::string name;
@@ -234,7 +223,6 @@ struct SpriteState {
   IndexedTable<SpriteRecord> SpriteTable;    // 1..SpriteTotal
   IndexedTable<SpriteDataRecord> SpriteData;  // same index as SpriteTable
   IndexedTable<int32_t> ZList;               // sprite indexes, drawn from 1 to SpriteTotal
-  IndexedTable<AnimRecord> AnimTable;        // 1..AnimTotal
   IndexedTable<DefineRecord, 0> DefineTable;  // 0..DefineTotal, entry 0 unused
   IndexedTable<SplineSegmentRecord, 0> SplineTable;  // 0..SplineTotal, slot 0 never loaded
   // 0..TotalZones; empty until Zone.Init. Zones belong to no sprite, so Sprite.Init keeps them.
@@ -251,7 +239,6 @@ struct SpriteState {
 
   // The counts are the tables' own sizes, so a count can never disagree with its table.
   int32_t SpriteTotal() const { return SpriteTable.Last(); }
-  int32_t AnimTotal() const { return AnimTable.Last(); }
   int32_t DefineTotal() const { return DefineTable.Last(); }
   int32_t SplineTotal() const { return SplineTable.Last(); }
   int32_t TotalZones() const { return ZoneTable.Last(); }

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteSteps.h"
 #include "sprites/SpriteTables.h"
 
@@ -241,7 +242,7 @@ int32_t WholePixels(double distance) { return static_cast<int32_t>(std::clamp(st
 }  // namespace
 
 bool StepSpriteTimers(int32_t sprite) {
-  SpriteState& sprites = State().Sprites;
+  SpriteState& sprites = SpriteLayer();
   SpriteRecord& r = sprites.SpriteTable[sprite];
   const float delta = State().Delta;
   bool off = false;
@@ -263,8 +264,8 @@ bool StepSpriteTimers(int32_t sprite) {
 }
 
 ShakeJolt StepSpriteShake(int32_t sprite) {
-  EngineState& state = State();
-  SpriteRecord& r = state.Sprites.SpriteTable[sprite];
+  CoreState& state = State();
+  SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   ShakeJolt jolt;
   if (!r.Shaking) return jolt;
   r.ShakeTimer += state.Delta;

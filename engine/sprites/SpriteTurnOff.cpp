@@ -1,11 +1,12 @@
-#include "core/EngineState.h"
+#include "core/CoreState.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteSteps.h"
 #include "sprites/ParticleSteps.h"
 
 namespace kwz {
 
 void TurnSpriteOff(int32_t sprite) {
-  SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   r.Enabled = 0;
   r.EngineType = 0;
   r.Delay = 0;

@@ -3,8 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 
@@ -13,7 +14,7 @@ namespace {
 constexpr int32_t kBoxZone = 1;
 constexpr int32_t kCircleZone = 0;
 
-IndexedTable<KWZZoneInfo, 0>& Zones() { return State().Sprites.ZoneTable; }
+IndexedTable<KWZZoneInfo, 0>& Zones() { return SpriteLayer().ZoneTable; }
 
 // The lowest enabled zone 1..TotalZones for which `hits` holds; 0 when none.
 template <class HitTest>

@@ -9,10 +9,11 @@
 #include <kwz210/Sprite.h>
 #include <kwz210/SpriteAnimate.h>
 #include <kwz210/SpriteAnimateDefine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
 #include "sprites/AnimationParameters.h"
+#include "sprites/SpriteLayer.h"
 #include "support/TestSupport.h"
 
 namespace kwz {
@@ -23,17 +24,17 @@ using test::RaisedNumber;
 class AnimationTableTest : public testing::Test {
  protected:
   void SetUp() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     State().MediaPath = dir.str();
     State().LogState = true;
     detail::MakeService<Sprite>()->Init(4);
   }
   void TearDown() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     State().MediaPath.clear();
     State().LogState = false;
   }
-  SpriteState& S() { return State().Sprites; }
+  SpriteState& S() { return SpriteLayer(); }
   void Write(const std::string& name, const std::string& text) { test::WriteFile(dir / name, text); }
   // The log's lines without their date and time.
   std::vector<std::string> Log() const {
@@ -47,7 +48,7 @@ class AnimationTableTest : public testing::Test {
     bool operator==(const Frame&) const = default;
   };
   std::vector<Frame> Frames(int32_t index) {
-    const AnimRecord& e = S().AnimTable[index];
+    const AnimRecord& e = State().AnimTable[index];
     std::vector<Frame> frames;
     for (int32_t j = 1; j <= e.AnimLength; ++j) frames.push_back({e.Texture[j], e.XFrame[j], e.YFrame[j]});
     return frames;
@@ -65,12 +66,12 @@ TEST_F(AnimationTableTest, FileFillsEntriesInOrderWithTheTextureOffset) {
         "0, 0, 32, 32, 3\r\n0,0, 1,0, 2,0\r\n1,1,2\r\n"
         "64 32 16.5 8 1   4 2\n\n 7\n");
   ASSERT_TRUE(animate->FileInit("anims.txt", 10));
-  ASSERT_EQ(S().AnimTotal(), 2);
-  const AnimRecord& a = S().AnimTable[1];
+  ASSERT_EQ(State().AnimTotal(), 2);
+  const AnimRecord& a = State().AnimTable[1];
   EXPECT_TRUE(a.Defined);
   EXPECT_EQ(a.FrameWidth, 32);
   EXPECT_EQ(Frames(1), (std::vector<Frame>{{11, 0, 0}, {11, 1, 0}, {12, 2, 0}}));
-  const AnimRecord& b = S().AnimTable[2];
+  const AnimRecord& b = State().AnimTable[2];
   EXPECT_EQ(b.SrcX, 64);
   EXPECT_EQ(b.SrcY, 32);
   EXPECT_EQ(b.FrameWidth, 16);  // 16.5 rounds to the even neighbour
@@ -82,12 +83,12 @@ TEST_F(AnimationTableTest, FileFillsEntriesInOrderWithTheTextureOffset) {
 TEST_F(AnimationTableTest, FileKeepsNamesAndDropsEntriesBeyondItsCount) {
   ASSERT_TRUE(define->Add("walk", 0, 0, 8, 8, 1, "0,0", "1"));
   ASSERT_TRUE(define->Add("run", 0, 0, 8, 8, 1, "0,0", "1"));
-  ASSERT_EQ(S().AnimTotal(), 3);
+  ASSERT_EQ(State().AnimTotal(), 3);
   Write("anims.txt", "2\n5,6,7,8,1\n9,9\n3\n1,2,3,4,1\n5,5\n6\n");
   ASSERT_TRUE(animate->FileInit("anims.txt"));
-  EXPECT_EQ(S().AnimTotal(), 2);
-  EXPECT_EQ(S().AnimTable[2].name, "walk");
-  EXPECT_EQ(S().AnimTable[2].SrcX, 1);
+  EXPECT_EQ(State().AnimTotal(), 2);
+  EXPECT_EQ(State().AnimTable[2].name, "walk");
+  EXPECT_EQ(State().AnimTable[2].SrcX, 1);
   EXPECT_EQ(define->GetIndex("RUN"), 0);
 }
 
@@ -108,8 +109,8 @@ TEST_F(AnimationTableTest, BadFilesFailAndLeaveTheTableAsItWas) {
   for (const auto& [what, text] : files) {
     Write("bad.txt", text);
     EXPECT_FALSE(animate->FileInit("bad.txt")) << what;
-    ASSERT_EQ(S().AnimTotal(), 1) << what;
-    EXPECT_EQ(S().AnimTable[1].SrcY, 2) << what;
+    ASSERT_EQ(State().AnimTotal(), 1) << what;
+    EXPECT_EQ(State().AnimTable[1].SrcY, 2) << what;
     EXPECT_EQ(Frames(1), (std::vector<Frame>{{5, 0, 0}, {5, 1, 0}})) << what;
   }
   EXPECT_FALSE(animate->FileInit("missing.txt"));
@@ -118,17 +119,17 @@ TEST_F(AnimationTableTest, BadFilesFailAndLeaveTheTableAsItWas) {
 
 TEST_F(AnimationTableTest, AddByNumberGrowsTheTableAndReverses) {
   ASSERT_TRUE(animate->Add(5, 10, 20, 30, 40, 3, "0, 0, 1, 0, 2, 0", "4,4,4"));
-  EXPECT_EQ(S().AnimTotal(), 5);
-  EXPECT_FALSE(S().AnimTable[3].Defined);
-  EXPECT_EQ(S().AnimTable[4].AnimLength, 0);
+  EXPECT_EQ(State().AnimTotal(), 5);
+  EXPECT_FALSE(State().AnimTable[3].Defined);
+  EXPECT_EQ(State().AnimTable[4].AnimLength, 0);
   EXPECT_EQ(Frames(5), (std::vector<Frame>{{4, 0, 0}, {4, 1, 0}, {4, 2, 0}}));
 
   ASSERT_TRUE(animate->Add(2, 0, 0, 8, 8, 3, "0,0,1,0,2,0", "1,2,3", true));
   EXPECT_EQ(Frames(2), (std::vector<Frame>{{3, 2, 0}, {2, 1, 0}, {1, 0, 0}}));
   // A shorter animation leaves the frames above its length as they were.
   ASSERT_TRUE(animate->Add(2, 0, 0, 8, 8, 1, "7,7", "9"));
-  EXPECT_EQ(S().AnimTable[2].XFrame[2], 1);
-  EXPECT_EQ(S().AnimTable[2].Texture[3], 1);
+  EXPECT_EQ(State().AnimTable[2].XFrame[2], 1);
+  EXPECT_EQ(State().AnimTable[2].Texture[3], 1);
   EXPECT_EQ(RaisedNumber([&] { animate->Add(0, 0, 0, 8, 8, 1, "0,0", "1"); }), 9);
 }
 
@@ -175,14 +176,14 @@ TEST_F(AnimationTableTest, BadParameterStringsLogTheirBlockAndChangeNothing) {
   EXPECT_FALSE(define->Add("a", 0, 0, 8, 8, 0, "", ""));
   EXPECT_EQ(Log(), (std::vector<std::string>{"--------------------------------------", "Error. (AnimateDefine.Add)",
                                              "Frame total < 1."}));
-  EXPECT_EQ(S().AnimTotal(), 1);
+  EXPECT_EQ(State().AnimTotal(), 1);
 }
 
 TEST_F(AnimationTableTest, NamedAnimationsAppendAndAreFoundIgnoringCase) {
   ASSERT_TRUE(define->Add("Walk", 1, 2, 3, 4, 1, "0,0", "1"));
   ASSERT_TRUE(define->Add("walk", 1, 2, 3, 4, 1, "1,0", "1"));
-  EXPECT_EQ(S().AnimTotal(), 3);
-  EXPECT_EQ(S().AnimTable[2].name, "Walk");
+  EXPECT_EQ(State().AnimTotal(), 3);
+  EXPECT_EQ(State().AnimTable[2].name, "Walk");
   EXPECT_EQ(define->GetIndex("WALK"), 2);  // the first of two with one name
   EXPECT_EQ(define->GetIndex("run"), 0);
   EXPECT_EQ(define->GetIndex(""), 1);  // the empty entry that Sprite.Init leaves

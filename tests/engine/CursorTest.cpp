@@ -7,7 +7,7 @@
 #include <kwz210/Clock.h>
 #include <kwz210/Mouse.h>
 #include <kwz210/Scene.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/InputSetup.h"
 #include "core/Services.h"
 #include "InputFixture.h"
@@ -27,7 +27,7 @@ struct FakeTexture final : platform::GpuTexture {
 class CursorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineState& s = State();
+    CoreState& s = State();
     auto display = MakeRecordingDisplay();
     display_ = display.get();
     s.Display = display;
@@ -39,7 +39,7 @@ class CursorTest : public ::testing::Test {
     s.MouseY = -0.5f;
   }
   void TearDown() override {
-    State().Sprites.AnimTable.Reset(0);
+    State().AnimTable.Reset(0);
     State().Display.reset();
     State().TextureSlots.clear();
     State().Cursor = CursorRecord{};
@@ -105,7 +105,7 @@ TEST_F(CursorTest, ATextureIndexOutsideTheSlotsRaisesError9) {
 
 TEST_F(CursorTest, TheFrameMovesTheMouseFromEventsAndDrawsTheCursorThere) {
   UseVirtualClock(1000);
-  EngineState& s = State();
+  CoreState& s = State();
   s.Windowed = true;
   ASSERT_TRUE(init_di());
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -130,8 +130,8 @@ TEST_F(CursorTest, TheFrameMovesTheMouseFromEventsAndDrawsTheCursorThere) {
 // An animation of three cells on a 16x16 grid at (8, 4): frame 1 on texture 2 cell
 // (0, 0), frame 2 cell (1, 0), frame 3 on texture 4 cell (0, 2).
 void DefineCursorAnimation(int32_t index) {
-  State().Sprites.AnimTable.Reset(index);
-  AnimRecord& a = State().Sprites.AnimTable[index];
+  State().AnimTable.Reset(index);
+  AnimRecord& a = State().AnimTable[index];
   a.Defined = true;
   a.SrcX = 8;
   a.SrcY = 4;

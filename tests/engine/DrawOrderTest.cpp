@@ -6,8 +6,9 @@
 #include <vector>
 
 #include <kwz210/Sprite.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 namespace {
@@ -15,11 +16,11 @@ namespace {
 class DrawOrderTest : public testing::Test {
  protected:
   void SetUp() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     sprite = detail::MakeService<Sprite>();
   }
-  void TearDown() override { State().Sprites = SpriteState{}; }
-  SpriteState& S() { return State().Sprites; }
+  void TearDown() override { SpriteLayer() = SpriteState{}; }
+  SpriteState& S() { return SpriteLayer(); }
   std::vector<int32_t> List() {
     return std::vector<int32_t>(S().ZList.begin(), S().ZList.end());
   }

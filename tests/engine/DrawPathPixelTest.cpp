@@ -9,12 +9,13 @@
 #include <kwz210/Bob.h>
 #include <kwz210/Sprite.h>
 #include <kwz210/Texture.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "core/TextureSetup.h"
 #include "engine/PixelFixture.h"
 #include "platform/DisplayFixture.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz::test {
 namespace {
@@ -54,7 +55,7 @@ class DrawPathPixels : public PixelFixture {
     detail::FillSlot(1, SeeThroughGradient());
   }
   void TearDown() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     PixelFixture::TearDown();
   }
 

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include <kwz210/SpritePFX.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
 #include "engine/TextureFixture.h"
 #include "sprites/ParticleSteps.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz::test {
 
@@ -21,12 +22,12 @@ class EffectsFixture : public TextureFixture {
  protected:
   void SetUp() override {
     TextureFixture::SetUp();
-    EngineState& s = State();
+    CoreState& s = State();
     BuildAngleTables();
-    s.Maps = MapState{};
-    s.Sprites.SpriteTable.Reset(8);
-    s.Sprites.AnimTable.Reset(1);
-    s.Sprites.MiscAddX = s.Sprites.MiscAddY = 0;
+    s.MapView = MapViewRecord{};
+    SpriteLayer().SpriteTable.Reset(8);
+    s.AnimTable.Reset(1);
+    SpriteLayer().MiscAddX = SpriteLayer().MiscAddY = 0;
     PutSlot(1, Gradient(256, 256));
     PutSlot(2, Gradient(256, 256));
     SeedRandom(7);
@@ -34,16 +35,16 @@ class EffectsFixture : public TextureFixture {
     pfx->Init();
   }
   void TearDown() override {
-    EngineState& s = State();
-    s.Maps = MapState{};
-    s.Sprites.SpriteTable.Reset(0);
-    s.Sprites.AnimTable.Reset(0);
-    s.Sprites.Effects = EffectsState{};
-    s.Sprites.MiscAddX = s.Sprites.MiscAddY = 0;
+    CoreState& s = State();
+    s.MapView = MapViewRecord{};
+    SpriteLayer().SpriteTable.Reset(0);
+    s.AnimTable.Reset(0);
+    SpriteLayer().Effects = EffectsState{};
+    SpriteLayer().MiscAddX = SpriteLayer().MiscAddY = 0;
     TextureFixture::TearDown();
   }
 
-  SpriteRecord& Sprite(int32_t i) { return State().Sprites.SpriteTable[i]; }
+  SpriteRecord& Sprite(int32_t i) { return SpriteLayer().SpriteTable[i]; }
   // An enabled sprite at (x, y), facing up.
   SpriteRecord& OnSprite(int32_t i, float x, float y) {
     SpriteRecord& r = Sprite(i);

@@ -10,10 +10,11 @@
 #include <kwz210/KwazelEngine.h>
 #include <kwz210/Numbers.h>
 #include <kwz210/Scene.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "platform/Display.h"
 #include "platform/Mixer.h"
+#include "sprites/SpriteLayer.h"
 #include "support/LogBlocks.h"
 #include "support/TestSupport.h"
 
@@ -93,7 +94,7 @@ TEST_F(EngineStart, InitTakesItsArgumentsAndMendsTheOddOnes) {
   EXPECT_EQ(State().ColorBitDepth, 16);
   EXPECT_EQ(State().DeviceWindow, 0);
   EXPECT_TRUE(State().ExclusiveMouse);
-  EXPECT_EQ(State().Sprites.SortCursor, 1);
+  EXPECT_EQ(SpriteLayer().SortCursor, 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "data.log"));
 }
 

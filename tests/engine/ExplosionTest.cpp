@@ -4,6 +4,8 @@
 
 #include <kwz210/Numbers.h>
 #include "engine/EffectsFixture.h"
+#include "maps/MapLayer.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz::test {
 namespace {
@@ -17,7 +19,7 @@ class ExplosionTest : public EffectsFixture {
     pfx->ExplosionCustom(x, 100, 2, 10, 20, 30, 16, 1, nodes, 0, 0, false, true, 0, fade, 0, 2, 1, spin, blend, 40,
                          50, 60, startDelay, nodeDelay, nodeLife, duration, index);
   }
-  ExplosionRing& Ring(int32_t i = 1) { return State().Sprites.Effects.Rings[i]; }
+  ExplosionRing& Ring(int32_t i = 1) { return SpriteLayer().Effects.Rings[i]; }
   ExplosionRecord& Slot(int32_t k, int32_t i = 1) { return Ring(i).Slots[k]; }
   // Renders ring `index` `frames` times; the number of draws of each frame.
   std::vector<size_t> Render(int32_t frames, int32_t index = 1) {
@@ -61,7 +63,7 @@ TEST_F(ExplosionTest, BadIndexesAndSizesAreRefused) {
   EXPECT_EQ(Ring().Slots.Count(), 50);  // a refused Init keeps the rings
   pfx->Init(1, 0, 1);  // a ring without slots takes nothing
   EXPECT_EQ(RaisedNumber([&] { Still(0); }), 9);
-  State().Sprites.Effects = EffectsState{};  // before Init
+  SpriteLayer().Effects = EffectsState{};  // before Init
   EXPECT_EQ(RaisedNumber([&] { pfx->Explosion(1, 0, 0); }), 9);
 }
 
@@ -105,7 +107,7 @@ TEST_F(ExplosionTest, CustomNodeCountsAlphasAndSpin) {
 }
 
 TEST_F(ExplosionTest, DrawsEachNodeCentredWithTheMapOffset) {
-  MapState& map = State().Maps;
+  MapViewRecord& map = State().MapView;
   map.X = 10.5f;
   map.Y = 3;
   map.ScreenX = 5;
@@ -140,8 +142,8 @@ TEST_F(ExplosionTest, DrawsEachNodeCentredWithTheMapOffset) {
 
 TEST_F(ExplosionTest, NodesMoveByTheirSpeedThrustAndDrift) {
   State().Delta = 2;
-  State().Sprites.MiscAddX = 1;
-  State().Sprites.MiscAddY = -1;
+  SpriteLayer().MiscAddX = 1;
+  SpriteLayer().MiscAddY = -1;
   Still(100);
   ExplosionNode& n = Slot(1).Nodes[1];
   n.XSpeed = 0.5f;
@@ -266,8 +268,8 @@ TEST_F(ExplosionTest, EveryStyleStartsAndRendersAndOthersStartNothing) {
 }
 
 TEST_F(ExplosionTest, AnimationExplosionPlaysItsFramesOnce) {
-  State().Sprites.AnimTable.Reset(2);
-  AnimRecord& a = State().Sprites.AnimTable[2];
+  State().AnimTable.Reset(2);
+  AnimRecord& a = State().AnimTable[2];
   a.SrcX = 4;
   a.SrcY = 6;
   a.FrameWidth = 10;

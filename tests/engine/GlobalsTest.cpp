@@ -5,7 +5,7 @@
 
 #include <kwz210/Clock.h>
 #include <kwz210/Error.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "support/TestSupport.h"
 
@@ -100,7 +100,7 @@ TEST_F(Globals, DirectionVectors) {
 }
 
 TEST_F(Globals, TablesHoldTheirDirections) {
-  const EngineState& s = State();
+  const CoreState& s = State();
   EXPECT_FLOAT_EQ(s.RadianTable[90], static_cast<float>(270.0 / 180.0 * s.Pi));
   EXPECT_EQ(s.RadianTable[450], s.RadianTable[90]);
   EXPECT_EQ(s.RadianTable[0], 0.0f);

@@ -10,7 +10,7 @@
 #include <kwz210/KwazelEngine.h>
 #include <kwz210/Scene.h>
 #include <kwz210/Texture.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "platform/Events.h"
 #include "platform/ImageCodec.h"
 #include "platform/SdlDisplay.h"

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include <kwz210/Clock.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/InputSetup.h"
 #include "platform/Input.h"
 #include "platform/SdlEvents.h"
@@ -57,7 +57,7 @@ class InputFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     clock_ = UseVirtualClock(1000);
-    EngineState& s = State();
+    CoreState& s = State();
     s.Windowed = true;
     s.ExclusiveMouse = false;
     ASSERT_TRUE(init_di());

@@ -6,7 +6,7 @@
 
 #include <kwz210/Lib.h>
 #include <kwz210/Pak.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "support/TestSupport.h"
@@ -17,7 +17,7 @@ class LibFixture : public testing::Test {
  protected:
   LibFixture() {
     std::filesystem::create_directories(dir / "media");
-    EngineState& s = State();
+    CoreState& s = State();
     s.MediaPath = media();
     s.LogState = true;
     s.Pi = 3.14159265358979;

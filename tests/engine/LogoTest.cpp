@@ -67,7 +67,7 @@ class LogoTest : public TextureFixture {
     clock = std::make_shared<FrameClock>();
     UseClock(clock);
     engine.Initialize();
-    EngineState& s = State();
+    CoreState& s = State();
     s.LogState = false;
     s.ScreenWidth = 640;
     s.ScreenHeight = 480;

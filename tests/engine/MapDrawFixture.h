@@ -8,11 +8,13 @@
 
 #include <kwz210/Clock.h>
 #include <kwz210/Map.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
 #include "engine/TextureFixture.h"
+#include "maps/MapLayer.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz::test {
 
@@ -20,13 +22,11 @@ class MapDrawFixture : public TextureFixture {
  protected:
   void SetUp() override {
     TextureFixture::SetUp();
-    EngineState& s = State();
-    s.Maps = MapState{};
-    s.Backgrounds = BackgroundState{};
-    s.StarfieldReady = false;
+    CoreState& s = State();
+    ResetMapTables();
     s.ScreenWidth = 640;
     s.ScreenHeight = 480;
-    s.Sprites.SpriteTable.Reset(4);
+    SpriteLayer().SpriteTable.Reset(4);
     s.DirectionX = s.DirectionY = 0;
     s.MouseX = s.MouseY = 0;
     PutSlot(1, Gradient(128, 128));
@@ -36,11 +36,9 @@ class MapDrawFixture : public TextureFixture {
     map = detail::MakeService<Map>();
   }
   void TearDown() override {
-    EngineState& s = State();
-    s.Maps = MapState{};
-    s.Backgrounds = BackgroundState{};
-    s.StarfieldReady = false;
-    s.Sprites.SpriteTable.Reset(0);
+    CoreState& s = State();
+    ResetMapTables();
+    SpriteLayer().SpriteTable.Reset(0);
     s.ScreenWidth = s.ScreenHeight = 0;
     UseClock(nullptr);
     TextureFixture::TearDown();
@@ -52,7 +50,7 @@ class MapDrawFixture : public TextureFixture {
     map->Init(32, 32, columns, rows, 128, 128, 3, 3, 2, 1, layers);
     map->SetDrawArea(0, 0, across, down);
   }
-  SpriteRecord& Sprite(int32_t i) { return State().Sprites.SpriteTable[i]; }
+  SpriteRecord& Sprite(int32_t i) { return SpriteLayer().SpriteTable[i]; }
   // The quads drawn since the last call, and the recorder emptied.
   std::vector<platform::RecordedDraw> TakeDraws() {
     std::vector<platform::RecordedDraw> d;

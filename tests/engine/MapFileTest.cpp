@@ -7,9 +7,10 @@
 #include <vector>
 
 #include <kwz210/Map.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "engine/TextureFixture.h"
+#include "maps/MapLayer.h"
 #include "maps/MapState.h"
 #include "platform/ImageCodec.h"
 #include "support/TestSupport.h"
@@ -39,17 +40,17 @@ class MapFileTest : public test::TextureFixture {
  protected:
   void SetUp() override {
     TextureFixture::SetUp();
-    State().Maps = MapState{};
+    MapLayer().Map = MapState{};
     State().ScreenWidth = 640;
     State().ScreenHeight = 480;
     State().DirectionX = State().DirectionY = 0;
   }
   void TearDown() override {
-    State().Maps = MapState{};
+    MapLayer().Map = MapState{};
     State().ScreenWidth = State().ScreenHeight = 0;
     TextureFixture::TearDown();
   }
-  MapState& M() { return State().Maps; }
+  MapState& M() { return MapLayer().Map; }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
   // Marks a texture slot as holding the file it was loaded from.
   void Loaded(int32_t slot, const std::string& fileName) {

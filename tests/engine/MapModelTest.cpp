@@ -5,9 +5,10 @@
 #include <vector>
 
 #include <kwz210/Map.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
+#include "maps/MapLayer.h"
 
 namespace kwz {
 namespace {
@@ -17,16 +18,16 @@ using test::RaisedNumber;
 class MapModelTest : public testing::Test {
  protected:
   void SetUp() override {
-    State().Maps = MapState{};
+    MapLayer().Map = MapState{};
     State().ScreenWidth = 640;
     State().ScreenHeight = 480;
     map = detail::MakeService<Map>();
   }
   void TearDown() override {
-    State().Maps = MapState{};
+    MapLayer().Map = MapState{};
     State().ScreenWidth = State().ScreenHeight = 0;
   }
-  MapState& M() { return State().Maps; }
+  MapState& M() { return MapLayer().Map; }
   // A 4 x 3 map of 32 x 16 tiles from two textures of 3 x 2 tiles.
   void InitSmall(int32_t planes = 2, int32_t layers = 2) { map->Init(32, 16, 4, 3, 128, 64, 3, 2, 2, planes, layers); }
   std::shared_ptr<Map> map;

@@ -1,6 +1,7 @@
 // Map queries by tile, map pixel, screen pixel, mouse and sprite; placement; and the
 // may-move tests at the map's edges.
 #include "engine/MapDrawFixture.h"
+#include "maps/MapLayer.h"
 
 namespace kwz {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(MapQueriesTest, PlacementsResetTheLookAndStopEffectsButKeepPendingRemoval
   map->SetScaling(2, 2, 0.5f, 0.01f, 0, 1, 100, 5);  // pending removal
   map->ID2(2, 2, 1, 4);
   map->PutAtXY(2, 2, 6.5f, 100, 45);
-  const MapTile& t = State().Maps.Tiles(1, 2, 2);
+  const MapTile& t = MapLayer().Map.Tiles(1, 2, 2);
   EXPECT_EQ(t.Value, 6);
   EXPECT_EQ(t.Alpha, 100);
   EXPECT_EQ(t.Rotate, 45);
@@ -111,8 +112,8 @@ TEST_F(MapQueriesTest, PlacementsResetTheLookAndStopEffectsButKeepPendingRemoval
   EXPECT_FALSE(map->PutAtScreenXY(228, 50, 3));
   EXPECT_TRUE(map->PutAtScreenXY(227, 50, 3, 255, 0, 2));
   EXPECT_EQ(map->GetAtXY(3, 0), 3);
-  EXPECT_EQ(State().Maps.Tiles(1, 3, 0).RotateStyle, 9);
-  EXPECT_EQ(State().Maps.Tiles(1, 3, 0).RotateLength, 2);
+  EXPECT_EQ(MapLayer().Map.Tiles(1, 3, 0).RotateStyle, 9);
+  EXPECT_EQ(MapLayer().Map.Tiles(1, 3, 0).RotateLength, 2);
   EXPECT_TRUE(map->IsRotating(3, 0));
   State().MouseX = 100;
   State().MouseY = 50;
@@ -187,7 +188,7 @@ TEST_F(MapQueriesTest, SpriteMoveTestsUseTheScaledMoveAreaAfterTheMove) {
 }
 
 TEST_F(MapQueriesTest, QueriesBeforeInitFindNothing) {
-  State().Maps = MapState{};
+  MapLayer().Map = MapState{};
   EXPECT_EQ(map->GetAtPixelXY(0, 0), -1);
   EXPECT_EQ(map->GetAtScreenXY(100, 50), -1);
   EXPECT_EQ(map->GetMouseToXY().X, -1);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/MapDrawFixture.h"
+#include "maps/MapLayer.h"
 
 namespace kwz {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(MapRenderTest, BadTileNumbersAndLayersRaiseError9) {
 }
 
 TEST_F(MapRenderTest, NothingIsDrawnBeforeInit) {
-  State().Maps = MapState{};
+  MapLayer().Map = MapState{};
   map->Render();
   map->RenderAll();
   map->RenderFast();

@@ -16,8 +16,10 @@
 #include "core/AudioSetup.h"
 #include "core/Services.h"
 #include "engine/TextureFixture.h"
+#include "maps/MapLayer.h"
 #include "platform/ImageCodec.h"
 #include "platform/Mixer.h"
+#include "sprites/SpriteLayer.h"
 #include "support/AudioFixtures.h"
 
 namespace kwz {
@@ -32,12 +34,12 @@ class MediaListTest : public test::TextureFixture {
   void SetUp() override {
     TextureFixture::SetUp();
     std::filesystem::create_directories(media());
-    EngineState& s = State();
+    CoreState& s = State();
     s.MediaPath = media().string() + "/";
     s.Mixer = std::make_shared<platform::Mixer>(44100);
     s.SoundOn = true;
-    s.Sprites = SpriteState{};
-    s.Maps = MapState{};
+    SpriteLayer() = SpriteState{};
+    ResetMapTables();
     s.FontTable = {};
     s.ScreenWidth = 640;
     s.ScreenHeight = 480;
@@ -45,11 +47,11 @@ class MediaListTest : public test::TextureFixture {
   }
   void TearDown() override {
     SoundRelease();
-    EngineState& s = State();
+    CoreState& s = State();
     s.Mixer.reset();
     s.SoundOn = false;
-    s.Sprites = SpriteState{};
-    s.Maps = MapState{};
+    SpriteLayer() = SpriteState{};
+    ResetMapTables();
     s.ScreenWidth = s.ScreenHeight = 0;
     TextureFixture::TearDown();
   }
@@ -89,8 +91,8 @@ TEST_F(MediaListTest, AListOfNothingLoadsNothingAndSucceeds) {
   ASSERT_TRUE(Load({"0", "0", "MAPFILE", "musicfile", "AnimationFile", "SPLINEFILE", "FONTFILE"}));
   EXPECT_TRUE(TextureLoaded(1));
   EXPECT_EQ(State().TextureSlots[1].fileName, "kept.png");
-  EXPECT_FALSE(State().Maps.MapInitialized);
-  EXPECT_EQ(State().Sprites.AnimTotal(), 0);
+  EXPECT_FALSE(MapLayer().Map.MapInitialized);
+  EXPECT_EQ(State().AnimTotal(), 0);
   EXPECT_FALSE(std::filesystem::exists(media() / "data.log"));
 }
 
@@ -102,7 +104,7 @@ TEST_F(MediaListTest, EveryKindGoesToItsService) {
   // A map written by the map itself, then replaced by a different one.
   auto map = detail::MakeService<Map>();
   map->Init(8, 8, 3, 2, 16, 16, 2, 2, 1);
-  State().Maps.Tiles(1, 2, 1).Value = 4;
+  MapLayer().Map.Tiles(1, 2, 1).Value = 4;
   ASSERT_TRUE(map->SaveMap((media() / "level.map").string()));
   map->Init(8, 8, 1, 1, 8, 8, 1, 1, 1);
   Put("anims.txt", "1\n0,0,8,8,1\n2,3\n1\n");
@@ -116,10 +118,10 @@ TEST_F(MediaListTest, EveryKindGoesToItsService) {
   EXPECT_EQ(State().TextureSlots[2].fileName, State().MediaPath + "b, c.png");
   EXPECT_TRUE(SoundLoaded(1));
   EXPECT_TRUE(SoundLoaded(2));
-  EXPECT_EQ(State().Maps.MapWidth, 3);
-  EXPECT_EQ(State().Maps.Tiles(1, 2, 1).Value, 4);
-  EXPECT_EQ(State().Sprites.AnimTable[1].XFrame[1], 2);
-  EXPECT_EQ(State().Sprites.SplineTable[1].Bend2Y, 8.0f);
+  EXPECT_EQ(MapLayer().Map.MapWidth, 3);
+  EXPECT_EQ(MapLayer().Map.Tiles(1, 2, 1).Value, 4);
+  EXPECT_EQ(State().AnimTable[1].XFrame[1], 2);
+  EXPECT_EQ(SpriteLayer().SplineTable[1].Bend2Y, 8.0f);
   const KWZFontCharRect r = engine.Font()->GetCharRect(3, 33);
   EXPECT_EQ(r.Texture, 2);
   EXPECT_EQ(r.SrcX, 17);  // 12 moved by the list's offset of 5
@@ -215,7 +217,7 @@ TEST_F(MediaListTest, NamesThatLeaveTheMediaFolderAreRefused) {
   EXPECT_FALSE(TextureLoaded(1));
   EXPECT_FALSE(TextureLoaded(2));
   EXPECT_TRUE(TextureLoaded(3));  // a subfolder of the media folder is inside it
-  EXPECT_EQ(State().Sprites.AnimTotal(), 0);
+  EXPECT_EQ(State().AnimTotal(), 0);
   EXPECT_EQ(LoaderLines(), (std::vector<std::string>{
                                "Error: LoadMedia --> Texture=../outside.png",
                                "Error: LoadMedia --> Texture=..\\outside.png",

@@ -4,9 +4,10 @@
 
 #include <kwz210/Error.h>
 #include <kwz210/Mouse.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "RaisedError.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz::test {
 namespace {
@@ -14,19 +15,19 @@ namespace {
 class MouseSpriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    State().Sprites.SpriteTable.Reset(4);
-    State().Maps.X = State().Maps.Y = 0;
-    State().Maps.ScreenX = State().Maps.ScreenY = 0;
+    SpriteLayer().SpriteTable.Reset(4);
+    State().MapView.X = State().MapView.Y = 0;
+    State().MapView.ScreenX = State().MapView.ScreenY = 0;
   }
   void TearDown() override {
-    State().Sprites.SpriteTable.Reset(0);
-    State().Maps.X = State().Maps.Y = 0;
-    State().Maps.ScreenX = State().Maps.ScreenY = 0;
+    SpriteLayer().SpriteTable.Reset(0);
+    State().MapView.X = State().MapView.Y = 0;
+    State().MapView.ScreenX = State().MapView.ScreenY = 0;
   }
 
   // A sprite on, top-left origin, unscaled, with a box collision area.
   static SpriteRecord& BoxSprite(int32_t i, float x, float y, float w, float h) {
-    SpriteRecord& r = State().Sprites.SpriteTable[i];
+    SpriteRecord& r = SpriteLayer().SpriteTable[i];
     r.Enabled = 1;
     r.OriginTopLeft = true;
     r.X = x;
@@ -113,10 +114,10 @@ TEST_F(MouseSpriteTest, TheLowestNumberWinsAndARangeSearchesOnlyItself) {
 
 TEST_F(MouseSpriteTest, TheMapCameraMovesThePointAndOnlyIsOverSpriteTakesTheViewOffset) {
   BoxSprite(1, 500, 300, 10, 10);
-  State().Maps.X = 480;
-  State().Maps.Y = 290;
-  State().Maps.ScreenX = 16;
-  State().Maps.ScreenY = 8;
+  State().MapView.X = 480;
+  State().MapView.Y = 290;
+  State().MapView.ScreenX = 16;
+  State().MapView.ScreenY = 8;
   MouseAt(20, 10);  // world 500, 300 without the view offset; 484, 292 with it
   EXPECT_EQ(mouse_->IsOverSpriteRange(1, 1), 1);
   EXPECT_EQ(mouse_->IsOverSprite(), 0);
@@ -129,7 +130,7 @@ TEST_F(MouseSpriteTest, SpritesOutsideTheTableRaiseError9) {
   for (auto [first, last] : {std::pair{0, 1}, std::pair{4, 5}, std::pair{-3, -1}}) {
     EXPECT_EQ(RaisedNumber([&] { mouse_->IsOverSpriteRange(first, last); }), 9) << first << ".." << last;
   }
-  State().Sprites.SpriteTable.Reset(0);
+  SpriteLayer().SpriteTable.Reset(0);
   EXPECT_EQ(mouse_->IsOverSprite(), 0) << "an empty table holds no sprite";
 }
 

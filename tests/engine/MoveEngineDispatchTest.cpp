@@ -12,6 +12,7 @@
 #include <kwz210/SpriteEngine.h>
 #include "core/Services.h"
 #include "engine/EffectsFixture.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz::test {
 namespace {
@@ -23,7 +24,7 @@ class MoveEngineDispatchTest : public EffectsFixture {
  protected:
   void SetUp() override {
     EffectsFixture::SetUp();
-    EngineState& s = State();
+    CoreState& s = State();
     s.Delta = 10;
     s.ScreenWidth = 640;
     s.ScreenHeight = 480;
@@ -31,12 +32,12 @@ class MoveEngineDispatchTest : public EffectsFixture {
     engine->SplineAdd(1, 300, 200, 400, 200, 400, 300, 400, 300);
   }
   void TearDown() override {
-    EngineState& s = State();
+    CoreState& s = State();
     s.KeyboardState = {};
     s.MouseX = s.MouseY = 0;
     s.MouseButtons = 0;
     s.ScreenWidth = s.ScreenHeight = 0;
-    s.Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     EffectsFixture::TearDown();
   }
 
@@ -149,7 +150,7 @@ TEST_F(MoveEngineDispatchTest, CodesWithoutAnEngineDrawTheSpriteWhereItIs) {
     SCOPED_TRACE(code);
     sprite->Init(4);
     sprite->Activate(1, 300, 200, 1, 0, 0, 1, 0, 32, 32, true, true);
-    State().Sprites.SpriteTable[1].EngineType = code;
+    SpriteLayer().SpriteTable[1].EngineType = code;
     const auto before = DrawsOfSprite1([this] { sprite->RenderFast(); });
     const auto after = DrawsOfSprite1([this] { sprite->Render(); });
     ASSERT_EQ(after.size(), 1u);

@@ -7,10 +7,11 @@
 #include <memory>
 
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "sprites/EngineSteps.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 
 namespace kwz::test {
@@ -18,7 +19,7 @@ namespace kwz::test {
 // An activated, switched-on sprite with a size x size cell at (x, y), top-left origin;
 // its collision box is its cell.
 inline SpriteRecord& PlaceSprite(int32_t sprite, float x, float y, int32_t size = 32) {
-  SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+  SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
   r.Enabled = 1;
   r.X = x;
   r.Y = y;
@@ -33,24 +34,24 @@ class MoveEngineFixture : public testing::Test {
   static constexpr int32_t kSprites = 10;
 
   void SetUp() override {
-    EngineState& s = State();
-    s.Sprites = SpriteState{};
-    s.Sprites.SpriteTable.Reset(kSprites);
-    s.Sprites.SpriteData.Reset(kSprites);
+    CoreState& s = State();
+    SpriteLayer() = SpriteState{};
+    SpriteLayer().SpriteTable.Reset(kSprites);
+    SpriteLayer().SpriteData.Reset(kSprites);
     s.Pi = 3.14159265358979;
     s.TwoPi = 6.28318530717958;
     s.Delta = 1.0f;
-    s.Sprites.MiscAddX = s.Sprites.MiscAddY = 0;
+    SpriteLayer().MiscAddX = SpriteLayer().MiscAddY = 0;
     BuildTrigTables();
     BuildAngleTables();
     SeedRandom(7);
   }
   void TearDown() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     State().Delta = 1.0f;
   }
 
-  SpriteRecord& R(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
+  SpriteRecord& R(int32_t sprite) { return SpriteLayer().SpriteTable[sprite]; }
   void SetDelta(float delta) { State().Delta = delta; }
 
   SpriteRecord& Place(int32_t sprite, float x, float y, int32_t size = 32) { return PlaceSprite(sprite, x, y, size); }

@@ -14,6 +14,7 @@
 #include "engine/MoveEngineFixture.h"
 #include "engine/RaisedError.h"
 #include "platform/Mixer.h"
+#include "sprites/SpriteLayer.h"
 #include "support/AudioFixtures.h"
 #include "support/TestSupport.h"
 
@@ -27,11 +28,11 @@ class MoveEngineInputTest : public InputFixture {
  protected:
   void SetUp() override {
     InputFixture::SetUp();
-    EngineState& s = State();
-    s.Sprites = SpriteState{};
-    s.Sprites.SpriteTable.Reset(6);
-    s.Sprites.SpriteData.Reset(6);
-    s.Maps = MapState{};
+    CoreState& s = State();
+    SpriteLayer() = SpriteState{};
+    SpriteLayer().SpriteTable.Reset(6);
+    SpriteLayer().SpriteData.Reset(6);
+    s.MapView = MapViewRecord{};
     s.MediaPath = dir.str();
     s.Mixer = std::make_shared<platform::Mixer>(44100);
     s.SoundOn = true;
@@ -45,16 +46,16 @@ class MoveEngineInputTest : public InputFixture {
   }
   void TearDown() override {
     SoundRelease();
-    EngineState& s = State();
+    CoreState& s = State();
     s.Mixer.reset();
     s.SoundOn = false;
-    s.Sprites = SpriteState{};
-    s.Maps = MapState{};
+    SpriteLayer() = SpriteState{};
+    s.MapView = MapViewRecord{};
     s.MediaPath.clear();
     InputFixture::TearDown();
   }
 
-  SpriteRecord& R(int32_t sprite) { return State().Sprites.SpriteTable[sprite]; }
+  SpriteRecord& R(int32_t sprite) { return SpriteLayer().SpriteTable[sprite]; }
   SpriteRecord& Place(int32_t sprite, float x, float y) { return PlaceSprite(sprite, x, y); }
 
   // Holds exactly these keys from the next frame on.
@@ -174,8 +175,8 @@ TEST_F(MoveEngineInputTest, MousePinsTheSpriteUnderTheCursorInWorldPixelsInsideI
     SpriteRecord& r = Place(1, 0, 0);
     engine->Mouse(1, c.offsetX, c.offsetY, 0, 0, 500, 300);
     EXPECT_EQ(r.EngineType, 32);
-    State().Maps.X = c.cameraX;
-    State().Maps.Y = c.cameraY;
+    State().MapView.X = c.cameraX;
+    State().MapView.Y = c.cameraY;
     Cursor(c.cursorX, c.cursorY, false, false);
     EXPECT_TRUE(StepSpriteEngine(1));
     EXPECT_FLOAT_EQ(r.X, c.x);
@@ -258,7 +259,7 @@ TEST_F(MoveEngineInputTest, ButtonHitTestUsesTheCollisionShapeAtTheUnshiftedCurs
   SpriteRecord& r = Place(1, 100, 100);
   engine->Button(1);
   // The map camera does not move the cursor for the button.
-  State().Maps.X = 300;
+  State().MapView.X = 300;
   Cursor(110, 110, false, false);
   StepSpriteEngine(1);
   EXPECT_EQ(r.YFrame, 1);
@@ -322,7 +323,7 @@ TEST_F(MoveEngineInputTest, ButtonClickedReportsTheLowestPendingClickOfASpriteTh
   R(3).Enabled = 1;
   EXPECT_EQ(engine->ButtonClicked(), 3);
   EXPECT_EQ(engine->ButtonClicked(), 0);
-  State().Sprites.SpriteTable.Reset(0);
+  SpriteLayer().SpriteTable.Reset(0);
   EXPECT_EQ(engine->ButtonClicked(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "engine/MoveEngineFixture.h"
 #include "engine/RaisedError.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(MoveEngineScriptTest, RoboMoveEndings) {
 TEST_F(MoveEngineScriptTest, SplineFollowsTheCubicAndHandsOverToTheNextSegment) {
   AddBend(1);
   AddBend(2, 200, 50);
-  const SplineSegmentRecord& slot = State().Sprites.SplineTable[1];
+  const SplineSegmentRecord& slot = SpriteLayer().SplineTable[1];
   EXPECT_EQ((std::vector<float>{slot.StartX, slot.StartY, slot.Bend1X, slot.Bend1Y, slot.StopX, slot.StopY,
                                 slot.Bend2X, slot.Bend2Y}),
             (std::vector<float>{0, 0, 100, 0, 100, 100, 100, 100}));
@@ -281,7 +282,7 @@ TEST_F(MoveEngineScriptTest, SplineSegmentsOutsideTheTableRaiseError9) {
   // A table that shrank under a running sprite: the step that reaches the missing
   // segment raises error 9 instead of reading past the table.
   engine->Spline(1, 1, 2, 0.5f);
-  State().Sprites.SplineTable.Reset(1);
+  SpriteLayer().SplineTable.Reset(1);
   Steps(1, 1);
   EXPECT_EQ(RaisedNumber([] { StepSpriteEngine(1); }), 9);
 }

@@ -10,6 +10,7 @@
 #include "engine/MoveEngineFixture.h"
 #include "engine/RaisedError.h"
 #include "sprites/DirectionCodes.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 namespace {
@@ -413,8 +414,8 @@ TEST_F(MoveEngineTest, UpdateToXYAndMiscAddTouchOnlyTheirOwnValues) {
   EXPECT_FLOAT_EQ(r.X, 20);
 
   engine->SetMiscAddXY(0.5f, -0.25f);
-  EXPECT_FLOAT_EQ(State().Sprites.MiscAddX, 0.5f);
-  EXPECT_FLOAT_EQ(State().Sprites.MiscAddY, -0.25f);
+  EXPECT_FLOAT_EQ(SpriteLayer().MiscAddX, 0.5f);
+  EXPECT_FLOAT_EQ(SpriteLayer().MiscAddY, -0.25f);
   EXPECT_FLOAT_EQ(r.XDir, 1);
   EXPECT_FALSE(Steps(1, 1));
   EXPECT_FLOAT_EQ(r.X, 21);  // no engine adds the drift

@@ -10,7 +10,7 @@
 #include <kwz210/Numbers.h>
 #include <kwz210/Scene.h>
 #include "core/AudioSetup.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "platform/Mixer.h"
@@ -29,7 +29,7 @@ constexpr double OneFrame = 1.0 / Rate;
 class MusicTest : public testing::Test {
  protected:
   void SetUp() override {
-    EngineState& s = State();
+    CoreState& s = State();
     s.MediaPath = dir_.str();
     s.LogState = true;
     s.Mixer = std::make_shared<platform::Mixer>(Rate);
@@ -40,7 +40,7 @@ class MusicTest : public testing::Test {
   }
   void TearDown() override {
     MusicStreamRelease();
-    EngineState& s = State();
+    CoreState& s = State();
     s.Mixer.reset();
     s.AutoPlayOn = false;
     s.MusicMute = false;

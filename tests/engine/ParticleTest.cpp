@@ -4,6 +4,8 @@
 
 #include <kwz210/Numbers.h>
 #include "engine/EffectsFixture.h"
+#include "maps/MapLayer.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteSteps.h"
 
 namespace kwz::test {
@@ -88,7 +90,7 @@ TEST_F(ParticleTest, DelayEmitsAtMostOneParticleAFrame) {
 TEST_F(ParticleTest, FreeParticlesMoveByTheirSpeedThrustAndDrift) {
   SpriteRecord& r = OnSprite(1, 100, 50);
   State().Delta = 2;
-  State().Sprites.MiscAddX = 1;
+  SpriteLayer().MiscAddX = 1;
   pfx->ParticleOnCustom(1, TrailsConstant, 5, -3, false, 1.0f, 2, 0, false, 1, 0, 0, 16, 16, 200, -10, -0.25f, 255,
                         255, 255, 1, 1, false, 1, 0.5f, 0.25f, -1, 0);
   StepSpriteParticles(1);
@@ -285,7 +287,7 @@ TEST_F(ParticleTest, TurningEmittersSlideBackFromTheHeading) {
 TEST_F(ParticleTest, DrawsEachShownEntryCentredOnItWithTheMapOffset) {
   SpriteRecord& r = OnSprite(1, 100, 60);
   r.Rotate = 30;
-  MapState& map = State().Maps;
+  MapViewRecord& map = State().MapView;
   map.X = 10.5f;
   map.Y = 3;
   map.ScreenX = 5;

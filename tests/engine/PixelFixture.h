@@ -3,7 +3,7 @@
 // the tables the drawers read, for tests of the pixels the engine's drawers make.
 #include <gtest/gtest.h>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "platform/Display.h"
 #include "support/TestSupport.h"
@@ -15,7 +15,7 @@ class PixelFixture : public testing::Test {
   PixelFixture(int32_t width, int32_t height) : width_(width), height_(height) {}
 
   void SetUp() override {
-    EngineState& s = State();
+    CoreState& s = State();
     try {
       platform::DisplayConfig config;
       config.Width = width_;
@@ -34,7 +34,7 @@ class PixelFixture : public testing::Test {
     BuildTrigTables();
   }
   void TearDown() override {
-    EngineState& s = State();
+    CoreState& s = State();
     s.TextureSlots.clear();
     s.Display.reset();
     s.MediaPath.clear();

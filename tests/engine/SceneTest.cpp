@@ -6,10 +6,12 @@
 
 #include <kwz210/Clock.h>
 #include <kwz210/KwazelEngine.h>
+#include <kwz210/Map.h>
 #include <kwz210/Numbers.h>
 #include <kwz210/Scene.h>
+#include <kwz210/Sprite.h>
 #include <kwz210/Texture.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/FrameSteps.h"
 #include "platform/Display.h"
 #include "platform/ImageCodec.h"
@@ -173,6 +175,40 @@ TEST_F(SceneFrames, OverlayTextReadsTheFrameState) {
   EXPECT_EQ(OverlayText(), "FPS=60 Sprites=0 Mouse=320/240 Button=0");
   State().MouseX = 320.5f;
   EXPECT_EQ(OverlayText(), "FPS=60 Sprites=0 Mouse=320.5/240 Button=0");
+}
+
+// The sprites and the map are asked through the layers' links that the root gives the
+// core: the sprites switched on, the camera and the tile of layer 1 under the mouse.
+TEST_F(SceneFrames, OverlayTextAsksTheSpritesAndTheMap) {
+  auto sprite = engine.Sprite();
+  sprite->Init(5);
+  sprite->Activate(1, 0, 0, 1, 0, 0, 0, 0, 8, 8);
+  sprite->Activate(2, 0, 0, 1, 0, 0, 0, 0, 8, 8);
+  sprite->Activate(4, 0, 0, 1, 0, 0, 0, 0, 8, 8, true, false);
+  auto map = engine.Map();
+  map->Init(16, 16, 10, 8, 64, 64, 4, 4, 1);
+  map->SetDrawArea(8, 4, 5, 5);
+  map->Value(2, 1, 1, 3);
+  State().FramesPerSecond = 60;
+  State().MouseButtons = 1;
+
+  struct Case {
+    float cameraX, mouseX;
+    const char* text;
+  };
+  for (const Case c : {
+           // Column (20 + 30 - 8) / 16 = 2, row (20 - 4 + 5) / 16 = 1.
+           Case{20.7f, 30, "FPS=60 Sprites=2 Mouse=30/20 Button=1 Map= 20/5 Tile= 3"},
+           Case{20.7f, 100, "FPS=60 Sprites=2 Mouse=100/20 Button=1 Map= 20/5 Tile= -1"},  // right of the area
+           Case{150, 87, "FPS=60 Sprites=2 Mouse=87/20 Button=1 Map= 150/5 Tile= -1"},  // the view passes the map
+       }) {
+    SCOPED_TRACE(c.text);
+    map->X(c.cameraX);
+    map->Y(5);
+    State().MouseX = c.mouseX;
+    State().MouseY = 20;
+    EXPECT_EQ(OverlayText(), c.text);
+  }
 }
 
 TEST_F(SceneFrames, ScreenshotsAreNumberedAndAGivenPathStillCounts) {

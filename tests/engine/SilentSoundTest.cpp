@@ -8,7 +8,7 @@
 
 #include <kwz210/Sound.h>
 #include "core/AudioSetup.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "support/AudioFixtures.h"
 #include "support/TestSupport.h"

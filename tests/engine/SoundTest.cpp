@@ -10,7 +10,7 @@
 
 #include <kwz210/Sound.h>
 #include "core/AudioSetup.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "platform/Mixer.h"
 #include "RaisedError.h"
@@ -26,7 +26,7 @@ constexpr float Level = 0.5f;
 class SoundTest : public testing::Test {
  protected:
   void SetUp() override {
-    EngineState& s = State();
+    CoreState& s = State();
     s.MediaPath = dir_.str();
     s.LogState = true;
     s.Mixer = std::make_shared<platform::Mixer>(44100);
@@ -35,7 +35,7 @@ class SoundTest : public testing::Test {
   }
   void TearDown() override {
     SoundRelease();
-    EngineState& s = State();
+    CoreState& s = State();
     s.Mixer.reset();
     s.SoundOn = false;
     s.SoundMute = false;
@@ -331,7 +331,7 @@ TEST_F(SoundTest, WithoutSoundEverythingIsQuiet) {
 
 TEST(AudioSetup, DeviceStartsOnTheDummyDriverAndReleases) {
   test::TempDir dir;
-  EngineState& s = State();
+  CoreState& s = State();
   s.MediaPath = dir.str();
   s.LogState = true;
   init_ds();

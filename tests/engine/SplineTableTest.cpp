@@ -7,9 +7,10 @@
 #include <vector>
 
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
+#include "sprites/SpriteLayer.h"
 #include "support/TestSupport.h"
 
 namespace kwz {
@@ -25,16 +26,16 @@ Segment Values(const SplineSegmentRecord& s) {
 class SplineTableTest : public testing::Test {
  protected:
   void SetUp() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     State().MediaPath = dir.str();
     State().LogState = true;
   }
   void TearDown() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     State().MediaPath.clear();
     State().LogState = false;
   }
-  SpriteState& S() { return State().Sprites; }
+  SpriteState& S() { return SpriteLayer(); }
   void Write(const std::string& name, const std::string& text) { test::WriteFile(dir / name, text); }
 
   test::TempDir dir;

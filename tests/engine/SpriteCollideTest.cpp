@@ -7,9 +7,10 @@
 
 #include <kwz210/Sprite.h>
 #include <kwz210/SpriteCollide.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 
 namespace kwz {
@@ -20,15 +21,15 @@ using test::RaisedNumber;
 class SpriteCollideTest : public testing::Test {
  protected:
   void SetUp() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     detail::MakeService<Sprite>()->Init(10);
     collide = detail::MakeService<SpriteCollide>();
   }
-  void TearDown() override { State().Sprites = SpriteState{}; }
+  void TearDown() override { SpriteLayer() = SpriteState{}; }
 
   // Switches a sprite on with a w x h cell and its default shape, as activating it does.
   SpriteRecord& Place(int32_t sprite, float x, float y, int32_t w = 10, int32_t h = 10, bool topLeft = true) {
-    SpriteRecord& r = State().Sprites.SpriteTable[sprite];
+    SpriteRecord& r = SpriteLayer().SpriteTable[sprite];
     r.Width = w;
     r.Height = h;
     r.X = x;
@@ -120,7 +121,7 @@ TEST_F(SpriteCollideTest, CirclesThatTouchCollide) {
   collide->SetAsCircle(1, 5);
   collide->SetAsCircle(2, 5);
   EXPECT_EQ(collide->Check(1, 1, 2), 2);
-  State().Sprites.SpriteTable[2].X = 10.01f;
+  SpriteLayer().SpriteTable[2].X = 10.01f;
   EXPECT_EQ(collide->Check(1, 1, 2), 0);
 }
 
@@ -131,11 +132,11 @@ TEST_F(SpriteCollideTest, CircleAgainstBoxNeedsTheNearestPointStrictlyInside) {
   // Exactly the radius away from the left edge: no hit, whichever sprite asks.
   EXPECT_EQ(collide->Check(2, 1, 10), 0);
   EXPECT_EQ(collide->Check(1, 1, 10), 0);
-  State().Sprites.SpriteTable[2].X = 95.5f;
+  SpriteLayer().SpriteTable[2].X = 95.5f;
   EXPECT_EQ(collide->Check(2, 1, 10), 1);
   EXPECT_EQ(collide->Check(1, 1, 10), 2);
   // Against a circle the box reaches to left + width (110), a pixel past its last column.
-  State().Sprites.SpriteTable[2].X = 114.5f;
+  SpriteLayer().SpriteTable[2].X = 114.5f;
   EXPECT_EQ(collide->Check(1, 1, 10), 2);
 }
 
@@ -212,7 +213,7 @@ TEST_F(SpriteCollideTest, ArrayMembersRewriteTheWholeRangeAndNothingElse) {
   EXPECT_EQ(none, (std::vector<uint8_t>{9, 9, 9, 9, 0, 0, 0, 9, 9, 9, 9, 9}));
 
   // A sprite that takes part in nothing leaves the array as it was.
-  State().Sprites.SpriteTable[3].Enabled = 0;
+  SpriteLayer().SpriteTable[3].Enabled = 0;
   std::vector<uint8_t> kept(12, 9);
   EXPECT_FALSE(collide->CheckArray(3, 1, 10, kept));
   EXPECT_FALSE(collide->CheckCirclesArray(3, 1, 10, kept));
@@ -234,7 +235,7 @@ TEST_F(SpriteCollideTest, IsOverTestsTheSpriteAgainstAGivenShape) {
   EXPECT_FALSE(collide->IsOverBox(2, 55, 40, 10, 20));  // the edge exactly a radius away
   EXPECT_TRUE(collide->IsOverBox(2, 54.5f, 40, 10, 20));
   // The given shapes are not scaled with the sprite.
-  State().Sprites.SpriteTable[2].Scaled = 2;
+  SpriteLayer().SpriteTable[2].Scaled = 2;
   EXPECT_TRUE(collide->IsOverBox(2, 55, 40, 10, 20));
   EXPECT_FALSE(collide->IsOverBox(2, 60, 40, 10, 20));
 }
@@ -263,7 +264,7 @@ TEST_F(SpriteCollideTest, IndexesOutsideTheTableRaiseErrorNine) {
   EXPECT_EQ(collide->Check(1, 50, -50), 0);
   EXPECT_FALSE(collide->CheckArray(1, 50, -50, shortMarks));
 
-  State().Sprites = SpriteState{};
+  SpriteLayer() = SpriteState{};
   EXPECT_EQ(RaisedNumber([&] { collide->Check(1, 1, 1); }), 9);
 }
 

@@ -7,9 +7,10 @@
 
 #include <kwz210/Sprite.h>
 #include <kwz210/SpriteDefine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteTables.h"
 
 namespace kwz {
@@ -20,13 +21,13 @@ using test::RaisedNumber;
 class SpriteDefineTest : public testing::Test {
  protected:
   void SetUp() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     sprite = detail::MakeService<Sprite>();
     define = detail::MakeService<SpriteDefine>();
     sprite->Init(6);
   }
-  void TearDown() override { State().Sprites = SpriteState{}; }
-  SpriteState& S() { return State().Sprites; }
+  void TearDown() override { SpriteLayer() = SpriteState{}; }
+  SpriteState& S() { return SpriteLayer(); }
   SpriteRecord& R(int32_t i) { return S().SpriteTable[i]; }
   // A sprite in flight with user values, on a 40 x 30 cell.
   void MakeBusy(int32_t i) {

@@ -16,6 +16,8 @@
 #include "core/TextureDraw.h"
 #include "engine/EffectsFixture.h"
 #include "engine/RaisedError.h"
+#include "maps/MapLayer.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz::test {
 namespace {
@@ -32,7 +34,7 @@ class SpritePassTest : public EffectsFixture {
     sprite->Init(4);
   }
   void TearDown() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     EffectsFixture::TearDown();
   }
 
@@ -360,7 +362,7 @@ TEST_F(SpritePassTest, TranslationCentreAndMirror) {
 }
 
 TEST_F(SpritePassTest, MapCameraAndDrawAreaMoveEverySpriteButNotACopy) {
-  MapState& m = State().Maps;
+  MapViewRecord& m = State().MapView;
   m.X = 30.7f;
   m.Y = -10.2f;
   m.ScreenX = 5;

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include <kwz210/Sprite.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
+#include "maps/MapLayer.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteTables.h"
 
 namespace kwz {
@@ -22,8 +24,8 @@ using test::RaisedNumber;
 class SpritePropertiesTest : public testing::Test {
  protected:
   void SetUp() override {
-    State().Sprites = SpriteState{};
-    State().Maps = MapState{};
+    SpriteLayer() = SpriteState{};
+    MapLayer().Map = MapState{};
     State().Pi = 3.14159265358979;
     BuildTrigTables();
     BuildAngleTables();
@@ -31,11 +33,11 @@ class SpritePropertiesTest : public testing::Test {
     sprite->Init(12);
   }
   void TearDown() override {
-    State().Sprites = SpriteState{};
-    State().Maps = MapState{};
+    SpriteLayer() = SpriteState{};
+    MapLayer().Map = MapState{};
   }
-  SpriteRecord& R(int32_t i) { return State().Sprites.SpriteTable[i]; }
-  SpriteDataRecord& D(int32_t i) { return State().Sprites.SpriteData[i]; }
+  SpriteRecord& R(int32_t i) { return SpriteLayer().SpriteTable[i]; }
+  SpriteDataRecord& D(int32_t i) { return SpriteLayer().SpriteData[i]; }
   // A sprite in full flight: moving, animating, fading, emitting, holding user values.
   void MakeBusy(int32_t i) {
     SpriteRecord& r = R(i);
@@ -58,7 +60,7 @@ class SpritePropertiesTest : public testing::Test {
 TEST_F(SpritePropertiesTest, ActivateStoresTheCellAndResetsEverythingElse) {
   MakeBusy(4);
   sprite->Zorder(4, 1);
-  const std::vector<int32_t> order(State().Sprites.ZList.begin(), State().Sprites.ZList.end());
+  const std::vector<int32_t> order(SpriteLayer().ZList.begin(), SpriteLayer().ZList.end());
 
   sprite->Activate(4, 10.5f, -20, 3, 1, 2, 5, 6, 32, 16);
 
@@ -94,7 +96,7 @@ TEST_F(SpritePropertiesTest, ActivateStoresTheCellAndResetsEverythingElse) {
   EXPECT_EQ(r.MoveAreaHeight, 16.0f);
   // The draw order is not Activate's.
   EXPECT_EQ(r.Zorder, 1);
-  EXPECT_EQ(std::vector<int32_t>(State().Sprites.ZList.begin(), State().Sprites.ZList.end()), order);
+  EXPECT_EQ(std::vector<int32_t>(SpriteLayer().ZList.begin(), SpriteLayer().ZList.end()), order);
 }
 
 TEST_F(SpritePropertiesTest, ActivateOptionsSetOriginAndOnFlag) {
@@ -117,7 +119,7 @@ TEST_F(SpritePropertiesTest, ActivateOptionsSetOriginAndOnFlag) {
 }
 
 TEST_F(SpritePropertiesTest, MapTileNumbersRoundHalvesToEven) {
-  MapState& map = State().Maps;
+  MapState& map = MapLayer().Map;
   map.TileWidth = 16;
   map.TileHeight = 8;
   map.TileSrc.Reset(4);
@@ -160,7 +162,7 @@ TEST_F(SpritePropertiesTest, CopyClonesRecordAndUserSlotsButNotTheDrawOrder) {
   R(5).SplineIndex = 4;
   D(5).DataString[10] = "ten";
   sprite->Zorder(5, 2);
-  const std::vector<int32_t> order(State().Sprites.ZList.begin(), State().Sprites.ZList.end());
+  const std::vector<int32_t> order(SpriteLayer().ZList.begin(), SpriteLayer().ZList.end());
 
   sprite->Copy(5, 10, 12);
 
@@ -174,7 +176,7 @@ TEST_F(SpritePropertiesTest, CopyClonesRecordAndUserSlotsButNotTheDrawOrder) {
     EXPECT_EQ(sprite->DataString(t, 10), "ten");
     EXPECT_EQ(sprite->Zorder(t), 2);
   }
-  EXPECT_EQ(std::vector<int32_t>(State().Sprites.ZList.begin(), State().Sprites.ZList.end()), order);
+  EXPECT_EQ(std::vector<int32_t>(SpriteLayer().ZList.begin(), SpriteLayer().ZList.end()), order);
   EXPECT_FALSE(sprite->Enabled(9));
 
   // A source inside its own range stays as it was; the others take its copy.

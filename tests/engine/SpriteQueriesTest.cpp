@@ -8,10 +8,11 @@
 #include <vector>
 
 #include <kwz210/Sprite.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteTables.h"
 
 namespace kwz {
@@ -22,7 +23,7 @@ using test::RaisedNumber;
 class SpriteQueriesTest : public testing::Test {
  protected:
   void SetUp() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     State().Pi = 3.14159265358979;
     State().Delta = 1.0f;
     BuildTrigTables();
@@ -31,10 +32,10 @@ class SpriteQueriesTest : public testing::Test {
     sprite->Init(10);
   }
   void TearDown() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     State().Delta = 1.0f;
   }
-  SpriteRecord& R(int32_t i) { return State().Sprites.SpriteTable[i]; }
+  SpriteRecord& R(int32_t i) { return SpriteLayer().SpriteTable[i]; }
   void On(int32_t i, int32_t id1 = 0, int32_t id2 = 0) {
     R(i).Enabled = 1;
     R(i).ID1 = id1;

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <kwz210/Sprite.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 
 namespace kwz::test {
@@ -13,7 +14,7 @@ namespace kwz::test {
 class SpriteStepFixture : public testing::Test {
  protected:
   void SetUp() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     State().Delta = 10;
     detail::MakeService<Sprite>()->Init(4);
     for (int32_t s = 1; s <= 4; ++s) {
@@ -22,10 +23,10 @@ class SpriteStepFixture : public testing::Test {
     }
   }
   void TearDown() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     State().Delta = 0;
   }
-  SpriteRecord& S(int32_t s) { return State().Sprites.SpriteTable[s]; }
+  SpriteRecord& S(int32_t s) { return SpriteLayer().SpriteTable[s]; }
 };
 
 }  // namespace kwz::test

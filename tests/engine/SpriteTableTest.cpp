@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include <kwz210/Sprite.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
 #include "platform/LargePages.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 
 namespace kwz {
@@ -19,11 +20,11 @@ using test::RaisedNumber;
 class SpriteTableTest : public testing::Test {
  protected:
   void SetUp() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     sprite = detail::MakeService<Sprite>();
   }
-  void TearDown() override { State().Sprites = SpriteState{}; }
-  SpriteState& S() { return State().Sprites; }
+  void TearDown() override { SpriteLayer() = SpriteState{}; }
+  SpriteState& S() { return SpriteLayer(); }
   std::shared_ptr<Sprite> sprite;
 };
 
@@ -35,9 +36,9 @@ TEST_F(SpriteTableTest, InitBuildsEmptyTablesAndTheInitialOrder) {
 
   sprite->Init(5);
   ASSERT_EQ(S().SpriteTotal(), 5);
-  EXPECT_EQ(S().AnimTotal(), 1);
-  EXPECT_EQ(S().AnimTable[1].AnimLength, 0);
-  EXPECT_FALSE(S().AnimTable[1].Defined);
+  EXPECT_EQ(State().AnimTotal(), 1);
+  EXPECT_EQ(State().AnimTable[1].AnimLength, 0);
+  EXPECT_FALSE(State().AnimTable[1].Defined);
   for (int32_t p = 1; p <= 5; ++p) EXPECT_EQ(S().ZList[p], 6 - p);
   for (int32_t i = 1; i <= 5; ++i) {
     const SpriteRecord& r = S().SpriteTable[i];
@@ -60,8 +61,8 @@ TEST_F(SpriteTableTest, SecondInitDiscardsSpritesSlotsAndAnimations) {
   S().SpriteTable[2].Enabled = 1;
   S().SpriteData[2].Data[3] = 7;
   S().SpriteData[2].DataString[3] = "kept?";
-  S().AnimTable.Resize(3);
-  S().AnimTable[3].name = "walk";
+  State().AnimTable.Resize(3);
+  State().AnimTable[3].name = "walk";
   S().DefineTable.Resize(1);
   S().SortCursor = 3;
 
@@ -71,7 +72,7 @@ TEST_F(SpriteTableTest, SecondInitDiscardsSpritesSlotsAndAnimations) {
   EXPECT_EQ(S().SpriteTable[2].Enabled, 0);
   EXPECT_EQ(S().SpriteData[2].Data[3], 0.0f);
   EXPECT_EQ(S().SpriteData[2].DataString[3], "");
-  EXPECT_EQ(S().AnimTotal(), 1);
+  EXPECT_EQ(State().AnimTotal(), 1);
   // Templates and the sort position are not the sprite table's to reset.
   EXPECT_EQ(S().DefineTotal(), 1);
   EXPECT_EQ(S().SortCursor, 3);
@@ -81,14 +82,14 @@ TEST_F(SpriteTableTest, BadCountsRaiseAndLeaveTheTablesAsTheyWere) {
   sprite->Init(3);
   S().SpriteTable[3].X = 12;
   S().SpriteData[3].DataString[2] = "stay";
-  S().AnimTable.Resize(2);
+  State().AnimTable.Resize(2);
   for (int32_t n : {0, -1, INT_MIN, INT_MAX, 10'000'000}) {
     SCOPED_TRACE(n);
     EXPECT_EQ(RaisedNumber([&] { sprite->Init(n); }), err::InvalidProcedureCall);
     EXPECT_EQ(S().SpriteTotal(), 3);
     EXPECT_EQ(S().SpriteData.Count(), 3);
     EXPECT_EQ(S().ZList.Count(), 3);
-    EXPECT_EQ(S().AnimTotal(), 2);
+    EXPECT_EQ(State().AnimTotal(), 2);
     EXPECT_EQ(S().SpriteTable[3].X, 12.0f);
     EXPECT_EQ(S().SpriteData[3].DataString[2], "stay");
   }
@@ -110,8 +111,8 @@ TEST_F(SpriteTableTest, IndexesOutsideTheTablesRaiseNine) {
   EXPECT_EQ(RaisedNumber([&] { S().SpriteData[1].DataString[11] = "x"; }), err::SubscriptOutOfRange);
   EXPECT_EQ(RaisedNumber([&] { S().SpriteTable[1].Particles[101].X = 1; }), err::SubscriptOutOfRange);
   EXPECT_EQ(RaisedNumber([&] { S().SpriteTable[1].DirectionAnimIndex[9] = 1; }), err::SubscriptOutOfRange);
-  EXPECT_EQ(RaisedNumber([&] { S().AnimTable[1].Texture[65] = 1; }), err::SubscriptOutOfRange);
-  EXPECT_EQ(RaisedNumber([&] { S().AnimTable[2].SrcX = 1; }), err::SubscriptOutOfRange);
+  EXPECT_EQ(RaisedNumber([&] { State().AnimTable[1].Texture[65] = 1; }), err::SubscriptOutOfRange);
+  EXPECT_EQ(RaisedNumber([&] { State().AnimTable[2].SrcX = 1; }), err::SubscriptOutOfRange);
   EXPECT_EQ(RaisedNumber([&] { ResetSpriteRecord(0); }), err::SubscriptOutOfRange);
   EXPECT_EQ(RaisedNumber([&] { ResetSpriteRecord(4); }), err::SubscriptOutOfRange);
   EXPECT_EQ(RaisedNumber([&] { (void)sprite->Zorder(4); }), err::SubscriptOutOfRange);
@@ -120,7 +121,7 @@ TEST_F(SpriteTableTest, IndexesOutsideTheTablesRaiseNine) {
               S().SpriteTable[1].Particles[0].X = 1;
               S().SpriteTable[3].Particles[100].X = 1;
               S().SpriteTable[3].DirectionAnimSpeed[8] = 1;
-              S().AnimTable[1].YFrame[64] = 1;
+              State().AnimTable[1].YFrame[64] = 1;
             }),
             0);
 }

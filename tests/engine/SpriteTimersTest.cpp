@@ -10,11 +10,12 @@
 #include <vector>
 
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
 #include "engine/SpriteStepFixture.h"
+#include "sprites/SpriteLayer.h"
 #include "sprites/SpriteRecords.h"
 #include "sprites/SpriteSteps.h"
 
@@ -303,7 +304,7 @@ TEST_F(SpriteTimersTest, RotationFacesTheDirectionOfTravelAfterUpdateStepPixels)
   EXPECT_EQ(S(1).Rotate, 180.0f);
 
   // The shared drift moves the reference point: a still sprite seems to go against it.
-  State().Sprites.MiscAddX = 1;
+  SpriteLayer().MiscAddX = 1;
   StepSpriteTimers(1);  // reference 10 px to the right
   EXPECT_EQ(S(1).Rotate, 270.0f);
 }

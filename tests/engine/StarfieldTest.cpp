@@ -4,6 +4,7 @@
 
 #include <kwz210/Starfield.h>
 #include "engine/MapDrawFixture.h"
+#include "maps/MapLayer.h"
 
 namespace kwz {
 namespace {
@@ -20,7 +21,7 @@ class StarfieldTest : public test::MapDrawFixture {
   void InitField(int32_t total20 = 1, bool rgb = false, bool rotate = false) {
     stars->Init(1, 2, 3, 9, 7, 4, total20, 0, 0, 100.4f, 49.5f, rgb, rotate);
   }
-  StarRecord& Star(int32_t i) { return State().Backgrounds.Stars.StarTable[i]; }
+  StarRecord& Star(int32_t i) { return MapLayer().Backgrounds.Stars.StarTable[i]; }
   std::shared_ptr<Starfield> stars;
 };
 
@@ -32,8 +33,8 @@ TEST_F(StarfieldTest, InitMakesTwentyStarsAGroupRisingInSpeedAndSize) {
     EXPECT_GE(TickCount() - before, static_cast<uint32_t>(total));  // a millisecond a star
   }
   InitField(1);
-  EXPECT_EQ(State().Backgrounds.Stars.XMax, 100);  // rounded to nearest
-  EXPECT_EQ(State().Backgrounds.Stars.YMax, 50);   // halves to even
+  EXPECT_EQ(MapLayer().Backgrounds.Stars.XMax, 100);  // rounded to nearest
+  EXPECT_EQ(MapLayer().Backgrounds.Stars.YMax, 50);   // halves to even
   EXPECT_FLOAT_EQ(stars->Speed(1), 0.02f);
   EXPECT_FLOAT_EQ(stars->Scaled(1), 0.5f);
   EXPECT_FLOAT_EQ(stars->Speed(20), 0.039f);

@@ -9,7 +9,7 @@
 #include <kwz210/Clock.h>
 #include <kwz210/Scene.h>
 #include <kwz210/Text.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "core/TextDraw.h"
 #include "platform/FontCache.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Log.h"
 #include "core/TextureSetup.h"
@@ -35,13 +35,13 @@ inline platform::Image Gradient(int32_t w, int32_t h) {
 class TextureFixture : public testing::Test {
  protected:
   void SetUp() override {
-    EngineState& s = State();
+    CoreState& s = State();
     s.MediaPath = dir.str();
     s.LogState = true;
     recorder = PrepareDrawState(32);
   }
   void TearDown() override {
-    EngineState& s = State();
+    CoreState& s = State();
     s.TextureSlots.clear();
     s.Display.reset();
     s.LogState = false;

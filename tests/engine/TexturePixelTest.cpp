@@ -4,7 +4,7 @@
 #include <kwz210/Bob.h>
 #include <kwz210/Font.h>
 #include <kwz210/Texture.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "core/TextureSetup.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/MapDrawFixture.h"
+#include "maps/MapLayer.h"
 
 namespace kwz {
 namespace {
@@ -24,7 +25,7 @@ class TileEffectsTest : public test::MapDrawFixture {
     }
     return drawn;
   }
-  MapTile& Tile() { return State().Maps.Tiles(1, 1, 1); }
+  MapTile& Tile() { return MapLayer().Map.Tiles(1, 1, 1); }
 };
 
 struct StyleCase {
@@ -261,7 +262,7 @@ TEST_F(TileEffectsTest, WholeLayerSettersAndEffectsOff) {
   EXPECT_EQ(map->Scaled(7, 5), 0.5f);
   EXPECT_EQ(map->Rotate(0, 0), 30);
   EXPECT_EQ(map->Alpha(1, 1), 99);
-  EXPECT_EQ(State().Maps.Tiles(1, 8, 6).Alpha, 0);  // the spare cells are left alone
+  EXPECT_EQ(MapLayer().Map.Tiles(1, 8, 6).Alpha, 0);  // the spare cells are left alone
   EXPECT_TRUE(map->IsAlphaFading(1, 1));            // no flag changes
   map->FxOffAll();
   EXPECT_EQ(map->Alpha(1, 1), 255);

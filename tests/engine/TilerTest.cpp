@@ -2,6 +2,7 @@
 // colours and blending.
 #include <kwz210/Tiler.h>
 #include "engine/MapDrawFixture.h"
+#include "maps/MapLayer.h"
 
 namespace kwz {
 namespace {
@@ -14,7 +15,7 @@ class TilerTest : public test::MapDrawFixture {
     // A 32 x 32 tile at (5, 6) of slot 2 over a 100 x 50 rectangle at (0, 0).
     tiler->Configure(1, 2, 5, 6, 32, 32, 0, 0, 100, 50);
   }
-  TilerEntry& Entry(int32_t i = 1) { return State().Backgrounds.Tilers[i]; }
+  TilerEntry& Entry(int32_t i = 1) { return MapLayer().Backgrounds.Tilers[i]; }
   std::shared_ptr<Tiler> tiler;
 };
 

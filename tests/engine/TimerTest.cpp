@@ -4,7 +4,7 @@
 
 #include <kwz210/Clock.h>
 #include <kwz210/Timer.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "core/TimerTable.h"
 

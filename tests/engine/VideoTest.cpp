@@ -7,7 +7,7 @@
 
 #include <kwz210/Clock.h>
 #include <kwz210/Video.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "core/VideoPlacement.h"
 #include "platform/Display.h"
@@ -47,7 +47,7 @@ constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
 class VideoTest : public testing::Test {
  protected:
   void SetUp() override {
-    EngineState& s = State();
+    CoreState& s = State();
     s.MediaPath = dir_.str();
     s.ScreenWidth = 640;
     s.ScreenHeight = 480;
@@ -61,7 +61,7 @@ class VideoTest : public testing::Test {
                                   [](int i) { return i < 5 ? Red : Blue; }));
   }
   void TearDown() override {
-    EngineState& s = State();
+    CoreState& s = State();
     s.Display.reset();
     s.KeyboardState.fill(0);
     s.MediaPath.clear();

@@ -6,9 +6,10 @@
 
 #include <kwz210/Sprite.h>
 #include <kwz210/Zone.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "engine/RaisedError.h"
+#include "sprites/SpriteLayer.h"
 
 namespace kwz {
 namespace {
@@ -18,13 +19,13 @@ using test::RaisedNumber;
 class ZoneTest : public testing::Test {
  protected:
   void SetUp() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     savedDelta = State().Delta;
     zone = detail::MakeService<Zone>();
     zone->Init(5);
   }
   void TearDown() override {
-    State().Sprites = SpriteState{};
+    SpriteLayer() = SpriteState{};
     State().Delta = savedDelta;
   }
   std::shared_ptr<Zone> zone;
@@ -42,14 +43,14 @@ void ExpectInfo(const KWZZoneInfo& z, float x, float y, float w, float h, float 
 }
 
 TEST_F(ZoneTest, FreshZonesAreOffCirclesOfRadiusZeroAndHitNothing) {
-  EXPECT_EQ(State().Sprites.TotalZones(), 5);
+  EXPECT_EQ(SpriteLayer().TotalZones(), 5);
   for (int32_t i = 0; i <= 5; ++i) ExpectInfo(zone->GetInfo(i), 0, 0, 0, 0, 0, false, 0);
   EXPECT_EQ(zone->CheckBox(-100, -100, 200, 200), 0);
   EXPECT_EQ(zone->CheckCircle(0, 0, 1000), 0);
   // A second Init discards the zones set before it.
   zone->SetAsBox(2, 0, 0, 10, 10);
   zone->Init(3);
-  EXPECT_EQ(State().Sprites.TotalZones(), 3);
+  EXPECT_EQ(SpriteLayer().TotalZones(), 3);
   ExpectInfo(zone->GetInfo(2), 0, 0, 0, 0, 0, false, 0);
   EXPECT_EQ(zone->CheckBox(0, 0, 10, 10), 0);
 }
@@ -159,7 +160,7 @@ TEST_F(ZoneTest, ZonesOutsideTheTableRaiseErrorNine) {
   EXPECT_EQ(RaisedNumber([&] { zone->GetInfo(1); }), 9);
 
   // Before any Init there is no table: a zone raises, the scans find nothing.
-  State().Sprites = SpriteState{};
+  SpriteLayer() = SpriteState{};
   EXPECT_EQ(RaisedNumber([&] { zone->GetInfo(0); }), 9);
   EXPECT_EQ(zone->CheckCircle(0, 0, 1), 0);
 }

@@ -9,7 +9,7 @@
 #include <kwz210/Error.h>
 #include <kwz210/Font.h>
 #include "FuzzFileSupport.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "core/TextureSetup.h"
 #include "support/DrawState.h"
@@ -21,7 +21,7 @@ namespace {
 test::RecordingDisplay* display = nullptr;
 
 void SetUpEngine(const fuzz::ScratchFolder& folder) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.MediaPath = folder.str();
   display = test::PrepareDrawState(8);
   for (const int32_t slot : {5, 6}) {

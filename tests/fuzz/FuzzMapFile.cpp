@@ -7,8 +7,9 @@
 
 #include "FuzzFileSupport.h"
 #include <kwz210/Map.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
+#include "maps/MapLayer.h"
 #include "maps/MapState.h"
 
 using namespace kwz;
@@ -16,7 +17,7 @@ using namespace kwz;
 namespace {
 
 std::vector<int32_t> Fingerprint() {
-  const MapState& m = State().Maps;
+  const MapState& m = MapLayer().Map;
   std::vector<int32_t> v = {m.TileWidth, m.TileHeight, m.MapWidth, m.MapHeight, m.MapTexturesWidth,
                             m.MapTexturesHeight, m.SourceTilesAcross, m.SourceTilesDown, m.HowManyMapTextures,
                             m.HowManyBufferIndexes, m.HowManyLayers, m.TileCount};
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = folder.Put("in.map", std::string_view(reinterpret_cast<const char*>(data), size));
 
   map->Init(8, 8, 2, 2, 16, 16, 1, 1, 1, 1, 1);
-  State().Maps.Buffer(1, 1, 1) = 77;
+  MapLayer().Map.Buffer(1, 1, 1) = 77;
   const auto before = Fingerprint();
   if (map->LoadMap(input)) {
     const auto loaded = Fingerprint();
@@ -56,14 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   map->Init(8, 8, 2, 2, 16, 16, 1, 1, 1, 1, 1);
-  State().Maps.Buffer(1, 1, 1) = 77;
+  MapLayer().Map.Buffer(1, 1, 1) = 77;
   if (map->InitMapFile("in.map")) {
-    const MapState& m = State().Maps;
+    const MapState& m = MapLayer().Map;
     for (int32_t r = 0; r < m.MapHeight; ++r)
       for (int32_t c = 0; c < m.MapWidth; ++c) Check(m.Tiles(1, c, r).Value == m.Buffer(1, c, r));
   } else {
     Check(Fingerprint() == before);
   }
-  State().Maps = MapState{};
+  MapLayer().Map = MapState{};
   return 0;
 }

@@ -8,9 +8,10 @@
 #include "FuzzFileSupport.h"
 #include <kwz210/Map.h>
 #include "core/AudioSetup.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "platform/ImageCodec.h"
 #include "platform/Mixer.h"
+#include "sprites/SpriteLayer.h"
 #include "support/DrawState.h"
 
 using namespace kwz;
@@ -25,7 +26,7 @@ std::string SmallWav() {
 
 struct Setup {
   explicit Setup(const fuzz::ScratchFolder& folder) {
-    EngineState& s = State();
+    CoreState& s = State();
     s.MediaPath = folder.str();
     display = test::PrepareDrawState(8);
     s.Mixer = std::make_shared<platform::Mixer>(44100);
@@ -51,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzz::ScratchFolder folder;
   static Setup setup(folder);
   folder.Put("list.txt", std::string_view(reinterpret_cast<const char*>(data), size));
-  EngineState& s = State();
-  s.Sprites = SpriteState{};
+  CoreState& s = State();
+  SpriteLayer() = SpriteState{};
   s.FontTable = {};
   setup.engine.LoadMedia("list.txt");
   setup.display->draws.clear();

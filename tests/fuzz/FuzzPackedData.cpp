@@ -8,7 +8,7 @@
 
 #include "FuzzFileSupport.h"
 #include <kwz210/Lib.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/PackedFiles.h"
 #include "core/Services.h"
 

@@ -7,8 +7,9 @@
 #include "FuzzFileSupport.h"
 #include <kwz210/SpriteAnimate.h>
 #include <kwz210/SpriteEngine.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
+#include "sprites/SpriteLayer.h"
 
 using namespace kwz;
 
@@ -18,20 +19,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzz::ScratchFolder folder;
   State().MediaPath = folder.str();
   folder.Put("in.txt", std::string_view(reinterpret_cast<const char*>(data), size));
-  SpriteState& s = State().Sprites;
+  SpriteState& s = SpriteLayer();
   s = SpriteState{};
-  s.AnimTable.Reset(2);
-  s.AnimTable[2].name = "kept";
-  s.AnimTable[2].SrcX = 5;
+  IndexedTable<AnimRecord>& anims = State().AnimTable;
+  anims.Reset(2);
+  anims[2].name = "kept";
+  anims[2].SrcX = 5;
   s.SplineTable.Reset(1);
   s.SplineTable[1].StopY = 9;
 
   if (detail::MakeService<SpriteAnimate>()->FileInit("in.txt", 1.5f)) {
-    Check(s.AnimTotal() >= 1);
-    for (const AnimRecord& e : s.AnimTable) Check(e.Defined && e.AnimLength >= 1 && e.AnimLength <= 64);
-    if (s.AnimTotal() >= 2) Check(s.AnimTable[2].name == "kept");
+    Check(anims.Last() >= 1);
+    for (const AnimRecord& e : anims) Check(e.Defined && e.AnimLength >= 1 && e.AnimLength <= 64);
+    if (anims.Last() >= 2) Check(anims[2].name == "kept");
   } else {
-    Check(s.AnimTotal() == 2 && s.AnimTable[2].SrcX == 5 && !s.AnimTable[1].Defined);
+    Check(anims.Last() == 2 && anims[2].SrcX == 5 && !anims[1].Defined);
   }
 
   if (detail::MakeService<SpriteEngine>()->SplineLoad("in.txt")) {

@@ -8,7 +8,7 @@
 
 #include "FuzzFileSupport.h"
 #include <kwz210/Pak.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/FileNames.h"
 #include "core/Services.h"
 
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const bool secure = (data[0] & 1) != 0;
   const std::string only = (data[0] & 2) != 0 ? "B.PNG" : "";
-  EngineState& s = State();
+  CoreState& s = State();
   s.MediaPath = folder.str();
   s.TempFileList.clear();
   folder.Put("in.pak", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));

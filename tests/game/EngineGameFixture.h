@@ -23,8 +23,8 @@
 #include <kwz210/Sound.h>
 #include "SoundCache.h"
 #include "TextureCache.h"
+#include "core/CoreState.h"
 #include "core/EngineRoot.h"
-#include "core/EngineState.h"
 #include "core/Globals.h"
 #include "engine/TextureFixture.h"
 #include "platform/ImageCodec.h"
@@ -74,7 +74,7 @@ class EngineGameFixture : public testing::Test {
     game->GameMouse.reset();
     if (game->Engine) game->Engine->Terminate();
     game.reset();
-    kwz::EngineState& s = kwz::State();
+    kwz::CoreState& s = kwz::State();
     s.LogState = false;
     s.MediaPath.clear();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -83,7 +83,7 @@ class EngineGameFixture : public testing::Test {
 
   // What InitDevice sets up, with a recording display in place of the window.
   void StartDevices() {
-    kwz::EngineState& s = kwz::State();
+    kwz::CoreState& s = kwz::State();
     auto display = kwz::test::MakeRecordingDisplay();
     recorder = display.get();
     s.Display = display;

@@ -28,7 +28,7 @@
 #include "SoundCache.h"
 #include "SpriteList.h"
 #include "TextureCache.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "EngineGameFixture.h"
 #include "engine/TextureFixture.h"
 #include "support/TestSupport.h"
@@ -64,7 +64,7 @@ class PlayFixture : public EngineGameFixture {
     WritePlayMedia();
     std::filesystem::create_directories(dir / "game/levels");
     std::filesystem::create_directories(dir / "game/data");
-    kwz::EngineState& s = kwz::State();
+    kwz::CoreState& s = kwz::State();
     s.KeyboardState.fill(0);
     s.MouseButtons = 0;
     game->CurrentLevel = 1;
@@ -77,7 +77,7 @@ class PlayFixture : public EngineGameFixture {
 
   void TearDown() override {
     state.reset();
-    kwz::EngineState& s = kwz::State();
+    kwz::CoreState& s = kwz::State();
     s.KeyboardState.fill(0);
     s.MouseButtons = 0;
     s.MusicPlaying = false;

@@ -14,7 +14,7 @@
 #include "EngineGameFixture.h"
 #include "KeyCodes.h"
 #include <kwz210/Lib.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "support/TestSupport.h"
 
 namespace vantorel::test {
@@ -43,7 +43,7 @@ class RealMediaFixture : public EngineGameFixture {
     ASSERT_TRUE(std::filesystem::exists(dir / "game/levels/tutorial.dat"));
     kwz::test::WriteFile(dir / "game/data/scores.dat", TenScores());
     game->OpenErrorLog();
-    kwz::EngineState& s = kwz::State();
+    kwz::CoreState& s = kwz::State();
     s.KeyboardState.fill(0);
     s.MouseButtons = 0;
     // The engine's score table outlives a test: each starts from an empty one.
@@ -54,7 +54,7 @@ class RealMediaFixture : public EngineGameFixture {
   void TearDown() override {
     if (!game) return;
     game->CurrentState.reset();
-    kwz::EngineState& s = kwz::State();
+    kwz::CoreState& s = kwz::State();
     s.KeyboardState.fill(0);
     s.MouseButtons = 0;
     s.MusicPlaying = false;

@@ -10,7 +10,7 @@
 #include <kwz210/KwazelEngine.h>
 #include <kwz210/Lib.h>
 #include "Scores.h"
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "support/TestSupport.h"
 
 namespace vantorel {

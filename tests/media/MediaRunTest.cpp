@@ -7,7 +7,7 @@
 
 #include "Media.h"
 #include <kwz210/Pak.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Services.h"
 #include "media/MediaFiles.h"
 #include "support/TestSupport.h"

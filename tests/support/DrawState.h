@@ -12,7 +12,7 @@
 #include <kwz210/SpriteAnimate.h>
 #include <kwz210/SpriteEngine.h>
 #include <kwz210/Texture.h>
-#include "core/EngineState.h"
+#include "core/CoreState.h"
 #include "core/Globals.h"
 #include "core/Services.h"
 #include "core/TextureSetup.h"
@@ -21,7 +21,7 @@
 namespace kwz::test {
 
 inline RecordingDisplay* PrepareDrawState(int32_t slots) {
-  EngineState& s = State();
+  CoreState& s = State();
   s.MaxTextures = slots;
   s.TextureSlots.assign(static_cast<size_t>(slots) + 1, TextureSlot{});
   auto display = MakeRecordingDisplay();

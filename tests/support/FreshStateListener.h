@@ -13,7 +13,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/StateReset.h"
+#include "root/EngineState.h"
 
 namespace kwz::test {
 

@@ -1,7 +1,8 @@
 #pragma once
-// The one shared engine state. The engine's classes hold almost nothing of their own:
-// they are views over this state, which every service reads and writes. There is one
-// state per thread that uses the library; the game's one thread has exactly one.
+// The core's part of the shared engine state. The engine's classes hold almost nothing of
+// their own: they are views over the state, which every service reads and writes. The
+// root puts the one state of each thread together from the core's, the sprites' and the
+// maps' parts; the core reaches only its own, through State().
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,10 +11,10 @@
 
 #include <kwz210/Clock.h>
 #include <kwz210/Types.h>
+#include "core/AnimationTable.h"
 #include "core/DrawTables.h"
-#include "maps/BackgroundTables.h"
-#include "maps/MapState.h"
-#include "sprites/SpriteTables.h"
+#include "core/IndexedTable.h"
+#include "core/UpperLayers.h"
 
 namespace kwz {
 
@@ -105,9 +106,21 @@ struct SoundCopy {
 
 inline constexpr int32_t SoundSlotCount = 64;
 
+// The map's camera and where its draw area lies on screen. The map writes it; the
+// sprites, particles and explosions draw relative to it and the mouse's sprite tests
+// look through it, so it lives here, below them all.
+struct MapViewRecord {
+  float X = 0, Y = 0;                // the map pixel at the draw area's top-left
+  int32_t ScreenX = 0, ScreenY = 0;  // the screen pixel where the draw area begins
+};
+
 // The core's part of the state: settings, device, frame timing, input, sound, text and
 // the tables the core services keep.
 struct CoreState {
+  // The layers above, as the overlay sees them; null when the core runs without them.
+  // Set by the root, and kept by the core's reset: it is how the state is put together.
+  const UpperLayers* Above = nullptr;
+
   // The clock in force (null: the default one, made on first use) and the engine's one
   // random sequence.
   std::shared_ptr<Clock> ClockInForce;
@@ -227,6 +240,13 @@ struct CoreState {
   std::array<int32_t, 721> DegreeWrapTable{};
   float DirectionX = 0, DirectionY = 0;
 
+  // Animations 1..AnimTotal, loaded by the sprite system and played by sprites and the
+  // cursor. The count is the table's own size.
+  IndexedTable<AnimRecord> AnimTable;
+  int32_t AnimTotal() const { return AnimTable.Last(); }
+
+  MapViewRecord MapView;
+
   // Bitmap fonts 1..16 and texture effects 1..64 (index 0 unused).
   std::array<FontRecord, 17> FontTable{};
   std::array<TextureFxSlot, 65> TextureFxSlots{};
@@ -242,21 +262,8 @@ struct CoreState {
   int32_t ScreenShotCount = 0;
 };
 
-// The whole state of one thread: the core's part and the sprite system's and the tile
-// map's tables.
-struct EngineState : CoreState {
-  EngineState();
-  ~EngineState();
-  EngineState(const EngineState&) = delete;
-  EngineState& operator=(const EngineState&) = delete;
-
-  SpriteState Sprites;
-  MapState Maps;
-  bool StarfieldReady = false;
-  BackgroundState Backgrounds;  // starfield, tilers, backdrops
-};
-
-// The engine state of the calling thread.
-EngineState& State();
+// The core's part of the calling thread's engine state. Defined by the root, which holds
+// the whole.
+CoreState& State();
 
 }  // namespace kwz

@@ -1,0 +1,9 @@
+#include "sprites/SpriteLayer.h"
+
+#include "core/StateReset.h"
+
+namespace kwz {
+
+void ResetSpriteTables() { Renew(SpriteLayer()); }
+
+}  // namespace kwz
