@@ -1,3 +1,5 @@
+// The engine's one error type, raised by every layer from the platform up: it lives in
+// the lowest layer so that none reaches up for it.
 #include <kwz210/Error.h>
 
 #include <kwz210/Numbers.h>
