@@ -62,6 +62,9 @@ constexpr int kWidth = 640, kHeight = 480, kSize = 32;
 constexpr double kMinSeconds = 0.5;
 constexpr int kMinFrames = 3;
 constexpr int kWarmFrames = 12;
+// Frames warmed whatever they take: the software display keeps a turn it meets again in
+// the next frame, so its kept turns are made by the third frame and not in the measured ones.
+constexpr int kLeastWarmFrames = 3;
 constexpr std::chrono::milliseconds kWarmTime{600};
 
 // A 32x32 picture with a gradient, a see-through border and half-transparent corners.
@@ -361,7 +364,9 @@ Measured Measure(const Path& path, const std::vector<Quad>& quads) {
   // times filled with this workload's, so that its Delta stretch no longer pays for the
   // slower path before it.
   const auto warm = std::chrono::steady_clock::now();
-  for (int f = 0; f < kWarmFrames && std::chrono::steady_clock::now() - warm < kWarmTime; ++f) path.frame(quads, 0);
+  for (int f = 0; f < kWarmFrames && (f < kLeastWarmFrames || std::chrono::steady_clock::now() - warm < kWarmTime); ++f) {
+    path.frame(quads, 0);
+  }
   const long allocations = kwz::bench::g_allocations.load();
   const double cpuStart = ProcessCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
