@@ -6,8 +6,9 @@
 
 #include "Media.h"
 
+#include <kwz210/ClassFactory.h>
+#include <kwz210/KwazelEngine.h>
 #include <kwz210/Pak.h>
-#include "core/Services.h"
 
 namespace media {
 
@@ -21,7 +22,13 @@ void PackFolder(const fs::path& folder, const fs::path& archive, const std::stri
   if (files.empty()) throw std::runtime_error("nothing to pack in " + folder.string());
   const fs::path temp = archive.string() + ".part";
   fs::remove(temp);
-  auto pak = kwz::detail::MakeService<kwz::Pak>();
+  // The engine's own pak writer, reached as any program reaches it: through the root.
+  // Its log goes beside the staged folders, never into one that is packed.
+  auto engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
+  engine->Path(folder.parent_path().string());
+  engine->Initialize();
+  engine->LogState(false);
+  auto pak = engine->Pak();
   if (!pak->Pack(files, temp.string(), password, keyString, false)) {
     fs::remove(temp);
     throw std::runtime_error("the pak writer failed on " + archive.string());
