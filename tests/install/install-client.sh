@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build tree into a temporary prefix, checks what a packager gets, then builds
+# Installs the build tree into a temporary prefix, checks what a packager gets, runs the
+# installed game from the prefix made read-only, then builds
 # a tiny client against the installed engine twice, through its CMake package and through
 # pkg-config, and runs both headless.
 #   install-client.sh <build dir> <client source dir> <work dir> <C++ compiler> <extra flags>
@@ -50,6 +51,34 @@ if [ -e "$build/bin/vantorel" ]; then
     [ -s "$game/$f" ] || fail "$f is not beside the installed program"
   done
   loads_installed "$game/vantorel" || fail "the installed game does not find the installed engine"
+
+  # Installed read-only, the game writes its settings, logs and unpacked media to the
+  # user's data folder and leaves the prefix as it was. Root writes anywhere, so as root
+  # the game runs as nobody, for whom the prefix is read-only as for any user.
+  data=$work/userdata
+  mkdir -p "$data"
+  listing() { (cd "$prefix" && find . -printf '%p %s %T@\n' | sort); }
+  before=$(listing)
+  chmod -R a-w "$prefix"
+  as_user=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody "$data"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  # SIGTERM ends the game in order, settings saved; under the sanitizers the leak check
+  # cannot trace a process of another user.
+  status=0
+  env HOME="$data" XDG_DATA_HOME="$data" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
+    timeout --preserve-status -s TERM 5 "${as_user[@]}" "$prefix/bin/vantorel" || status=$?
+  chmod -R u+w "$prefix"
+  [ "$status" -eq 0 ] || fail "the installed game ended with status $status"
+  [ -s "$data/vantorel/game/data/game.dat" ] || fail "the installed game saved no settings in the user's data folder"
+  [ -s "$data/vantorel/data.log" ] || fail "the installed game wrote no engine log in the user's data folder"
+  if [ -s "$data/vantorel/game/errors.log" ]; then
+    cat "$data/vantorel/game/errors.log" >&2
+    fail "the installed game logged errors"
+  fi
+  [ "$(listing)" = "$before" ] || fail "the installed game changed its read-only prefix"
 fi
 
 launcher=()
