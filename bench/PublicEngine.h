@@ -1,7 +1,7 @@
 #pragma once
 // A benchmark's engine as a game programmer makes it, through the public headers only:
 // from the class factory, started headless on the null display (KWZ_DISPLAY=null: draws
-// cost nothing), 1024 x 768, with `textures` 256 x 256 texture slots loaded, Delta 16 and
+// cost nothing) or on SDL's software renderer under its dummy video driver, 1024 x 768, with `textures` 256 x 256 texture slots loaded, Delta 16 and
 // a seeded random sequence. What a frame costs is then the engine's own work.
 #include <cstdint>
 #include <cstdlib>
@@ -21,9 +21,18 @@ namespace kwz::bench {
 
 class PublicEngine {
  public:
-  explicit PublicEngine(int32_t textures, int32_t width = 1024, int32_t height = 768)
+  enum class Renderer { Null, Software };
+
+  explicit PublicEngine(int32_t textures, int32_t width = 1024, int32_t height = 768,
+                        Renderer renderer = Renderer::Null)
       : folder_(std::filesystem::temp_directory_path() / ("kwz-bench-" + std::to_string(::getpid()))) {
-    setenv("KWZ_DISPLAY", "null", 1);
+    if (renderer == Renderer::Null) {
+      setenv("KWZ_DISPLAY", "null", 1);
+    } else {
+      setenv("KWZ_DISPLAY", "sdl", 1);
+      setenv("SDL_VIDEODRIVER", "dummy", 0);
+      setenv("SDL_RENDER_DRIVER", "software", 0);
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::filesystem::create_directories(folder_);
     WriteBmp(folder_ / "slot.bmp", 256);
