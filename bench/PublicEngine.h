@@ -1,39 +1,48 @@
 #pragma once
 // A benchmark's engine as a game programmer makes it, through the public headers only:
 // from the class factory, started headless on the null display (KWZ_DISPLAY=null: draws
-// cost nothing) or on SDL's software renderer under its dummy video driver, 1024 x 768, with `textures` 256 x 256 texture slots loaded, Delta 16 and
+// cost nothing) or on SDL's software renderer under its dummy video driver, on the
+// virtual clock (a frame never waits to even out Delta: Frame() advances it), 1024 x 768, with `textures` 256 x 256 texture slots loaded, Delta 16 and
 // a seeded random sequence. What a frame costs is then the engine's own work.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
 
 #include <kwz210/ClassFactory.h>
+#include <kwz210/Clock.h>
 #include <kwz210/Device.h>
 #include <kwz210/KwazelEngine.h>
 #include <kwz210/Lib.h>
+#include <kwz210/Scene.h>
 #include <kwz210/Texture.h>
 
 namespace kwz::bench {
 
 class PublicEngine {
  public:
-  enum class Renderer { Null, Software };
+  // Null: KWZ_DISPLAY=null. Software: SDL's software renderer (the dummy video driver
+  // unless one is named). Chosen: the display the engine picks for the environment.
+  enum class Renderer { Null, Software, Chosen };
 
   explicit PublicEngine(int32_t textures, int32_t width = 1024, int32_t height = 768,
                         Renderer renderer = Renderer::Null)
       : folder_(std::filesystem::temp_directory_path() / ("kwz-bench-" + std::to_string(::getpid()))) {
     if (renderer == Renderer::Null) {
       setenv("KWZ_DISPLAY", "null", 1);
+    } else if (renderer == Renderer::Chosen) {
+      unsetenv("KWZ_DISPLAY");
     } else {
       setenv("KWZ_DISPLAY", "sdl", 1);
       setenv("SDL_VIDEODRIVER", "dummy", 0);
       setenv("SDL_RENDER_DRIVER", "software", 0);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    clock_ = UseVirtualClock(1000);
     std::filesystem::create_directories(folder_);
     WriteBmp(folder_ / "slot.bmp", 256);
     engine_->Path(folder_.string());
@@ -56,6 +65,7 @@ class PublicEngine {
   }
   ~PublicEngine() {
     engine_->Terminate();
+    UseClock(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
   }
@@ -63,6 +73,11 @@ class PublicEngine {
   PublicEngine& operator=(const PublicEngine&) = delete;
 
   KwazelEngine* operator->() const { return &*engine_; }
+  // Starts a frame 16 ms after the last one (Scene.Begin; Scene.Render ends it).
+  void BeginFrame() {
+    clock_->Advance(16);
+    engine_->Scene()->Begin();
+  }
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
@@ -88,6 +103,7 @@ class PublicEngine {
   }
 
   std::filesystem::path folder_;
+  std::shared_ptr<VirtualClock> clock_;
   Ref<KwazelEngine> engine_ = CreateObject<KwazelEngine>("KwazelEngine");
 };
 

@@ -43,7 +43,7 @@ void BM_RenderAllSoftwareRenderer(benchmark::State& state) {
   auto scene = engine->Scene();
   scene->FrameRate(0);
   for (auto _ : state) {
-    scene->Begin();
+    engine.BeginFrame();
     poly->RenderAll();
     scene->Render();
   }
