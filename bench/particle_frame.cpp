@@ -1,6 +1,8 @@
 // The engine's own cost of a frame of particles and explosions: every sprite's emitter
 // stepped and drawn, and a full ring of explosions rendered, against a display that only
 // counts the draws it receives.
+// Stays on the engine's layers: the per-sprite particle step and draw are not public
+// (only Sprite.Render reaches them, with every other sprite step).
 #include <benchmark/benchmark.h>
 
 #include <memory>

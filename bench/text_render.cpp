@@ -2,6 +2,8 @@
 // through the glyph cache alone and through Text.Render over the tests' display, which
 // only records draws (the text code's own cost), and through SDL's software renderer
 // (the cost a headless frame pays).
+// Stays on the engine's layers: most of it measures the platform's glyph cache (FontCache)
+// itself, which the public API does not reach.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
