@@ -2,7 +2,8 @@
 // 200 files against a plain copy of the same 20 MB, and FileCompress of 20 MB against
 // zlib's own compress2 at level 9 on the same data. Also the refusal of a 1.9 GB archive
 // with a wrong password, which must cost what its header costs, with the peak memory of
-// the whole program beside it.
+// the whole program beside it. Through the public API only: the engine from the class
+// factory, its Pak and Lib services.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include <kwz210/ClassFactory.h>
+#include <kwz210/KwazelEngine.h>
 #include <kwz210/Lib.h>
 #include <kwz210/Pak.h>
-#include "core/CoreState.h"
-#include "core/Services.h"
 
 namespace {
 
@@ -64,6 +65,18 @@ Folder& Work() {
   return folder;
 }
 
+// The engine, initialised (no device: archives need none), its media in Work()'s media.
+kwz::KwazelEngine& Engine() {
+  static const kwz::Ref<kwz::KwazelEngine> engine = [] {
+    auto made = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
+    made->Initialize();
+    made->LogState(false);
+    made->Path((Work().root / "media").string());
+    return made;
+  }();
+  return *engine;
+}
+
 // The archive of 200 files of 20 MB in all, made once.
 const fs::path& Archive() {
   static const fs::path archive = [] {
@@ -74,7 +87,7 @@ const fs::path& Archive() {
       WriteFile(path, payload.substr(i * (TotalBytes / Files), TotalBytes / Files));
       files.push_back(path.string());
     }
-    auto pak = kwz::detail::MakeService<kwz::Pak>();
+    auto pak = Engine().Pak();
     const fs::path out = Work().root / "media" / "bench.pak";
     if (!pak->Pack(files, out.string(), "brackle58", "T0RKF1N47")) std::abort();
     return out;
@@ -104,8 +117,7 @@ BENCHMARK(BM_CopyArchiveKernel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PakUnPack(benchmark::State& state) {
   const fs::path& archive = Archive();
-  kwz::State().MediaPath = archive.parent_path().string() + "/";
-  auto pak = kwz::detail::MakeService<kwz::Pak>();
+  auto pak = Engine().Pak();
   for (auto _ : state) {
     if (!pak->UnPack("bench.pak", "brackle58", "T0RKF1N47")) state.SkipWithError("unpack failed");
   }
@@ -124,8 +136,7 @@ void BM_PakRefusesALargeArchive(benchmark::State& state) {
   const fs::path huge = Work().root / "media" / "huge.pak";
   fs::copy_file(Archive(), huge, fs::copy_options::overwrite_existing);
   fs::resize_file(huge, uintmax_t{1900} << 20);  // sparse: no disk is used
-  kwz::State().MediaPath = huge.parent_path().string() + "/";
-  auto pak = kwz::detail::MakeService<kwz::Pak>();
+  auto pak = Engine().Pak();
   for (auto _ : state) {
     if (pak->UnPack("huge.pak", "wrong", "T0RKF1N47")) state.SkipWithError("a wrong password unpacked");
   }
@@ -159,7 +170,7 @@ BENCHMARK(BM_Compress2Level9)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_FileCompress(benchmark::State& state) {
   const std::string source = Plain().string();
   const std::string target = (Work().root / "plain.kz").string();
-  auto lib = kwz::detail::MakeService<kwz::Lib>();
+  auto lib = Engine().Lib();
   for (auto _ : state) {
     if (!lib->FileCompress(source, target)) state.SkipWithError("compress failed");
   }

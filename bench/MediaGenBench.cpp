@@ -1,4 +1,5 @@
 // How long the build spends generating the game's media, whole and by part.
+// Stays on the engine's layers: it measures the media generator, built with them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

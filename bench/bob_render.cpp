@@ -1,42 +1,28 @@
 // Frames of N Bob quads (32x32, rotated by whole degrees, tinted, half transparent)
-// through Bob.Render, presented in a window of the frame's size. The bare SDL figure to
+// through Bob.Render, presented by Scene.Render in a window of the frame's size (the
+// scene's Begin clears the frame, as the bare loop's Clear did). The bare SDL figure to
 // compare with is draw_quads' BareCopy loop: the same quads, the same renderer.
 //
 // Runs the software renderer; with an X server (xvfb-run -a bench/bob_render) the
-// OpenGL renderer too.
-#include <SDL.h>
+// OpenGL renderer too. Through the public API only: the sprite is 32 x 32 of slot 1's
+// plain 256 x 256 texture in place of a gradient of its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <kwz210/Bob.h>
+#include "PublicEngine.h"
 #include "QuadSequence.h"
-#include "core/CoreState.h"
-#include "core/Globals.h"
-#include "core/TextureSetup.h"
-#include "platform/Display.h"
+#include <kwz210/Bob.h>
+#include <kwz210/Scene.h>
 
 namespace {
 
 using kwz::Bob;
-using kwz::CoreState;
-using kwz::State;
-using kwz::platform::Display;
-using kwz::platform::DisplayConfig;
-using kwz::platform::Image;
+using kwz::bench::PublicEngine;
 
 constexpr int kWidth = 640, kHeight = 480, kSize = 32;
-
-Image Sprite() {
-  Image image(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x)
-      image.At(x, y) = 0xFF000000u | static_cast<uint32_t>(x * 8) << 16 | static_cast<uint32_t>(y * 8);
-  return image;
-}
 
 // The same pseudo-random quads as the bare loop: position, angle and tint.
 std::vector<Bob> MakeBobs(int n, float scale) {
@@ -61,34 +47,22 @@ std::vector<Bob> MakeBobs(int n, float scale) {
 }
 
 void BobFrames(benchmark::State& state, const std::string& renderer, float scale) {
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, renderer.c_str(), SDL_HINT_OVERRIDE);
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  CoreState& s = State();
-  DisplayConfig config;
-  config.Width = kWidth;
-  config.Height = kHeight;
-  config.Vsync = false;
-  try {
-    s.Display = Display::Create(config);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
-  s.MaxTextures = 32;
-  s.TextureSlots.assign(33, kwz::TextureSlot{});
-  s.Pi = 3.14159265358979;
-  kwz::BuildTrigTables();
-  kwz::detail::FillSlot(1, Sprite());
+  // SDL reads its render driver and batching from the environment when the display opens.
+  setenv("SDL_RENDER_DRIVER", renderer.c_str(), 1);
+  setenv("SDL_RENDER_BATCHING", "1", 1);
+  // OpenGL: the engine's own choice, its OpenGL display where it can be had.
+  PublicEngine engine(1, kWidth, kHeight,
+                      renderer == "software" ? PublicEngine::Renderer::Software : PublicEngine::Renderer::Chosen);
+  auto scene = engine->Scene();
+  scene->FrameRate(0);
   std::vector<Bob> bobs = MakeBobs(static_cast<int>(state.range(0)), scale);
   for (auto _ : state) {
-    s.Display->Clear(0xFF000000);
+    engine.BeginFrame();
     for (Bob& b : bobs) b.Render();
-    s.Display->Present();
+    scene->Render();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetLabel(renderer);
-  s.TextureSlots.clear();
-  s.Display.reset();
 }
 
 void BobSoftware(benchmark::State& state) { BobFrames(state, "software", 1.0f); }

@@ -22,6 +22,7 @@
 // own (SDL picks its video driver once per process). The engine runs on the display it
 // picks itself: KWZ_DISPLAY=sdl or KWZ_DISPLAY=gl chooses for the OpenGL run.
 //   draw_paths [--renderer=software|opengl] [--rounds=3] [--sizes=1000,10000,50000]
+// Stays on the engine's layers: it sets the platform display against bare SDL loops.
 #include <SDL.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -5,6 +5,7 @@
 //
 // Runs the software renderer always and the OpenGL renderer when an X server is there
 // (xvfb-run -a bench/draw_quads).
+// Stays on the engine's layers: it measures the platform display's quad paths themselves.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,8 @@
 // OnScreen draws the same frames on a real 640x480 window with every texture a grey
 // 1024x1024 picture, and presents them (vsync off): its CPU time is the whole process's,
 // renderer threads included. Under Xvfb, SDL_RENDER_DRIVER=opengl measures OpenGL.
+// Stays on the engine's layers: holding a key (the keyboard state) has no public setter,
+// and the off-screen figure draws into the tests' recording display.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

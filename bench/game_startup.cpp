@@ -1,6 +1,7 @@
 // The game's start-up to its first title frame: the engine and its window, the three
 // archives unpacked, the settings read, the title state entered and one frame presented.
-// Run beside the built program (the generated archives in bin/game).
+// Run beside the built program (the generated archives in bin/game). Like the game, it
+// links only the shared engine.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -6,6 +6,7 @@
 // reports its median, so that a noisy machine weighs on all of them alike.
 //
 // Needs an X server with OpenGL: xvfb-run -a -s "-screen 0 1024x768x24" bin/gl_quads [N [name]]
+// Stays on the engine's layers: it measures the platform's OpenGL display itself.
 #include <SDL.h>
 
 #include <algorithm>

@@ -1,30 +1,20 @@
 // The engine's own cost of drawing a full screen of map tiles each frame: the window
-// walk, the effect steps and the filling of every tile's draw, against the null display,
-// which only counts the draws it receives.
+// walk, the effect steps and the filling of every tile's draw, against the null display.
+// The tiles-per-frame and tiles-per-second figures came from the null display's own draw
+// count, which the public API does not show; they are no longer reported.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
+#include "PublicEngine.h"
 #include <kwz210/Map.h>
-#include "core/CoreState.h"
-#include "core/Globals.h"
-#include "core/Services.h"
-#include "NullDisplayState.h"
-#include "maps/MapLayer.h"
 
 namespace {
 
 using namespace kwz;
 
-
 // A 200 x 200 map of tileSize tiles from 4 textures of 7 x 7 tiles, every tile set, on a
 // 1024 x 768 screen; with effects, every tenth tile fades and every seventh turns.
-std::shared_ptr<Map> BuildMap(platform::NullDisplay*& counter, int32_t tileSize, bool effects) {
-  CoreState& s = State();
-  s.ScreenWidth = 1024;
-  s.ScreenHeight = 768;
-  counter = bench::UseNullDisplay(4);
-  auto map = detail::MakeService<Map>();
+Ref<Map> BuildMap(bench::PublicEngine& engine, int32_t tileSize, bool effects) {
+  auto map = engine->Map();
   map->Init(tileSize, tileSize, 200, 200, 256, 256, 7, 7, 4);
   for (int32_t r = 0; r < 200; ++r) {
     for (int32_t c = 0; c < 200; ++c) {
@@ -39,19 +29,14 @@ std::shared_ptr<Map> BuildMap(platform::NullDisplay*& counter, int32_t tileSize,
 }
 
 void MapRender(benchmark::State& state) {
-  platform::NullDisplay* counter = nullptr;
-  auto map = BuildMap(counter, static_cast<int32_t>(state.range(0)), state.range(1) != 0);
+  bench::PublicEngine engine(4);
+  auto map = BuildMap(engine, static_cast<int32_t>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     if (state.range(2) != 0)
       map->RenderFast();
     else
       map->Render();
   }
-  state.counters["tiles/frame"] = static_cast<double>(counter->SpriteDraws()) / static_cast<double>(state.iterations());
-  state.counters["tiles/s"] = benchmark::Counter(static_cast<double>(counter->SpriteDraws()), benchmark::Counter::kIsRate);
-  State().Display.reset();
-  State().TextureSlots.clear();
-  MapLayer().Map = MapState{};
 }
 
 }  // namespace

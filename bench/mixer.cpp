@@ -1,6 +1,7 @@
 // Mixing cost: looping sound voices mixed into 44.1 kHz stereo, as voice-frames per
 // second and as the share of one core that real-time output takes ("core_share": CPU
 // seconds per second of audio, printed as a time, so "1.6m" is 0.16 % of a core).
+// Stays on the engine's layers: it measures the platform's mixing kernel itself.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -3,6 +3,8 @@
 // benchmark is the straight-line, bouncing, wave and repeat mix; the second runs each
 // other family of engines alone and then all of them mixed, and counts the
 // allocations a frame makes (there should be none).
+// Stays on the engine's layers: the per-sprite movement step is not public (only
+// Sprite.Render reaches it, and it draws too).
 #include <benchmark/benchmark.h>
 
 #include <array>

@@ -1,6 +1,7 @@
 // What it costs to write a small file the system keeps (settings, scores) so that it
 // survives a power cut, against the same atomic write that does not wait for the disk
 // (unpacked media), in the folder the benchmark runs in.
+// Stays on the engine's layers: it measures the platform's own file writing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,6 +1,8 @@
-// The engine's own cost of a frame of particles and explosions: every sprite's emitter
-// stepped and drawn, and a full ring of explosions rendered, against a display that only
-// counts the draws it receives.
+// The engine's own cost of a frame of particles: every sprite's emitter stepped and drawn,
+// against a display that only counts the draws it receives. Explosions, a public path, are
+// measured by explosion_frame.
+// Stays on the engine's layers: the per-sprite particle step and draw are not public
+// (only Sprite.Render reaches them, with every other sprite step).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -58,21 +60,8 @@ void ParticleFrame(benchmark::State& state) {
   TearDown();
 }
 
-// A ring of 50 explosions of style 25 (70 to 100 burst nodes each) that never run out.
-void ExplosionFrame(benchmark::State& state) {
-  platform::NullDisplay* counter = Setup(1);
-  auto pfx = detail::MakeService<SpritePFX>();
-  pfx->Init(1, 50, 1);
-  for (int32_t i = 0; i < 50; ++i) pfx->Explosion(25, 320, 240, 1, 0.0001f);
-  counter->ResetSpriteDraws();
-  for (auto _ : state) pfx->RenderExplosions(1);
-  state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(counter->SpriteDraws()), benchmark::Counter::kIsRate);
-  TearDown();
-}
-
 }  // namespace
 
 BENCHMARK(ParticleFrame)->Arg(10)->Arg(100);
-BENCHMARK(ExplosionFrame);
 
 BENCHMARK_MAIN();

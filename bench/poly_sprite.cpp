@@ -1,29 +1,21 @@
 // Polygon sprites: a frame of 50 textured polygons at quality 10 (5,000 cell strips),
-// through the tests' display, which only records the vertices (the polygon code's own
-// cost), and through SDL's software renderer (the cost a headless frame pays).
+// through the null display, which takes the vertices and draws nothing (the polygon
+// code's own cost; it was the tests' recording display, which also kept a copy of them),
+// and through SDL's software renderer (the cost a headless frame pays, presented by
+// Scene.Render, which also clears the next frame in Scene.Begin).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <exception>
-#include <memory>
-
-#include "../tests/support/RecordingNull.h"
+#include "PublicEngine.h"
 #include <kwz210/PolySprite.h>
-#include "core/CoreState.h"
-#include "core/Services.h"
-#include "core/TextureSetup.h"
+#include <kwz210/Scene.h>
 
 namespace {
 
 constexpr int32_t kPolygons = 50;
 
-// A 64 x 64 texture in slot 1 and a table of skewed polygons spread over the screen.
-std::shared_ptr<kwz::PolySprite> MakePolygons(int32_t quality) {
-  kwz::CoreState& s = kwz::State();
-  s.MaxTextures = 4;
-  s.TextureSlots.assign(5, kwz::TextureSlot{});
-  kwz::detail::FillSlot(1, kwz::platform::Image(64, 64, 0xFF8040C0u));
-  auto poly = kwz::detail::MakeService<kwz::PolySprite>();
+// A table of skewed polygons spread over the screen, each showing 64 x 64 of slot 1.
+kwz::Ref<kwz::PolySprite> MakePolygons(kwz::bench::PublicEngine& engine, int32_t quality) {
+  auto poly = engine->PolySprite();
   poly->Init(kPolygons);
   for (int32_t i = 1; i <= kPolygons; ++i) {
     const auto x = static_cast<float>((i % 10) * 60), y = static_cast<float>((i / 10) * 80);
@@ -37,40 +29,25 @@ std::shared_ptr<kwz::PolySprite> MakePolygons(int32_t quality) {
   return poly;
 }
 
-void Release() {
-  kwz::State().TextureSlots.clear();
-  kwz::State().Display.reset();
-}
-
-void BM_RenderAllRecorded(benchmark::State& state) {
-  auto display = kwz::test::MakeRecordingDisplay(640, 480);
-  kwz::State().Display = display;
-  auto poly = MakePolygons(static_cast<int32_t>(state.range(0)));
-  for (auto _ : state) {
-    display->draws.clear();
-    poly->RenderAll();
-  }
+void BM_RenderAllNull(benchmark::State& state) {
+  kwz::bench::PublicEngine engine(1, 640, 480);
+  auto poly = MakePolygons(engine, static_cast<int32_t>(state.range(0)));
+  for (auto _ : state) poly->RenderAll();
   state.SetItemsProcessed(state.iterations() * kPolygons);
-  Release();
 }
-BENCHMARK(BM_RenderAllRecorded)->Arg(1)->Arg(10);
+BENCHMARK(BM_RenderAllNull)->Arg(1)->Arg(10);
 
 void BM_RenderAllSoftwareRenderer(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_RENDER_DRIVER", "software", 0);
-  try {
-    kwz::State().Display = kwz::platform::Display::Create({640, 480, true, false, "poly_sprite"});
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
-  auto poly = MakePolygons(static_cast<int32_t>(state.range(0)));
+  kwz::bench::PublicEngine engine(1, 640, 480, kwz::bench::PublicEngine::Renderer::Software);
+  auto poly = MakePolygons(engine, static_cast<int32_t>(state.range(0)));
+  auto scene = engine->Scene();
+  scene->FrameRate(0);
   for (auto _ : state) {
+    engine.BeginFrame();
     poly->RenderAll();
-    kwz::State().Display->Present();
+    scene->Render();
   }
   state.SetItemsProcessed(state.iterations() * kPolygons);
-  Release();
 }
 BENCHMARK(BM_RenderAllSoftwareRenderer)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 

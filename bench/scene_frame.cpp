@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include <kwz210/ClassFactory.h>
 #include <kwz210/Clock.h>
 #include <kwz210/KwazelEngine.h>
 #include <kwz210/Scene.h>
@@ -17,13 +18,13 @@ void RunFrames(benchmark::State& state, bool overlay) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("SDL_RENDER_DRIVER", "software", 0);
   auto clock = kwz::UseVirtualClock(0);
-  kwz::KwazelEngine engine;
-  engine.Path("");
-  if (!engine.Init(0, 640, 480, 32, true, 0, false, false, 80, false, false, 8, false)) {
+  auto engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
+  engine->Path("");
+  if (!engine->Init(0, 640, 480, 32, true, 0, false, false, 80, false, false, 8, false)) {
     state.SkipWithError("the engine could not start");
     return;
   }
-  auto scene = engine.Scene();
+  auto scene = engine->Scene();
   scene->FrameRate(0);
   bool info = overlay;
   scene->SceneInfo(info);
@@ -33,7 +34,7 @@ void RunFrames(benchmark::State& state, bool overlay) {
     scene->Render();
   }
   state.SetItemsProcessed(state.iterations());
-  engine.Terminate();
+  engine->Terminate();
   kwz::UseClock(nullptr);
 }
 

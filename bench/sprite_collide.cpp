@@ -1,46 +1,53 @@
 // The cost of the collision scans: one sprite against a full range that it misses (the
 // whole walk, shapes built afresh for every sprite), the marking walk over the caller's
-// array, and a box against a table of zones that it misses.
+// array, and a box against a table of zones that it misses. Through the public API only:
+// the engine from the class factory (no device: collisions need none), sprites placed by
+// Sprite.Activate.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include <kwz210/ClassFactory.h>
+#include <kwz210/KwazelEngine.h>
 #include <kwz210/Sprite.h>
 #include <kwz210/SpriteCollide.h>
 #include <kwz210/Zone.h>
-#include "core/CoreState.h"
-#include "core/Services.h"
-#include "sprites/SpriteLayer.h"
-#include "sprites/SpriteRecords.h"
 
 namespace {
 
 constexpr int32_t kCount = 2000;
 
+kwz::KwazelEngine& Engine() {
+  static const kwz::Ref<kwz::KwazelEngine> engine = [] {
+    auto made = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
+    made->Initialize();
+    made->LogState(false);
+    return made;
+  }();
+  return *engine;
+}
+
 // kCount sprites on, half boxes and half circles, scattered well away from sprite 1.
 void BuildSprites() {
-  kwz::detail::MakeService<kwz::Sprite>()->Init(kCount);
-  auto collide = kwz::detail::MakeService<kwz::SpriteCollide>();
-  kwz::SpriteState& s = kwz::SpriteLayer();
+  auto sprite = Engine().Sprite();
+  sprite->Init(kCount);
+  auto collide = Engine().SpriteCollide();
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> place(1000.0f, 5000.0f);
   for (int32_t i = 1; i <= kCount; ++i) {
-    kwz::SpriteRecord& r = s.SpriteTable[i];
-    r.Width = r.Height = 32;
-    r.X = i == 1 ? 0.0f : place(rng);
-    r.Y = i == 1 ? 0.0f : place(rng);
-    r.OriginTopLeft = (i % 3) != 0;
-    r.Enabled = 1;
-    kwz::ResetSpriteRecord(i);
+    // X drawn before Y: the same scatter as the table filled directly.
+    const float x = i == 1 ? 0.0f : place(rng);
+    const float y = i == 1 ? 0.0f : place(rng);
+    sprite->Activate(i, x, y, 0, 0, 0, 0, 0, 32, 32, (i % 3) != 0);
     if (i % 2 == 0) collide->SetAsCircle(i, 12, 4, 4);
   }
 }
 
 void BM_CheckWholeRangeNoHit(benchmark::State& state) {
   BuildSprites();
-  auto collide = kwz::detail::MakeService<kwz::SpriteCollide>();
+  auto collide = Engine().SpriteCollide();
   for (auto _ : state) benchmark::DoNotOptimize(collide->Check(1, 1, kCount));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
@@ -48,7 +55,7 @@ BENCHMARK(BM_CheckWholeRangeNoHit);
 
 void BM_CheckArrayWholeRange(benchmark::State& state) {
   BuildSprites();
-  auto collide = kwz::detail::MakeService<kwz::SpriteCollide>();
+  auto collide = Engine().SpriteCollide();
   std::vector<uint8_t> marks(kCount + 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(collide->CheckArray(1, 1, kCount, marks));
@@ -59,7 +66,7 @@ void BM_CheckArrayWholeRange(benchmark::State& state) {
 BENCHMARK(BM_CheckArrayWholeRange);
 
 void BM_ZoneCheckBoxNoHit(benchmark::State& state) {
-  auto zone = kwz::detail::MakeService<kwz::Zone>();
+  auto zone = Engine().Zone();
   zone->Init(kCount);
   for (int32_t i = 1; i <= kCount; ++i) {
     const float x = 100.0f + static_cast<float>(i % 50) * 40.0f;

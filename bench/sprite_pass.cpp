@@ -1,18 +1,13 @@
 // The engine's own cost of a full sprite frame pass: every sprite on, moving, animating,
-// with a shadow and three property timers, stepped and drawn in draw order against a
-// display that only counts the draws it receives.
+// with a shadow and three property timers, stepped and drawn in draw order against the
+// null display. The draws-per-frame figure came from the null display's own count, which
+// the public API does not show; it is no longer reported.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "NullDisplayState.h"
+#include "PublicEngine.h"
 #include <kwz210/Sprite.h>
 #include <kwz210/SpriteAnimate.h>
 #include <kwz210/SpriteEngine.h>
-#include "core/CoreState.h"
-#include "core/Globals.h"
-#include "core/Services.h"
-#include "sprites/SpriteLayer.h"
 
 namespace {
 
@@ -20,11 +15,10 @@ using namespace kwz;
 
 // range(0) sprites that bounce in a box for ever, repeat an 8-frame animation, carry a
 // shadow and run scale, rotation and alpha timers that never end them.
-platform::NullDisplay* Setup(int32_t sprites) {
-  platform::NullDisplay* counter = bench::UseNullDisplay(1);
-  auto sprite = detail::MakeService<Sprite>();
-  auto animate = detail::MakeService<SpriteAnimate>();
-  auto engine = detail::MakeService<SpriteEngine>();
+void Setup(bench::PublicEngine& kwazel, int32_t sprites) {
+  auto sprite = kwazel->Sprite();
+  auto animate = kwazel->SpriteAnimate();
+  auto engine = kwazel->SpriteEngine();
   sprite->Init(sprites);
   animate->Add(2, 0, 0, 32, 32, 8, "0,0,1,0,2,0,3,0,4,0,5,0,6,0,7,0", "1,1,1,1,1,1,1,1");
   for (int32_t i = 1; i <= sprites; ++i) {
@@ -36,32 +30,22 @@ platform::NullDisplay* Setup(int32_t sprites) {
     engine->SetRotating(i, 0, 0.2f, 0, 359, 0, 0);
     engine->SetAlphaFading(i, 128, 0.1f, 50, 250, 0, 3);
   }
-  return counter;
-}
-
-void TearDown() {
-  CoreState& s = State();
-  s.Display.reset();
-  s.TextureSlots.clear();
-  SpriteLayer() = SpriteState{};
 }
 
 // The full pass (Render), or drawing alone as RenderFast does it.
 void SpriteFrame(benchmark::State& state, bool full) {
   const auto sprites = static_cast<int32_t>(state.range(0));
-  platform::NullDisplay* counter = Setup(sprites);
-  auto sprite = detail::MakeService<Sprite>();
+  bench::PublicEngine kwazel(1);
+  Setup(kwazel, sprites);
+  auto sprite = kwazel->Sprite();
   for (auto _ : state) {
     if (full)
       sprite->Render();
     else
       sprite->RenderFast();
   }
-  state.counters["draws_per_frame"] =
-      static_cast<double>(counter->SpriteDraws()) / static_cast<double>(state.iterations());
   state.counters["ns_per_sprite"] = benchmark::Counter(
       static_cast<double>(sprites), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  TearDown();
 }
 BENCHMARK_CAPTURE(SpriteFrame, Render, true)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SpriteFrame, RenderFast, false)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,7 @@
 // The per-sprite frame steps of animation and property timers: their cost per sprite for
 // a table of sprites that all animate and run three timers, and that they do not allocate.
+// Stays on the engine's layers: the per-sprite animation and timer steps are not public
+// (only Sprite.Render reaches them, and it draws too).
 #include <benchmark/benchmark.h>
 
 #include <atomic>

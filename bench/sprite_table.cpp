@@ -1,6 +1,8 @@
 // The sprite table's footprint and the cost of the frame pass's walk over it: every
 // sprite visited in draw order, the few that are on stepped, the rest passed over after
 // a look at their delay and emitter. The walk must not allocate.
+// Stays on the engine's layers: record sizes and the walk over the sprite table are
+// internals the public API does not show.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,7 +1,9 @@
 // System-font text: glyphs per second for a 60-character line once its glyphs are cached,
-// through the glyph cache alone and through Text.Render over the tests' display, which
-// only records draws (the text code's own cost), and through SDL's software renderer
-// (the cost a headless frame pays).
+// through the glyph cache alone over the tests' display, which only records draws, and
+// through SDL's software renderer (the cost a headless frame pays). Text.Render itself is
+// measured by text_calls.
+// Stays on the engine's layers: it measures the platform's glyph cache (FontCache)
+// itself, which the public API does not reach.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,9 +11,6 @@
 #include <string>
 
 #include "../tests/support/RecordingNull.h"
-#include <kwz210/Text.h>
-#include "core/CoreState.h"
-#include "core/Services.h"
 #include "platform/FontCache.h"
 
 namespace {
@@ -63,21 +62,6 @@ void BM_FirstDrawCold(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstDrawCold)->Unit(benchmark::kMillisecond);
 
-// The whole member: rectangle rounding, the shared state, a shadow and the main text.
-void BM_TextRenderWithShadow(benchmark::State& state) {
-  auto display = kwz::test::MakeRecordingDisplay(640, 480);
-  kwz::State().Display = display;
-  auto text = kwz::detail::MakeService<kwz::Text>();
-  for (auto _ : state) {
-    display->quads.clear();
-    text->Render(10, 10, 620, 40, kLine, kwz::AlignCenter, -1, "Arial", 10, true, false, 2, 2);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()) * 2);
-  kwz::State().Fonts.reset();
-  kwz::State().Display.reset();
-}
-BENCHMARK(BM_TextRenderWithShadow);
-
 // Ten lines a frame, then the frame is presented so that the renderer's queue is spent.
 void BM_DrawTextSoftwareRenderer(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -99,32 +83,6 @@ void BM_DrawTextSoftwareRenderer(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kLine.size()) * 10);
 }
 BENCHMARK(BM_DrawTextSoftwareRenderer);
-
-// A frame of 200 Text.Render calls of 20 characters each on the software renderer.
-void BM_TwoHundredTextRendersPerFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_RENDER_DRIVER", "software", 0);
-  try {
-    kwz::State().Display = kwz::platform::Display::Create({640, 480, true, false, "text_render"});
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
-  auto text = kwz::detail::MakeService<kwz::Text>();
-  const std::string twenty = "Score 0012345 Lv 07!";
-  for (auto _ : state) {
-    for (int32_t i = 0; i < 200; ++i) {
-      const float x = static_cast<float>((i % 4) * 160);
-      const float y = static_cast<float>((i / 4) * 9);
-      text->Render(x, y, 160, 12, twenty, kwz::AlignLeft, -1, "Arial", 8);
-    }
-    kwz::State().Display->Present();
-  }
-  state.SetItemsProcessed(state.iterations() * 200);
-  kwz::State().Fonts.reset();
-  kwz::State().Display.reset();
-}
-BENCHMARK(BM_TwoHundredTextRendersPerFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

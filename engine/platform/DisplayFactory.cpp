@@ -1,6 +1,7 @@
 // Which display a start gets: the OpenGL one where an OpenGL 3.3 core context can be
 // had in a real window, else the SDL renderer (the software renderer, headless runs).
-// KWZ_DISPLAY=gl or =sdl forces the choice.
+// KWZ_DISPLAY=gl or =sdl forces the choice; =null gives a display that draws nothing
+// (benchmarks and headless tools: the engine's own cost without a renderer's).
 #include <SDL.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "platform/GlDisplay.h"
+#include "platform/NullDisplay.h"
 #include "platform/SdlDisplay.h"
 #include "platform/SdlVideo.h"
 
@@ -30,6 +32,12 @@ bool OpenGlLikely(const SdlVideo& video) {
 std::unique_ptr<Display> Display::Create(const DisplayConfig& config) {
   const char* forced = std::getenv("KWZ_DISPLAY");
   const std::string_view choice = forced != nullptr ? forced : "";
+  if (choice == "null") {
+    auto display = std::make_unique<NullDisplay>(config.Width, config.Height);
+    display->SetTitle(config.Title);
+    display->SetIcon(config.Icon);
+    return display;
+  }
   // Held until the display holds its own: SDL's X11 driver shut and started again at
   // once does not always come back.
   const SdlVideo video;

@@ -1,0 +1,110 @@
+#pragma once
+// A benchmark's engine as a game programmer makes it, through the public headers only:
+// from the class factory, started headless on the null display (KWZ_DISPLAY=null: draws
+// cost nothing) or on SDL's software renderer under its dummy video driver, on the
+// virtual clock (a frame never waits to even out Delta: Frame() advances it), 1024 x 768, with `textures` 256 x 256 texture slots loaded, Delta 16 and
+// a seeded random sequence. What a frame costs is then the engine's own work.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include <kwz210/ClassFactory.h>
+#include <kwz210/Clock.h>
+#include <kwz210/Device.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Lib.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Texture.h>
+
+namespace kwz::bench {
+
+class PublicEngine {
+ public:
+  // Null: KWZ_DISPLAY=null. Software: SDL's software renderer (the dummy video driver
+  // unless one is named). Chosen: the display the engine picks for the environment.
+  enum class Renderer { Null, Software, Chosen };
+
+  explicit PublicEngine(int32_t textures, int32_t width = 1024, int32_t height = 768,
+                        Renderer renderer = Renderer::Null)
+      : folder_(std::filesystem::temp_directory_path() / ("kwz-bench-" + std::to_string(::getpid()))) {
+    if (renderer == Renderer::Null) {
+      setenv("KWZ_DISPLAY", "null", 1);
+    } else if (renderer == Renderer::Chosen) {
+      unsetenv("KWZ_DISPLAY");
+    } else {
+      setenv("KWZ_DISPLAY", "sdl", 1);
+      setenv("SDL_VIDEODRIVER", "dummy", 0);
+      setenv("SDL_RENDER_DRIVER", "software", 0);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    clock_ = UseVirtualClock(1000);
+    std::filesystem::create_directories(folder_);
+    WriteBmp(folder_ / "slot.bmp", 256);
+    engine_->Path(folder_.string());
+    engine_->Initialize();
+    engine_->LogState(false);
+    auto device = engine_->Device();
+    device->Windowed(true);
+    device->ShowLogo(false);
+    device->ScreenWidth(width);
+    device->ScreenHeight(height);
+    device->MaxTextures(textures < 1 ? 1 : textures);
+    if (!engine_->InitDevice()) std::abort();
+    auto texture = engine_->Texture();
+    if (textures > 0 && !texture->Load(1, "slot.bmp")) std::abort();
+    for (int32_t t = 2; t <= textures; ++t) {
+      if (!texture->Create(t, 256)) std::abort();
+    }
+    engine_->Delta(16);
+    engine_->Lib()->RandomizeSeed(1);
+  }
+  ~PublicEngine() {
+    engine_->Terminate();
+    UseClock(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+  PublicEngine(const PublicEngine&) = delete;
+  PublicEngine& operator=(const PublicEngine&) = delete;
+
+  KwazelEngine* operator->() const { return &*engine_; }
+  // Starts a frame 16 ms after the last one (Scene.Begin; Scene.Render ends it).
+  void BeginFrame() {
+    clock_->Advance(16);
+    engine_->Scene()->Begin();
+  }
+  const std::filesystem::path& Folder() const { return folder_; }
+
+ private:
+  // An opaque side x side 24-bit BMP.
+  static void WriteBmp(const std::filesystem::path& path, int32_t side) {
+    const uint32_t row = static_cast<uint32_t>(side) * 3u;
+    const uint32_t size = 54u + row * static_cast<uint32_t>(side);
+    unsigned char header[54] = {'B', 'M'};
+    auto put = [&header](int at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) header[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    put(2, size);
+    put(10, 54);
+    put(14, 40);
+    put(18, static_cast<uint32_t>(side));
+    put(22, static_cast<uint32_t>(side));
+    header[26] = 1;
+    header[28] = 24;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    const std::string pixels(row * static_cast<size_t>(side), '\x80');
+    out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+  }
+
+  std::filesystem::path folder_;
+  std::shared_ptr<VirtualClock> clock_;
+  Ref<KwazelEngine> engine_ = CreateObject<KwazelEngine>("KwazelEngine");
+};
+
+}  // namespace kwz::bench
