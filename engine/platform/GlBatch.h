@@ -33,12 +33,15 @@ class GlBatch {
 
   // Room for count vertices (whole quads, triangles or lines, at most a chunk), after sending what is pending when it differs or the chunk is full. owner
   // is only remembered for Uses.
-  // nearest: the run samples the nearest texel (where it gives the same pixels as linear
-  // filtering, and costs the rasteriser less).
+  // nearest: the vertices may sample the nearest texel, as they sit where it gives the
+  // same pixels as linear filtering and costs the rasteriser less. A run that samples
+  // linearly takes them as they are, for the same pixels: breaking the run would cost
+  // more than the sampling saves.
   GlVertex* Reserve(Kind kind, GLuint texture, const GlTexture* owner, BlendMode blend,
                     size_t count, bool nearest = false) {
-    if (count_ + count > kChunkVertices || texture != texture_ || blend != blend_ ||
-        kind != kind_ || nearest != nearest_) {
+    const bool sameRun = count_ != 0 && texture == texture_ && blend == blend_ && kind == kind_ &&
+                         (nearest == nearest_ || !nearest_);
+    if (count_ + count > kChunkVertices || !sameRun) {
       Switch(kind, texture, owner, blend, nearest);
     }
     GlVertex* at = staging_.data() + count_;
