@@ -69,13 +69,25 @@ if [ -e "$build/bin/vantorel" ]; then
     chown nobody "$data"
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   fi
-  # SIGTERM ends the game in order, settings saved; under the sanitizers the leak check
-  # cannot trace a process of another user.
-  status=0
+  # Once the game is up, SIGTERM ends it in order, settings saved. Under the sanitizers
+  # the leak check cannot trace a process of another user.
   env HOME="$data" XDG_DATA_HOME="$data" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
-    timeout --preserve-status -s TERM 5 "${as_user[@]}" "$prefix/bin/vantorel" || status=$?
+    "${as_user[@]}" "$prefix/bin/vantorel" &
+  game_pid=$!
+  for _ in $(seq 600); do
+    grep -qs "Initializing Direct Input" "$data/vantorel/data.log" && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1
+  kill -TERM "$game_pid" 2>/dev/null || true
+  status=0
+  wait "$game_pid" || status=$?
   chmod -R u+w "$prefix"
-  [ "$status" -eq 0 ] || fail "the installed game ended with status $status"
+  if [ "$status" -ne 0 ]; then
+    tail -n 20 "$data/vantorel/data.log" >&2 || true
+    fail "the installed game ended with status $status"
+  fi
   [ -s "$data/vantorel/game/data/game.dat" ] || fail "the installed game saved no settings in the user's data folder"
   [ -s "$data/vantorel/data.log" ] || fail "the installed game wrote no engine log in the user's data folder"
   if [ -s "$data/vantorel/game/errors.log" ]; then
