@@ -38,8 +38,11 @@ for name in $names; do
 done
 # A host that loads the engine late (a plugin, a scripting language) can: the library's
 # thread block fits the room the C library keeps for late loads.
-python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1])' "$libdir/libkwz210.so.2" ||
-  fail "the installed library cannot be loaded late (dlopen)"
+# (A sanitized library needs its runtime loaded first, which a plain host does not do.)
+if [[ "$flags" != *-fsanitize* ]]; then
+  python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1])' "$libdir/libkwz210.so.2" ||
+    fail "the installed library cannot be loaded late (dlopen)"
+fi
 if grep -lE '#include [<"](SDL|libav|ft2build|platform/|core/)|platform::' "$prefix"/include/kwz210/*.h; then
   fail "a public header above names a platform or private header"
 fi
