@@ -57,7 +57,7 @@ void cBoardState::FillBoard(const LevelData& level, bool drawsWhiteContents) {
 
   auto lib = game_.Engine->Lib();
   // One seed per level from the clock; every draw of the level follows from it.
-  lib->RandomizeSeed(kwz::CLng(SecondsSinceMidnight()));
+  lib->RandomizeSeed(game_.LevelSeed != 0 ? game_.LevelSeed : kwz::CLng(SecondsSinceMidnight()));
   for (const LevelCell& cell : level.Cells) {
     auto orb = MakeOrb();
     const std::string key = CellKey(cell.Column, cell.Row);

@@ -63,6 +63,9 @@ class Game {
   std::unique_ptr<cMouse> GameMouse;
   bool Running = false;
   bool Windowed = false;
+  // Non-zero: every level draws its orbs from this seed instead of the time of day, so
+  // that a run of the game can be repeated exactly.
+  int32_t LevelSeed = 0;
   bool Paused = false;
   bool Inactive = false;
   int32_t HighestLevel = 0;

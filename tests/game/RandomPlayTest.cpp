@@ -94,6 +94,8 @@ TEST_F(RandomPlayTest, LongSeededRandomInputKeepsTheGameSoundAndItsFilesValid) {
   int titleFrames = 0, levelSelectFrames = 0, playFrames = 0, tutorialFrames = 0, initialsFrames = 0;
   int tutorialPagesTurned = 0, sessions = 1;
 
+  // The levels' orbs too come from a fixed seed, not the time of day: the whole run repeats.
+  game->LevelSeed = 20261213;
   game->EnterGame();
   for (int frame = 0; frame < RandomFrames; ++frame) {
     // Keys: each may change with a small chance; fire and confirm are pressed most.
