@@ -1,7 +1,7 @@
 // Frames of N Bob quads (32x32, rotated by whole degrees, tinted, half transparent)
 // through Bob.Render, presented by Scene.Render in a window of the frame's size (the
 // scene's Begin clears the frame, as the bare loop's Clear did). The bare SDL figure to
-// compare with is draw_quads' BareCopy loop: the same quads, the same renderer.
+// compare with is draw_paths' copy-per-quad loop: the same quads, the same renderer.
 //
 // Runs the software renderer; with an X server (xvfb-run -a bench/bob_render) the
 // OpenGL renderer too. Through the public API only: the sprite is 32 x 32 of slot 1's

@@ -24,7 +24,7 @@ void SetDrawColor(SDL_Renderer* renderer, uint32_t argb) {
                          static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
 }
 
-// Measured with bench/draw_paths (SDL 2.26): on the software renderer one copy per quad
+// Measured with bench/layers/display_paths (SDL 2.26): on the software renderer one copy per quad
 // is about 1.7 times as fast as its triangle rasteriser; elsewhere batched triangles
 // save the renderer a command per quad.
 QuadPath FastestPath(const std::string& renderer) {

@@ -10,7 +10,7 @@
 #include <exception>
 #include <string>
 
-#include "../tests/support/RecordingNull.h"
+#include "../../tests/support/RecordingNull.h"
 #include "platform/FontCache.h"
 
 namespace {
