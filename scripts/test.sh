@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite headless:
-# once in an optimised build and once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# each test in a process of its own, and each test program also whole, in shuffled order.
+# in an optimised build each test in a process of its own, and each test program also
+# whole, in shuffled order; then under AddressSanitizer and UndefinedBehaviorSanitizer
+# each test program whole, shuffled, with the tests that are not a gtest program's
+# (the build checks, the install test, the OpenGL draws) each in a process of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -21,7 +23,7 @@ cmake --build build/asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600)
+(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 600 -LE gtest)
 scripts/shuffled-tests.sh build/asan
 
 scripts/fuzz-smoke.sh
