@@ -1,34 +1,45 @@
-// One frame of play: HandleInput, ProcessState and DrawState of the play state with a
-// full board of 19 x 16 orbs rising, the Mossling firing, the panel texts and the
-// waiting orbs. Draws go to a display that only records them, so the figure is the CPU
-// time of the game's frame and of the engine calls it makes.
+// One frame of play as the game runs it: Scene.Begin, then HandleInput, ProcessState and
+// DrawState of the play state, then Scene.Render, with a full board of 19 x 16 orbs
+// rising, the Mossling firing (Space held), the panel texts and the waiting orbs. The
+// engine is made the way the game makes it, through the public headers only.
 //
-// OnScreen draws the same frames on a real 640x480 window with every texture a grey
-// 1024x1024 picture, and presents them (vsync off): its CPU time is the whole process's,
-// renderer threads included. Under Xvfb, SDL_RENDER_DRIVER=opengl measures OpenGL.
-// Stays on the engine's layers: holding a key (the keyboard state) has no public setter,
-// and the off-screen figure draws into the tests' recording display.
+// FullBoard draws to the null display (KWZ_DISPLAY=null): draws cost nothing, so the
+// figure is the CPU time of the game's frame and of the engine calls it makes.
+//
+// OnScreen draws the same frames on the display the engine chooses (OpenGL under Xvfb),
+// a real 640x480 window with every texture a grey 1024x1024 picture, and presents them:
+// its CPU time is the whole process's, renderer threads included. A window always asks
+// for vsync and the engine has no setting against that (FullScreenVsync only acts full
+// screen), so SDL's own hint turns it off for SDL's renderer; the OpenGL display's swap
+// interval stays the engine's, which under Xvfb does not wait (no vertical blank).
+//
+// Space is held by a real key-down event pushed into SDL's queue, which the engine's
+// input devices take at Scene.Begin; the shots counter shows that the game sees it.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "../tests/support/RecordingNull.h"
 #include <kwz210/ClassFactory.h>
 #include <kwz210/Clock.h>
+#include <kwz210/Device.h>
+#include <kwz210/KwazelEngine.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Sound.h>
+#include <kwz210/Texture.h>
 #include "Game.h"
 #include "GameMouse.h"
-#include <kwz210/KwazelEngine.h>
 #include "PlayState.h"
 #include "SoundCache.h"
 #include "SpriteList.h"
 #include "TextureCache.h"
-#include "core/CoreState.h"
-#include "core/TextureSetup.h"
 
 namespace {
 
@@ -46,93 +57,190 @@ std::string FullLevel() {
   return text;
 }
 
-void PlayFrames(benchmark::State& state, bool onScreen) {
-  const fs::path folder = fs::temp_directory_path() / ("vantorel-play-bench-" + std::to_string(::getpid()));
-  fs::create_directories(folder / "game/levels");
-  fs::create_directories(folder / "game/data");
-  std::ofstream(folder / "game/levels/level1.dat", std::ios::binary) << FullLevel();
+// An opaque grey side x side picture (uncompressed 32-bit TGA, rows from the bottom):
+// what every image the game asks for loads, so that no draw takes a transparent shortcut.
+void WriteGreyPicture(const fs::path& path, int32_t side) {
+  const auto lo = [](int32_t v) { return static_cast<char>(v & 0xFF); };
+  const auto hi = [](int32_t v) { return static_cast<char>((v >> 8) & 0xFF); };
+  const char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, lo(side), hi(side), lo(side), hi(side), 32, 8};
+  std::string pixels(static_cast<size_t>(side) * static_cast<size_t>(side) * 4, '\x80');
+  for (size_t alpha = 3; alpha < pixels.size(); alpha += 4) pixels[alpha] = '\xFF';
+  std::ofstream out(path, std::ios::binary);
+  out.write(header, sizeof header);
+  out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+}
 
-  auto clock = kwz::UseVirtualClock(100000);
-  vantorel::Game game("", folder);
-  game.Engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
-  game.Engine->Path(folder.string() + "/");
-  game.Engine->Initialize();
-  kwz::CoreState& s = kwz::State();
-  s.TextureSlots.assign(33, kwz::TextureSlot{});
-  std::shared_ptr<kwz::platform::Display> display;
-  if (onScreen) {
-    kwz::platform::DisplayConfig config;
-    config.Vsync = false;
-    try {
-      display = kwz::platform::Display::Create(config);
-    } catch (const std::exception& e) {
-      state.SkipWithError(e.what());
-      return;
+// Holds Space down from the next Scene.Begin on: the key-down event the window system
+// would send, taken by the engine's input devices when it pumps the events.
+bool PushSpaceDown() {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  return SDL_PushEvent(&e) == 1;
+}
+
+// KWZ_DISPLAY while a session lives: null off screen; on screen the caller's own choice,
+// else the engine's. The caller's value comes back afterwards.
+class DisplayChoice {
+ public:
+  explicit DisplayChoice(bool onScreen) {
+    if (const char* value = std::getenv("KWZ_DISPLAY")) saved_ = value;
+    if (!onScreen) {
+      setenv("KWZ_DISPLAY", "null", 1);
+    } else if (saved_ == "null") {
+      unsetenv("KWZ_DISPLAY");
     }
-  } else {
-    display = kwz::test::MakeRecordingDisplay();
   }
-  s.Display = display;
-  game.TextureCache = std::make_unique<vantorel::cTextures>(
-      [onScreen](int32_t index, const std::string&) {
-        // On screen every source rectangle must lie inside its texture, as with the art.
-        const int32_t side = onScreen ? 1024 : 64;
-        kwz::detail::FillSlot(index, kwz::platform::Image(side, side, 0xFF808080u));
-        kwz::State().TextureSlots[static_cast<size_t>(index)].loaded = true;
-        return true;
-      },
-      [](int32_t, const std::string&) {});
-  game.SoundCache = std::make_unique<vantorel::cSound>([](int32_t, const std::string&) { return true; },
-                                                       [](int32_t) {}, [](int32_t, const std::string&) {});
-  game.SpriteList = std::make_unique<vantorel::cSprites>();
-  // The pointer over the frame's top-left corner: the cursor is drawn every frame.
-  vantorel::cMouse::Desktop desktop{[](int32_t& x, int32_t& y) {
-                                      x = y = 0;
-                                      return true;
-                                    },
-                                    [](int32_t& l, int32_t& t, int32_t& r, int32_t& b) {
-                                      l = t = 0;
-                                      r = 640;
-                                      b = 480;
-                                      return true;
-                                    },
-                                    [](bool) {}};
-  game.GameMouse = std::make_unique<vantorel::cMouse>(game, desktop);
-  game.Windowed = true;
-  game.CurrentLevel = 1;
-  game.MusicVolume = 80;
+  ~DisplayChoice() {
+    if (saved_) {
+      setenv("KWZ_DISPLAY", saved_->c_str(), 1);
+    } else {
+      unsetenv("KWZ_DISPLAY");
+    }
+  }
+  DisplayChoice(const DisplayChoice&) = delete;
+  DisplayChoice& operator=(const DisplayChoice&) = delete;
 
-  std::unique_ptr<vantorel::cPlayState> play;
-  const auto fresh = [&] {
-    play.reset();
-    play = std::make_unique<vantorel::cPlayState>(game);
-    clock->Advance(2001);
-    play->DrawState();  // ends the level-start message
-  };
-  fresh();
-  s.KeyboardState[57] = 128;  // Space held: a shot whenever the cool-down allows
-  int64_t frames = 0;
+ private:
+  std::optional<std::string> saved_;
+};
+
+// The game with its engine started as the game starts it, in a folder of its own that
+// holds the full level and the grey picture; everything is given back on destruction.
+class PlaySession {
+ public:
+  explicit PlaySession(bool onScreen)
+      : display_(onScreen),
+        folder_(fs::temp_directory_path() / ("vantorel-play-bench-" + std::to_string(::getpid()))),
+        clock_(kwz::UseVirtualClock(100000)),
+        game_("", folder_) {
+    if (onScreen) setenv("SDL_RENDER_VSYNC", "0", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    fs::create_directories(folder_ / "game/levels");
+    fs::create_directories(folder_ / "game/data");
+    std::ofstream(folder_ / "game/levels/level1.dat", std::ios::binary) << FullLevel();
+    // On screen every source rectangle must lie inside its texture, as with the art.
+    WriteGreyPicture(folder_ / "grey.tga", onScreen ? 1024 : 64);
+
+    game_.Windowed = true;
+    game_.CurrentLevel = 1;
+    game_.MusicVolume = 80;
+    game_.Engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
+    game_.Engine->Path(folder_.string() + "/");
+    game_.Engine->Initialize();
+    auto device = game_.Engine->Device();
+    device->ColorBitDepth(16);
+    device->EnableDepthStencil(false);
+    device->FullScreenVsync(false);
+    device->MaxTextures(32);
+    device->ScreenWidth(640);
+    device->ScreenHeight(480);
+    device->ShowLogo(false);
+    device->Windowed(true);
+    started_ = game_.Engine->InitDevice();
+    if (!started_) return;
+    // The shot's sound is asked for and played, but silent: no mixing in the figure.
+    game_.Engine->Sound()->Mute(true);
+
+    game_.TextureCache = std::make_unique<vantorel::cTextures>(
+        [this](int32_t index, const std::string&) { return game_.Engine->Texture()->Load(index, "grey.tga"); },
+        [this](int32_t, const std::string&) { loadFailed_ = true; });
+    game_.SoundCache = std::make_unique<vantorel::cSound>([](int32_t, const std::string&) { return true; },
+                                                          [](int32_t) {}, [](int32_t, const std::string&) {});
+    game_.SpriteList = std::make_unique<vantorel::cSprites>();
+    // The pointer over the frame's top-left corner: the cursor is drawn every frame.
+    vantorel::cMouse::Desktop desktop{[](int32_t& x, int32_t& y) {
+                                        x = y = 0;
+                                        return true;
+                                      },
+                                      [](int32_t& l, int32_t& t, int32_t& r, int32_t& b) {
+                                        l = t = 0;
+                                        r = 640;
+                                        b = 480;
+                                        return true;
+                                      },
+                                      [](bool) {}};
+    game_.GameMouse = std::make_unique<vantorel::cMouse>(game_, desktop);
+  }
+
+  ~PlaySession() {
+    play_.reset();
+    game_.GameMouse.reset();
+    game_.SpriteList.reset();
+    game_.Engine->Terminate();
+    kwz::UseClock(nullptr);
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  PlaySession(const PlaySession&) = delete;
+  PlaySession& operator=(const PlaySession&) = delete;
+
+  bool Started() const { return started_; }
+  // A picture the game asked for did not load: its draws would measure nothing.
+  bool LoadFailed() const { return loadFailed_; }
+  vantorel::cPlayState& Play() { return *play_; }
+
+  // A new play state past its level-start message.
+  void Fresh() {
+    play_.reset();
+    play_ = std::make_unique<vantorel::cPlayState>(game_);
+    clock_->Advance(2001);
+    Frame();
+  }
+
+  void Frame() {
+    clock_->Advance(16);
+    auto scene = game_.Engine->Scene();
+    scene->Begin();
+    play_->HandleInput();
+    play_->ProcessState();
+    play_->DrawState();
+    scene->Render();
+  }
+
+ private:
+  DisplayChoice display_;
+  fs::path folder_;
+  std::shared_ptr<kwz::VirtualClock> clock_;
+  vantorel::Game game_;
+  bool started_ = false;
+  bool loadFailed_ = false;
+  std::unique_ptr<vantorel::cPlayState> play_;
+};
+
+void PlayFrames(benchmark::State& state, bool onScreen) {
+  PlaySession session(onScreen);
+  if (!session.Started()) {
+    state.SkipWithError(onScreen ? "no display could be made" : "the engine did not start");
+    return;
+  }
+  session.Fresh();
+  if (!PushSpaceDown()) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  int64_t shots = 0;
   for (auto _ : state) {
-    play->HandleInput();
-    play->ProcessState();
-    play->DrawState();
-    if (onScreen) display->Present(1.0f);
-    display->Clear(0);
-    clock->Advance(16);
-    ++frames;
-    if (play->IsBusy()) {
+    const bool wasFiring = session.Play().Firing();
+    session.Frame();
+    if (!wasFiring && session.Play().Firing()) ++shots;
+    if (session.Play().IsBusy()) {
       state.PauseTiming();
-      fresh();
+      session.Fresh();
       state.ResumeTiming();
     }
   }
-  state.counters["orbs"] = static_cast<double>(play->Board().Count());
-  play.reset();
-  s.KeyboardState.fill(0);
-  game.SpriteList.reset();
-  s.TextureSlots.clear();
-  s.Display.reset();
-  fs::remove_all(folder);
+  if (session.LoadFailed()) {
+    state.SkipWithError("a picture did not load");
+    return;
+  }
+  if (shots == 0) {
+    state.SkipWithError("Space held, but the Mossling never fired");
+    return;
+  }
+  state.counters["orbs"] = static_cast<double>(session.Play().Board().Count());
+  state.counters["shots"] = benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kAvgIterations);
 }
 void BM_PlayFrameFullBoard(benchmark::State& state) { PlayFrames(state, false); }
 void BM_PlayFrameFullBoardOnScreen(benchmark::State& state) { PlayFrames(state, true); }
