@@ -3,7 +3,9 @@
 // from the class factory, started headless on the null display (KWZ_DISPLAY=null: draws
 // cost nothing) or on SDL's software renderer under its dummy video driver, on the
 // virtual clock (a frame never waits to even out Delta: Frame() advances it), 1024 x 768, with `textures` 256 x 256 texture slots loaded, Delta 16 and
-// a seeded random sequence. What a frame costs is then the engine's own work.
+// a seeded random sequence. What a frame costs is then the engine's own work. PassPair
+// times a step that only a pass reaches, as that pass against one without the step.
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -105,6 +107,45 @@ class PublicEngine {
   std::filesystem::path folder_;
   std::shared_ptr<VirtualClock> clock_;
   Ref<KwazelEngine> engine_ = CreateObject<KwazelEngine>("KwazelEngine");
+};
+
+// The cost of a step that only a pass reaches: every frame times a pass over sprites with
+// the step in play and a baseline pass over as many of the same sprites without it, in
+// turns first and second so that neither always finds the caches the other left. The
+// step's own cost is the difference.
+class PassPair {
+ public:
+  template <class With, class Baseline>
+  void Frame(With with, Baseline baseline) {
+    if (frames_++ % 2 == 0) {
+      with_ += Timed(with);
+      baseline_ += Timed(baseline);
+    } else {
+      baseline_ += Timed(baseline);
+      with_ += Timed(with);
+    }
+  }
+  // Nanoseconds per sprite and frame of `sprites` in each pass.
+  double WithNs(int32_t sprites) const { return PerSprite(with_, sprites); }
+  double BaselineNs(int32_t sprites) const { return PerSprite(baseline_, sprites); }
+  double StepNs(int32_t sprites) const { return WithNs(sprites) - BaselineNs(sprites); }
+
+ private:
+  using Steady = std::chrono::steady_clock;
+  template <class Pass>
+  static Steady::duration Timed(Pass& pass) {
+    const Steady::time_point start = Steady::now();
+    pass();
+    return Steady::now() - start;
+  }
+  double PerSprite(Steady::duration total, int32_t sprites) const {
+    if (frames_ == 0 || sprites < 1) return 0;
+    return std::chrono::duration<double, std::nano>(total).count() / static_cast<double>(frames_) /
+           static_cast<double>(sprites);
+  }
+
+  Steady::duration with_{}, baseline_{};
+  long frames_ = 0;
 };
 
 }  // namespace kwz::bench

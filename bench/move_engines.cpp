@@ -3,48 +3,48 @@
 // benchmark is the straight-line, bouncing, wave and repeat mix; the second runs each
 // other family of engines alone and then all of them mixed, and counts the
 // allocations a frame makes (there should be none).
-// Stays on the engine's layers: the per-sprite movement step is not public (only
-// Sprite.Render reaches it, and it draws too).
+// The step is not public; Sprite.RenderEngine, the update pass that draws nothing, runs
+// it. So the table holds the sprites twice, the first set running the engines and the
+// second the same sprites standing still, and every frame times RenderEngine over each
+// set. Reading a row: steps/s and ns_per_sprite are the engine step's own (pass minus
+// baseline), pass_ns_per_sprite and baseline_ns_per_sprite are the two passes, and Time is
+// both passes of a frame. The input family's key is held by a real key event, handled at
+// the start of a frame as a game's would be; the mouse is placed through Mouse.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+
 #include <array>
-#include <memory>
 
 #include "AllocationCounter.h"
+#include "PublicEngine.h"
+#include <kwz210/Key.h>
+#include <kwz210/Mouse.h>
+#include <kwz210/Scene.h>
+#include <kwz210/Sprite.h>
 #include <kwz210/SpriteEngine.h>
-#include "core/CoreState.h"
-#include "core/Globals.h"
-#include "core/Services.h"
-#include "sprites/EngineSteps.h"
-#include "sprites/SpriteLayer.h"
-#include "sprites/SpriteRecords.h"
 
 namespace {
+
+using namespace kwz;
 
 constexpr int32_t kSprites = 4000;
 constexpr float kFar = 1e7f;  // a box no sprite leaves during a run
 constexpr int32_t kRightArrow = 0xCD;
+constexpr float kDelta = 16.6f;
 
-kwz::SpriteRecord& Record(int32_t s) { return kwz::SpriteLayer().SpriteTable[s]; }
-
-// A fresh table of sprites that are on, spread over the screen.
-void ResetTable() {
-  kwz::SpriteLayer() = kwz::SpriteState{};
-  kwz::SpriteLayer().SpriteTable.Reset(kSprites);
-  kwz::SpriteLayer().SpriteData.Reset(kSprites);
-  for (int32_t s = 1; s <= kSprites; ++s) {
-    kwz::SpriteRecord& r = Record(s);
-    r.Width = r.Height = 32;
-    r.X = static_cast<float>(s % 640);
-    r.Y = static_cast<float>(s % 480);
-    kwz::ResetSpriteRecord(s);
-    r.Enabled = 1;
+// A fresh table: sprites 1..kSprites to run the engines and kSprites+1..2 kSprites, the
+// baseline, all on and spread over the screen.
+void ResetTable(Sprite& sprite) {
+  sprite.Init(2 * kSprites);
+  for (int32_t s = 1; s <= 2 * kSprites; ++s) {
+    sprite.Activate(s, static_cast<float>(s % 640), static_cast<float>(s % 480), 1, 0, 0, 0, 0, 32, 32);
   }
 }
 
-// Every sprite on, each with one of the engines in turn.
-void BuildTable(kwz::SpriteEngine& e) {
-  ResetTable();
+// Every sprite of the first set on, each with one of the engines in turn.
+void BuildTable(Sprite& sprite, SpriteEngine& e) {
+  ResetTable(sprite);
   for (int32_t s = 1; s <= kSprites; ++s) {
     switch (s % 12) {
       case 0: e.Move(s, 0.1f, -0.05f, -kFar, -kFar, kFar, kFar); break;
@@ -63,27 +63,34 @@ void BuildTable(kwz::SpriteEngine& e) {
   }
 }
 
-void SetUpEngineState() {
-  kwz::CoreState& s = kwz::State();
-  s.Pi = 3.14159265358979;
-  s.TwoPi = 6.28318530717958;
-  s.Delta = 16.6f;
-  s.ScreenWidth = 640;
-  s.ScreenHeight = 480;
-  kwz::BuildTrigTables();
-  kwz::BuildAngleTables();
+// Holds the right arrow down by a key event that the start of a frame takes in (the
+// frame's own Delta is then put back) and puts the mouse in the middle of the screen.
+// False when the key did not reach the keyboard snapshot.
+bool HoldRightArrowAndCentreMouse(bench::PublicEngine& kwazel) {
+  SDL_Event down{};
+  down.type = SDL_KEYDOWN;
+  down.key.state = SDL_PRESSED;
+  down.key.keysym.scancode = SDL_SCANCODE_RIGHT;
+  if (SDL_PushEvent(&down) != 1) return false;
+  kwazel.BeginFrame();
+  kwazel->Scene()->Render();
+  kwazel->Delta(kDelta);
+  kwazel->Mouse()->X(320);
+  kwazel->Mouse()->Y(240);
+  return kwazel->Key()->Pressed(kRightArrow);
 }
 
-// Runs frames of every sprite's engine step; `rebuild` starts the table again every
-// 2000 frames, untimed, so long runs keep every engine in play.
+// Runs frames of both passes; `rebuild` starts the table again every 2000 frames,
+// untimed, so long runs keep every engine in play.
 template <class Rebuild>
-void StepFrames(benchmark::State& state, Rebuild rebuild) {
+void StepFrames(benchmark::State& state, Sprite& sprite, Rebuild rebuild) {
+  bench::PassPair passes;
   int frames = 0;
   long allocations = 0;
   for (auto _ : state) {
-    const long before = kwz::bench::g_allocations.load();
-    for (int32_t sprite = 1; sprite <= kSprites; ++sprite) benchmark::DoNotOptimize(kwz::StepSpriteEngine(sprite));
-    allocations += kwz::bench::g_allocations.load() - before;
+    const long before = bench::g_allocations.load();
+    passes.Frame([&] { sprite.RenderEngine(1, kSprites); }, [&] { sprite.RenderEngine(kSprites + 1, 2 * kSprites); });
+    allocations += bench::g_allocations.load() - before;
     if (++frames == 2000) {
       state.PauseTiming();
       rebuild();
@@ -91,15 +98,21 @@ void StepFrames(benchmark::State& state, Rebuild rebuild) {
       state.ResumeTiming();
     }
   }
-  state.SetItemsProcessed(state.iterations() * kSprites);
+  const double stepNs = passes.StepNs(kSprites);
+  if (stepNs > 0) state.counters["steps/s"] = 1e9 / stepNs;
+  state.counters["ns_per_sprite"] = stepNs;
+  state.counters["pass_ns_per_sprite"] = passes.WithNs(kSprites);
+  state.counters["baseline_ns_per_sprite"] = passes.BaselineNs(kSprites);
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 void BM_EngineStepAllSprites(benchmark::State& state) {
-  SetUpEngineState();
-  auto engine = kwz::detail::MakeService<kwz::SpriteEngine>();
-  BuildTable(*engine);
-  StepFrames(state, [&] { BuildTable(*engine); });
+  bench::PublicEngine kwazel(1, 640, 480);
+  kwazel->Delta(kDelta);
+  auto sprite = kwazel->Sprite();
+  auto engine = kwazel->SpriteEngine();
+  BuildTable(*sprite, *engine);
+  StepFrames(state, *sprite, [&] { BuildTable(*sprite, *engine); });
 }
 BENCHMARK(BM_EngineStepAllSprites);
 
@@ -164,15 +177,11 @@ void StartFamilyEngine(kwz::SpriteEngine& e, Family family, int32_t s, int32_t o
   }
 }
 
-// Every sprite runs an engine of the family; mixed, the families take turns, and one
-// sprite in seven keeps its engine of the first benchmark.
-void BuildFamilyTable(kwz::SpriteEngine& e, Family family) {
-  BuildTable(e);
-  kwz::CoreState& st = kwz::State();
+// Every sprite of the first set runs an engine of the family; mixed, the families take
+// turns, and one sprite in seven keeps its engine of the first benchmark.
+void BuildFamilyTable(Sprite& sprite, SpriteEngine& e, Family family) {
+  BuildTable(sprite, e);
   for (int32_t k = 1; k <= 3; ++k) e.SplineAdd(k, 0, 0, 200, 0, 400, 400, 200, 400);
-  st.KeyboardState[kRightArrow] = 0x80;
-  st.MouseX = 320;
-  st.MouseY = 240;
   for (int32_t s = 1; s <= kSprites; ++s) {
     const int32_t other = s % kSprites + 1;
     if (family != kAllMixed) {
@@ -186,11 +195,15 @@ void BuildFamilyTable(kwz::SpriteEngine& e, Family family) {
 void BM_EngineStepFamily(benchmark::State& state) {
   const auto family = static_cast<Family>(state.range(0));
   state.SetLabel(kFamilyNames[static_cast<size_t>(family)]);
-  SetUpEngineState();
-  auto engine = kwz::detail::MakeService<kwz::SpriteEngine>();
-  BuildFamilyTable(*engine, family);
-  StepFrames(state, [&] { BuildFamilyTable(*engine, family); });
-  kwz::State().KeyboardState = {};
+  bench::PublicEngine kwazel(1, 640, 480);
+  if (!HoldRightArrowAndCentreMouse(kwazel)) {
+    state.SkipWithError("the held right arrow did not reach the keyboard snapshot");
+    return;
+  }
+  auto sprite = kwazel->Sprite();
+  auto engine = kwazel->SpriteEngine();
+  BuildFamilyTable(*sprite, *engine, family);
+  StepFrames(state, *sprite, [&] { BuildFamilyTable(*sprite, *engine, family); });
 }
 BENCHMARK(BM_EngineStepFamily)->DenseRange(0, kFamilies - 1);
 

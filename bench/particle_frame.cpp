@@ -1,67 +1,49 @@
-// The engine's own cost of a frame of particles: every sprite's emitter stepped and drawn,
-// against a display that only counts the draws it receives. Explosions, a public path, are
+// The engine's own cost of a frame of particles: every sprite's emitter stepped and drawn
+// by the Sprite.Render pass, against the null display. Explosions, a public path, are
 // measured by explosion_frame.
-// Stays on the engine's layers: the per-sprite particle step and draw are not public
-// (only Sprite.Render reaches them, with every other sprite step).
+// The particle step is not public: Sprite.Render runs it among the sprites' own steps and
+// draws. Reading the rows: emitters:1 is the pass with every sprite's emitter full (100
+// particles that never fade, so a frame draws 100 a sprite), and particles/s counts its
+// whole pass; emitters:0 is the same sprites' pass without emitters, so the particles'
+// own cost is the emitters:1 Time less the emitters:0 Time of as many sprites.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "NullDisplayState.h"
+#include "PublicEngine.h"
+#include <kwz210/Sprite.h>
 #include <kwz210/SpritePFX.h>
-#include "core/CoreState.h"
-#include "core/Globals.h"
-#include "core/Services.h"
-#include "sprites/ParticleSteps.h"
-#include "sprites/SpriteLayer.h"
 
 namespace {
 
 using namespace kwz;
 
-platform::NullDisplay* Setup(int32_t sprites) {
-  platform::NullDisplay* counter = bench::UseNullDisplay(2);
-  SpriteLayer().SpriteTable.Reset(sprites);
-  return counter;
-}
+constexpr int32_t kParticles = 100;
 
-void TearDown() {
-  CoreState& s = State();
-  s.Display.reset();
-  s.TextureSlots.clear();
-  SpriteLayer().SpriteTable.Reset(0);
-  SpriteLayer().Effects = EffectsState{};
-}
-
-// range(0) sprites, each with a full emitter of 100 spinning, randomly coloured particles
-// that never fade out, so every entry is stepped and drawn every frame.
+// range(0) sprites in a row, each (when range(1) is 1) with a full emitter of spinning,
+// randomly coloured particles that never fade out, so every entry is stepped and drawn
+// every frame.
 void ParticleFrame(benchmark::State& state) {
   const auto sprites = static_cast<int32_t>(state.range(0));
-  platform::NullDisplay* counter = Setup(sprites);
-  auto pfx = detail::MakeService<SpritePFX>();
+  const bool emitters = state.range(1) != 0;
+  bench::PublicEngine kwazel(2);
+  auto sprite = kwazel->Sprite();
+  auto pfx = kwazel->SpritePFX();
+  sprite->Init(sprites);
   pfx->Init(1);
   for (int32_t i = 1; i <= sprites; ++i) {
-    SpriteRecord& r = SpriteLayer().SpriteTable[i];
-    r.Enabled = 1;
-    r.X = static_cast<float>(10 * i);
-    r.Y = 300;
-    pfx->ParticleOn(i, 25, 0, 0, i % 2 == 0, 1, 100, 0, i % 3 == 0, 0);
-    for (int32_t f = 0; f < 100; ++f) StepSpriteParticles(i);
+    sprite->Activate(i, static_cast<float>(10 * i), 300, 1, 0, 0, 0, 0, 32, 32);
+    if (emitters) pfx->ParticleOn(i, 25, 0, 0, i % 2 == 0, 1, kParticles, 0, i % 3 == 0, 0);
   }
-  counter->ResetSpriteDraws();
-  for (auto _ : state) {
-    for (int32_t i = 1; i <= sprites; ++i) {
-      StepSpriteParticles(i);
-      DrawSpriteParticles(i, true);
-      DrawSpriteParticles(i, false);
-    }
+  // Frames enough for every emitter to fill its block.
+  for (int32_t f = 0; f < kParticles; ++f) sprite->Render();
+  for (auto _ : state) sprite->Render();
+  if (emitters) {
+    state.counters["particles/s"] =
+        benchmark::Counter(static_cast<double>(sprites) * kParticles, benchmark::Counter::kIsIterationInvariantRate);
   }
-  state.counters["particles/s"] = benchmark::Counter(static_cast<double>(counter->SpriteDraws()), benchmark::Counter::kIsRate);
-  TearDown();
 }
 
 }  // namespace
 
-BENCHMARK(ParticleFrame)->Arg(10)->Arg(100);
+BENCHMARK(ParticleFrame)->ArgNames({"sprites", "emitters"})->ArgsProduct({{10, 100}, {1, 0}});
 
 BENCHMARK_MAIN();

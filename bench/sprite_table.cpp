@@ -1,87 +1,75 @@
-// The sprite table's footprint and the cost of the frame pass's walk over it: every
-// sprite visited in draw order, the few that are on stepped, the rest passed over after
-// a look at their delay and emitter. The walk must not allocate.
-// Stays on the engine's layers: record sizes and the walk over the sprite table are
-// internals the public API does not show.
+// The sprite table's footprint and the cost of the frame pass's walk over it, against the
+// null display: every sprite visited in draw order, the few that are on stepped and drawn,
+// the rest passed over. The footprint is what Sprite.Init allocates per sprite (records,
+// user slots and draw order; the particle block lies inside the record, so its own size is
+// no longer reported). The walk is a whole Sprite.Render pass, so it includes stepping
+// and drawing the sprites that are on; it must not allocate.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
+#include <vector>
 
-#include <kwz210/Sprite.h>
 #include "AllocationCounter.h"
-#include "core/CoreState.h"
-#include "core/Services.h"
-#include "sprites/SpriteLayer.h"
-#include "sprites/SpriteRecords.h"
+#include "PublicEngine.h"
+#include <kwz210/Sprite.h>
+#include <kwz210/SpriteEngine.h>
 
 namespace {
 
+using namespace kwz;
+
 constexpr int32_t kSprites = 20000;
 constexpr int32_t kOnEvery = 20;  // 5% of the sprites are on
+constexpr float kFar = 1e7f;      // a box no sprite leaves during a run
 
-// A table of kSprites with every twentieth sprite on and moving.
-void BuildTable(bool shuffledOrder) {
-  auto sprite = kwz::detail::MakeService<kwz::Sprite>();
+// Puts the draw order in no memory order, as sorts leave it: a complete sort by random
+// scales, after which every sprite gets its own scale back.
+void ScrambleDrawOrder(Sprite& sprite) {
+  std::mt19937 rng(42);
+  std::uniform_real_distribution<float> scale(0.5f, 2.0f);
+  std::vector<float> kept(static_cast<size_t>(kSprites) + 1);
+  for (int32_t i = 1; i <= kSprites; ++i) {
+    kept[static_cast<size_t>(i)] = sprite.Scaled(i);
+    sprite.Scaled(i, scale(rng));
+  }
+  sprite.SortScaled();
+  for (int32_t i = 1; i <= kSprites; ++i) sprite.Scaled(i, kept[static_cast<size_t>(i)]);
+}
+
+// A table of kSprites with every twentieth sprite on and moving in a straight line.
+void BuildTable(bench::PublicEngine& kwazel, bool scrambled) {
+  auto sprite = kwazel->Sprite();
+  auto engine = kwazel->SpriteEngine();
   sprite->Init(kSprites);
-  kwz::SpriteState& s = kwz::SpriteLayer();
   for (int32_t i = 1; i <= kSprites; i += kOnEvery) {
-    kwz::SpriteRecord& r = s.SpriteTable[i];
-    r.Width = r.Height = 32;
-    kwz::ResetSpriteRecord(i);
-    r.Enabled = 1;
-    r.EngineType = 1;
-    r.XDir = 0.1f;
-    r.YDir = -0.05f;
+    sprite->Activate(i, static_cast<float>(i % 1000), static_cast<float>(i % 700), 1, 0, 0, 0, 0, 32, 32);
+    engine->Move(i, 0.1f, -0.05f, -kFar, -kFar, kFar, kFar);
   }
-  if (shuffledOrder) {
-    // A list that sorts have reordered: records are visited in no memory order.
-    std::mt19937 rng(42);
-    std::shuffle(s.ZList.begin(), s.ZList.end(), rng);
-  }
+  if (scrambled) ScrambleDrawOrder(*sprite);
 }
 
-// The skeleton of one frame: visit, branch on the state, step and "draw" the ones on.
-int64_t WalkOnce(float delta) {
-  kwz::SpriteState& s = kwz::SpriteLayer();
-  int64_t drawn = 0;
-  const int32_t total = s.SpriteTotal();
-  for (int32_t p = 1; p <= total; ++p) {
-    kwz::SpriteRecord& r = s.SpriteTable[s.ZList[p]];
-    if (r.Enabled == 0) {
-      if (r.Delay > 0) {
-        r.Delay -= 1;
-      } else if (r.ParticleStyle > 0) {
-        ++drawn;
-      }
-      continue;
-    }
-    if (r.EngineType == 1) {
-      r.X += r.XDir * delta;
-      r.Y += r.YDir * delta;
-    }
-    if (r.Alpha > 0) drawn += r.Texture + 1;
+// The bytes one Sprite.Init of the table allocates, per sprite.
+void BM_SpriteFootprint(benchmark::State& state) {
+  bench::PublicEngine kwazel(1);
+  auto sprite = kwazel->Sprite();
+  long long bytes = 0;
+  for (auto _ : state) {
+    const long long before = bench::g_allocated_bytes.load();
+    sprite->Init(kSprites);
+    bytes += bench::g_allocated_bytes.load() - before;
   }
-  return drawn;
-}
-
-void BM_SpriteRecordBytes(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(sizeof(kwz::SpriteRecord));
-  state.counters["record_bytes"] = sizeof(kwz::SpriteRecord);
   state.counters["per_sprite_bytes"] =
-      sizeof(kwz::SpriteRecord) + sizeof(kwz::SpriteDataRecord) + sizeof(int32_t);
-  state.counters["particle_bytes"] = sizeof(kwz::ParticleEntry) * 101;
+      static_cast<double>(bytes) / static_cast<double>(state.iterations()) / static_cast<double>(kSprites);
 }
-BENCHMARK(BM_SpriteRecordBytes)->Iterations(1);
+BENCHMARK(BM_SpriteFootprint)->Unit(benchmark::kMicrosecond);
 
 void BM_WalkSpriteTable(benchmark::State& state) {
-  BuildTable(state.range(0) != 0);
-  const long before = kwz::bench::g_allocations.load();
-  for (auto _ : state) benchmark::DoNotOptimize(WalkOnce(16.0f));
-  const long allocations = kwz::bench::g_allocations.load() - before;
+  bench::PublicEngine kwazel(1);
+  BuildTable(kwazel, state.range(0) != 0);
+  auto sprite = kwazel->Sprite();
+  const long before = bench::g_allocations.load();
+  for (auto _ : state) sprite->Render();
+  const long allocations = bench::g_allocations.load() - before;
   state.counters["ns_per_sprite"] = benchmark::Counter(
       static_cast<double>(kSprites), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -90,14 +78,15 @@ BENCHMARK(BM_WalkSpriteTable)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchma
 
 // One incremental sort step: the price a game pays per step it asks for each frame.
 void BM_SortStep(benchmark::State& state) {
-  BuildTable(true);
-  auto sprite = kwz::detail::MakeService<kwz::Sprite>();
-  const long before = kwz::bench::g_allocations.load();
+  bench::PublicEngine kwazel(1);
+  BuildTable(kwazel, true);
+  auto sprite = kwazel->Sprite();
+  const long before = bench::g_allocations.load();
   for (auto _ : state) sprite->Sort(0, 100);
   state.counters["ns_per_step"] = benchmark::Counter(
       100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_call"] =
-      static_cast<double>(kwz::bench::g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SortStep);
 
