@@ -184,10 +184,13 @@ namespace quads_detail {
 
 constexpr double kMinSeconds = 0.5;
 constexpr int kMinFrames = 3;
-constexpr int kWarmFrames = 12;
 // Frames warmed whatever they take: the software display keeps a turn it meets again in
 // the next frame, so its kept turns are made by the third frame and not in the measured ones.
 constexpr int kLeastWarmFrames = 3;
+// Time warmed whatever the frames: an engine's Delta stretch waits a frame that is faster
+// than the average of the last ten towards it, and the wait counts in the next frame's
+// time, so after a slower workload the average falls over a few hundred milliseconds,
+// not ten frames.
 constexpr std::chrono::milliseconds kWarmTime{600};
 
 inline double Median(std::vector<double> v) {
@@ -210,12 +213,10 @@ struct Measured {
 // One path at one size: frames until enough time has passed.
 inline Measured Measure(const Path& path, const std::vector<Quad>& quads) {
   path.prepare(quads);
-  // Warm: textures uploaded, batches grown, and an engine's ring of the last ten frame
-  // times filled with this workload's, so that its Delta stretch no longer pays for the
-  // slower path before it.
+  // Warm: textures uploaded, batches grown, and an engine's frame times settled to this
+  // workload's, so that its Delta stretch no longer pays for the slower path before it.
   const auto warm = std::chrono::steady_clock::now();
-  for (int f = 0; f < kWarmFrames && (f < kLeastWarmFrames || std::chrono::steady_clock::now() - warm < kWarmTime);
-       ++f) {
+  for (int f = 0; f < kLeastWarmFrames || std::chrono::steady_clock::now() - warm < kWarmTime; ++f) {
     path.frame(quads, 0);
   }
   const long allocations = g_allocations.load();
