@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include <kwz210/Error.h>
 #include <kwz210/KwazelEngine.h>
 #include "core/CoreState.h"
 #include "core/Log.h"
+#include "support/LogBlocks.h"
 #include "support/TestSupport.h"
 
 namespace kwz {
@@ -25,11 +24,8 @@ class Log : public testing::Test {
   test::TempDir dir;
 };
 
-const std::regex kStamped(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} (.*))");
-
 std::string Text(const std::string& line) {
-  std::smatch m;
-  return std::regex_match(line, m, kStamped) ? m[1].str() : "<no stamp: " + line + ">";
+  return test::WithoutStamp(line).value_or("<no stamp: " + line + ">");
 }
 
 TEST_F(Log, StampsLinesButWritesDashLinesAlone) {

@@ -2,24 +2,33 @@
 // The engine log as tests read it: its lines without date and time, and the source,
 // number and description lines that end an error block.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/TestSupport.h"
 
 namespace kwz::test {
 
+// A log line's text after its "YYYY-MM-DD hh:mm:ss " stamp; nothing when it has none.
+inline std::optional<std::string> WithoutStamp(const std::string& line) {
+  constexpr std::string_view kShape = "0000-00-00 00:00:00 ";  // 0: any digit
+  if (line.size() < kShape.size()) return std::nullopt;
+  for (size_t i = 0; i < kShape.size(); ++i) {
+    const bool fits = kShape[i] == '0' ? std::isdigit(static_cast<unsigned char>(line[i])) != 0 : line[i] == kShape[i];
+    if (!fits) return std::nullopt;
+  }
+  return line.substr(kShape.size());
+}
+
 // The text of each log line without its date and time.
 inline std::vector<std::string> LogTexts(const std::filesystem::path& file) {
-  static const std::regex stamped(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} (.*))");
   std::vector<std::string> texts;
-  for (const auto& line : ReadLines(file)) {
-    std::smatch m;
-    texts.push_back(std::regex_match(line, m, stamped) ? m[1].str() : line);
-  }
+  for (const auto& line : ReadLines(file)) texts.push_back(WithoutStamp(line).value_or(line));
   return texts;
 }
 
