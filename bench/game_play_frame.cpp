@@ -1,9 +1,14 @@
 // One frame of play as the game runs it: Scene.Begin, then HandleInput, ProcessState and
-// DrawState of the play state, then Scene.Render, with a full board of 19 x 16 orbs
-// rising, the Mossling firing (Space held), the panel texts and the waiting orbs. The
-// engine is made the way the game makes it, through the public headers only.
+// DrawState of the play state, then Scene.Render, with a board of 19 orbs a row rising,
+// the Mossling firing (Space held), the panel texts and the waiting orbs. The engine is
+// made the way the game makes it, through the public headers only.
 //
-// FullBoard draws to the null display (KWZ_DISPLAY=null): draws cost nothing, so the
+// rows:16 fills the board: the first shot lands at once and ends the level, so every
+// frame is a level's first (the level is set up again, untimed, after it). rows:14
+// leaves room for shots to fly: frames of play going on, a level lasting some 25 frames
+// (the levels counter is levels ended per frame).
+//
+// PlayFrame draws to the null display (KWZ_DISPLAY=null): draws cost nothing, so the
 // figure is the CPU time of the game's frame and of the engine calls it makes.
 //
 // OnScreen draws the same frames on the display the engine chooses (OpenGL under Xvfb),
@@ -46,10 +51,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // A board of colours in rows that never line up three of a kind.
-std::string FullLevel() {
-  std::string text = "40\r\n16\r\nsky\r\nYES\r\n";
+std::string Level(int rows) {
+  std::string text = "40\r\n" + std::to_string(rows) + "\r\nsky\r\nYES\r\n";
   const std::string colours = "RBGPY";
-  for (int row = 0; row < 16; ++row) {
+  for (int row = 0; row < rows; ++row) {
     std::string line;
     for (int column = 0; column < 19; ++column) line += colours[static_cast<size_t>((column + 2 * row) % 5)];
     text += line + "\r\n";
@@ -110,7 +115,7 @@ class DisplayChoice {
 // holds the full level and the grey picture; everything is given back on destruction.
 class PlaySession {
  public:
-  explicit PlaySession(bool onScreen)
+  PlaySession(bool onScreen, int rows)
       : display_(onScreen),
         folder_(fs::temp_directory_path() / ("vantorel-play-bench-" + std::to_string(::getpid()))),
         clock_(kwz::UseVirtualClock(100000)),
@@ -119,7 +124,7 @@ class PlaySession {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     fs::create_directories(folder_ / "game/levels");
     fs::create_directories(folder_ / "game/data");
-    std::ofstream(folder_ / "game/levels/level1.dat", std::ios::binary) << FullLevel();
+    std::ofstream(folder_ / "game/levels/level1.dat", std::ios::binary) << Level(rows);
     // On screen every source rectangle must lie inside its texture, as with the art.
     WriteGreyPicture(folder_ / "grey.tga", onScreen ? 1024 : 64);
 
@@ -210,7 +215,7 @@ class PlaySession {
 };
 
 void PlayFrames(benchmark::State& state, bool onScreen) {
-  PlaySession session(onScreen);
+  PlaySession session(onScreen, static_cast<int>(state.range(0)));
   if (!session.Started()) {
     state.SkipWithError(onScreen ? "no display could be made" : "the engine did not start");
     return;
@@ -221,6 +226,7 @@ void PlayFrames(benchmark::State& state, bool onScreen) {
     return;
   }
   int64_t shots = 0;
+  int64_t levels = 0;
   for (auto _ : state) {
     const bool wasFiring = session.Play().Firing();
     session.Frame();
@@ -228,6 +234,7 @@ void PlayFrames(benchmark::State& state, bool onScreen) {
     if (session.Play().IsBusy()) {
       state.PauseTiming();
       session.Fresh();
+      ++levels;
       state.ResumeTiming();
     }
   }
@@ -240,12 +247,19 @@ void PlayFrames(benchmark::State& state, bool onScreen) {
     return;
   }
   state.counters["orbs"] = static_cast<double>(session.Play().Board().Count());
+  state.counters["levels"] = benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kAvgIterations);
   state.counters["shots"] = benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kAvgIterations);
 }
-void BM_PlayFrameFullBoard(benchmark::State& state) { PlayFrames(state, false); }
-void BM_PlayFrameFullBoardOnScreen(benchmark::State& state) { PlayFrames(state, true); }
-BENCHMARK(BM_PlayFrameFullBoard)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayFrameFullBoardOnScreen)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+void BM_PlayFrame(benchmark::State& state) { PlayFrames(state, false); }
+void BM_PlayFrameOnScreen(benchmark::State& state) { PlayFrames(state, true); }
+BENCHMARK(BM_PlayFrame)->ArgName("rows")->Arg(16)->Arg(14)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameOnScreen)
+    ->ArgName("rows")
+    ->Arg(16)
+    ->Arg(14)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 
