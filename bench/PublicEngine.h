@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include <kwz210/Lib.h>
 #include <kwz210/Scene.h>
 #include <kwz210/Texture.h>
+#include "PictureFile.h"
 
 namespace kwz::bench {
 
@@ -46,7 +46,7 @@ class PublicEngine {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     clock_ = UseVirtualClock(1000);
     std::filesystem::create_directories(folder_);
-    WriteBmp(folder_ / "slot.bmp", 256);
+    WritePlainTga(folder_ / "slot.tga", 256, 0xFF808080u);
     engine_->Path(folder_.string());
     engine_->Initialize();
     engine_->LogState(false);
@@ -58,7 +58,7 @@ class PublicEngine {
     device->MaxTextures(textures < 1 ? 1 : textures);
     if (!engine_->InitDevice()) std::abort();
     auto texture = engine_->Texture();
-    if (textures > 0 && !texture->Load(1, "slot.bmp")) std::abort();
+    if (textures > 0 && !texture->Load(1, "slot.tga")) std::abort();
     for (int32_t t = 2; t <= textures; ++t) {
       if (!texture->Create(t, 256)) std::abort();
     }
@@ -83,27 +83,6 @@ class PublicEngine {
   const std::filesystem::path& Folder() const { return folder_; }
 
  private:
-  // An opaque side x side 24-bit BMP.
-  static void WriteBmp(const std::filesystem::path& path, int32_t side) {
-    const uint32_t row = static_cast<uint32_t>(side) * 3u;
-    const uint32_t size = 54u + row * static_cast<uint32_t>(side);
-    unsigned char header[54] = {'B', 'M'};
-    auto put = [&header](int at, uint32_t v) {
-      for (int i = 0; i < 4; ++i) header[at + i] = static_cast<unsigned char>(v >> (8 * i));
-    };
-    put(2, size);
-    put(10, 54);
-    put(14, 40);
-    put(18, static_cast<uint32_t>(side));
-    put(22, static_cast<uint32_t>(side));
-    header[26] = 1;
-    header[28] = 24;
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
-    const std::string pixels(row * static_cast<size_t>(side), '\x80');
-    out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-  }
-
   std::filesystem::path folder_;
   std::shared_ptr<VirtualClock> clock_;
   Ref<KwazelEngine> engine_ = CreateObject<KwazelEngine>("KwazelEngine");

@@ -19,10 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "PictureFile.h"
 #include "QuadWorkload.h"
 #include <kwz210/Bob.h>
 #include <kwz210/KwazelEngine.h>
@@ -35,29 +35,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kwz::bench;
 
-// The quad's picture as an uncompressed 32-bit TGA with its alpha, rows top to bottom.
-void WriteTga(const fs::path& path, const std::vector<uint32_t>& argb) {
-  unsigned char header[18] = {};
-  header[2] = 2;  // uncompressed true colour
-  header[12] = kSize;
-  header[14] = kSize;
-  header[16] = 32;
-  header[17] = 0x28;  // eight bits of alpha, first row on top
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
-  for (uint32_t p : argb) {
-    const char bgra[4] = {static_cast<char>(p), static_cast<char>(p >> 8), static_cast<char>(p >> 16),
-                          static_cast<char>(p >> 24)};
-    out.write(bgra, 4);
-  }
-}
-
 // The engine side, started through its public API in a scratch folder.
 class Engine {
  public:
   explicit Engine(const fs::path& folder) : folder_(folder) {
     fs::create_directories(folder_);
-    WriteTga(folder_ / "quad.tga", QuadPicture());
+    WriteTga(folder_ / "quad.tga", kSize, kSize, QuadPicture());
     engine_.Path(folder_.string() + "/");
     ok_ = engine_.Init(0, kWidth, kHeight, 32, true, 0, false, false, 80, false, false, 8, false) &&
           engine_.Texture()->Load(1, (folder_ / "quad.tga").string(), 0, true);

@@ -39,6 +39,8 @@
 #include <kwz210/Scene.h>
 #include <kwz210/Sound.h>
 #include <kwz210/Texture.h>
+#include "HeldKey.h"
+#include "PictureFile.h"
 #include "Game.h"
 #include "GameMouse.h"
 #include "PlayState.h"
@@ -60,29 +62,6 @@ std::string Level(int rows) {
     text += line + "\r\n";
   }
   return text;
-}
-
-// An opaque grey side x side picture (uncompressed 32-bit TGA, rows from the bottom):
-// what every image the game asks for loads, so that no draw takes a transparent shortcut.
-void WriteGreyPicture(const fs::path& path, int32_t side) {
-  const auto lo = [](int32_t v) { return static_cast<char>(v & 0xFF); };
-  const auto hi = [](int32_t v) { return static_cast<char>((v >> 8) & 0xFF); };
-  const char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, lo(side), hi(side), lo(side), hi(side), 32, 8};
-  std::string pixels(static_cast<size_t>(side) * static_cast<size_t>(side) * 4, '\x80');
-  for (size_t alpha = 3; alpha < pixels.size(); alpha += 4) pixels[alpha] = '\xFF';
-  std::ofstream out(path, std::ios::binary);
-  out.write(header, sizeof header);
-  out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-}
-
-// Holds Space down from the next Scene.Begin on: the key-down event the window system
-// would send, taken by the engine's input devices when it pumps the events.
-bool PushSpaceDown() {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.scancode = SDL_SCANCODE_SPACE;
-  return SDL_PushEvent(&e) == 1;
 }
 
 // KWZ_DISPLAY while a session lives: null off screen; on screen the caller's own choice,
@@ -126,7 +105,9 @@ class PlaySession {
     fs::create_directories(folder_ / "game/data");
     std::ofstream(folder_ / "game/levels/level1.dat", std::ios::binary) << Level(rows);
     // On screen every source rectangle must lie inside its texture, as with the art.
-    WriteGreyPicture(folder_ / "grey.tga", onScreen ? 1024 : 64);
+    // Opaque grey, what every image the game asks for loads, so that no draw takes a
+    // transparent shortcut.
+    kwz::bench::WritePlainTga(folder_ / "grey.tga", onScreen ? 1024 : 64, 0xFF808080u);
 
     game_.Windowed = true;
     game_.CurrentLevel = 1;
@@ -221,7 +202,7 @@ void PlayFrames(benchmark::State& state, bool onScreen) {
     return;
   }
   session.Fresh();
-  if (!PushSpaceDown()) {
+  if (!kwz::bench::PushKeyDown(SDL_SCANCODE_SPACE)) {
     state.SkipWithError(SDL_GetError());
     return;
   }

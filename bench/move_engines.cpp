@@ -17,6 +17,7 @@
 #include <array>
 
 #include "AllocationCounter.h"
+#include "HeldKey.h"
 #include "PublicEngine.h"
 #include <kwz210/Key.h>
 #include <kwz210/Mouse.h>
@@ -67,11 +68,7 @@ void BuildTable(Sprite& sprite, SpriteEngine& e) {
 // frame's own Delta is then put back) and puts the mouse in the middle of the screen.
 // False when the key did not reach the keyboard snapshot.
 bool HoldRightArrowAndCentreMouse(bench::PublicEngine& kwazel) {
-  SDL_Event down{};
-  down.type = SDL_KEYDOWN;
-  down.key.state = SDL_PRESSED;
-  down.key.keysym.scancode = SDL_SCANCODE_RIGHT;
-  if (SDL_PushEvent(&down) != 1) return false;
+  if (!bench::PushKeyDown(SDL_SCANCODE_RIGHT)) return false;
   kwazel.BeginFrame();
   kwazel->Scene()->Render();
   kwazel->Delta(kDelta);
