@@ -44,6 +44,10 @@ void WriteErrorBlock(std::string_view procedure, std::initializer_list<std::stri
   WriteLog("Description: " + std::string(description));
 }
 
+void WriteReportedFailureBlock(std::string_view procedure, std::initializer_list<std::string> extraLines) {
+  WriteErrorBlock(procedure, extraLines, "", 0, "");
+}
+
 void WriteErrorBlock(std::string_view procedure, std::initializer_list<std::string> extraLines,
                      const std::exception& error) {
   const Error e = AsError(error);

@@ -24,6 +24,11 @@ void WriteErrorBlock(std::string_view procedure, std::initializer_list<std::stri
 void WriteErrorBlock(std::string_view procedure, std::initializer_list<std::string> extraLines,
                      const std::exception& error);
 
+// The block of a failure that a called procedure or a check reported rather than an
+// error raised here: an empty source, number 0 and an empty description. (The called
+// procedure's own block, where it writes one, carries the error itself.)
+void WriteReportedFailureBlock(std::string_view procedure, std::initializer_list<std::string> extraLines);
+
 // The separator line of the log: 38 dashes.
 inline constexpr std::string_view LogSeparator = "--------------------------------------";
 

@@ -73,12 +73,25 @@ std::string FormatIndex(const std::vector<Entry>& entries) {
   return out;
 }
 
-std::vector<Entry> ParseIndex(std::string_view text, int64_t dataSize) {
-  FieldReader reader = FieldReader::FromText(std::string(text));
+namespace {
+// Reads the three header fields; false at the first that differs.
+bool ReadHeader(FieldReader& reader) {
   for (const std::string_view line : {HeaderLine1, HeaderLine2, HeaderLine3}) {
     const auto field = reader.Text();
-    if (!field || *field != line) Refuse("Not a pack index: its header differs.");
+    if (!field || *field != line) return false;
   }
+  return true;
+}
+}  // namespace
+
+bool HasHeader(std::string_view text) {
+  FieldReader reader = FieldReader::FromText(std::string(text));
+  return ReadHeader(reader);
+}
+
+std::vector<Entry> ParseIndex(std::string_view text, int64_t dataSize) {
+  FieldReader reader = FieldReader::FromText(std::string(text));
+  if (!ReadHeader(reader)) Refuse("Not a pack index: its header differs.");
   NextField(reader);  // the version numbers of the writer, one line
   const int64_t count = NextNumber(reader);
   // Every entry takes at least two line ends: a count beyond that is a lie.
@@ -156,6 +169,11 @@ bool Lib::FileUnPack(const std::string& FileNameOnly) {
     std::string index;
     if (!platform::ReadFileLimited(indexPath, index, packfile::MaxIndexBytes)) {
       Raise(err::FileNotFound, "kwz210", "Cannot read the pack index " + indexPath);
+    }
+    if (!packfile::HasHeader(index)) {
+      // Not a pack index: a failure of this reader, not an error, so its block has number 0.
+      WriteReportedFailureBlock("FileUnpack", {"Path=" + s.MediaPath, "Filename=" + FileNameOnly});
+      return false;
     }
     const int64_t dataSize = platform::FileSize(dataPath);
     if (dataSize < 0) Raise(err::FileNotFound, "kwz210", "Cannot read the pack's data file " + dataPath);

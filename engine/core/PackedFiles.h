@@ -28,9 +28,12 @@ std::string DataFileName(std::string_view indexPath);
 // The index text for the files' names and sizes.
 std::string FormatIndex(const std::vector<Entry>& entries);
 
-// The entries of an index whose data file holds dataSize bytes. Raises kwz::Error: number
-// 0 with empty texts for a header that differs, 62 for a truncated index, 13 for a number
-// that is not one, 5 for an unsafe name or sizes beyond the data file.
+// Whether the index text begins with the three header lines, exactly.
+bool HasHeader(std::string_view text);
+
+// The entries of an index whose data file holds dataSize bytes. Raises kwz::Error: 62 for
+// a truncated index, 13 for a number that is not one, 5 for a header that differs, an
+// unsafe name or sizes beyond the data file.
 std::vector<Entry> ParseIndex(std::string_view text, int64_t dataSize);
 
 }  // namespace kwz::packfile

@@ -15,7 +15,6 @@
 #include "core/Log.h"
 #include "core/TextureDraw.h"
 #include "core/TextureSetup.h"
-#include "core/Trapped.h"
 #include "maps/MapLayer.h"
 #include "maps/MapState.h"
 #include "platform/Paths.h"
@@ -174,11 +173,11 @@ class MapReader {
 
 // Loads a texture named by a map-editor file into slot index. A bad slot number gives
 // False silently; every other failure writes the error block and leaves the slot empty.
-Trapped PrivateTextureLoad(int32_t index, const std::string& name, int32_t colorKey, bool useFullPath) {
+bool PrivateTextureLoad(int32_t index, const std::string& name, int32_t colorKey, bool useFullPath) {
   CoreState& s = State();
   const int32_t key = colorKey == -1 ? draw::DefaultColorKey : colorKey;
   if (index < 1 || index > s.MaxTextures || static_cast<size_t>(index) >= s.TextureSlots.size()) {
-    return Trapped(Error(err::SubscriptOutOfRange, "Map.Private_Texture_Load", ErrorDescription(err::SubscriptOutOfRange)));
+    return false;
   }
   TextureSlot& slot = s.TextureSlots[static_cast<size_t>(index)];
   const auto empty = [&slot] {
@@ -198,11 +197,11 @@ Trapped PrivateTextureLoad(int32_t index, const std::string& name, int32_t color
     slot.fileName = file;
     slot.colorKey = key;
     slot.loaded = true;
-    return {};
+    return true;
   } catch (const std::exception& e) {
     WriteErrorBlock("Map.Private_Texture_Load", lines, e);
     empty();
-    return Trapped(e);
+    return false;
   }
 }
 
@@ -283,9 +282,13 @@ bool Map::InitMapFile(const std::string& FileNameOnly, bool UseFullPath, bool Lo
   const std::initializer_list<std::string> lines = {"Path=" + s.MediaPath, "Filename=" + FileNameOnly};
   try {
     MapReader in(UseFullPath ? FileNameOnly : s.MediaPath + FileNameOnly, "Map.InitMapFile");
-    if (in.Line() != kEditorTitle || in.Line() != kEditorEngine || in.Line() != kWebSiteLine) {
-      Raise(err::InvalidProcedureCall, "Map.InitMapFile", "Not a map editor file: its header differs.");
-    }
+    // A header that differs and a texture that did not load are failures of this reader,
+    // not errors: their block carries number 0 (the texture's own block has its error).
+    const auto refused = [&] {
+      WriteReportedFailureBlock("Map.InitMapFile", lines);
+      return false;
+    };
+    if (in.Line() != kEditorTitle || in.Line() != kEditorEngine || in.Line() != kWebSiteLine) return refused();
     in.Line();  // the version
     const int32_t screenWidth = in.Long(), screenHeight = in.Long();
     if (ReturnScreenResOnly) {
@@ -300,10 +303,7 @@ bool Map::InitMapFile(const std::string& FileNameOnly, bool UseFullPath, bool Lo
       std::string name = in.Name();
       if (!LoadTextures) continue;
       if (!UseFullPathForTextures) name = WithoutFolder(name);
-      // The texture's block is written; the map's repeats its error.
-      if (const Trapped texture = PrivateTextureLoad(t, name, ColorKey, UseFullPathForTextures); !texture) {
-        throw texture.Failure();
-      }
+      if (!PrivateTextureLoad(t, name, ColorKey, UseFullPathForTextures)) return refused();
     }
     MapState fresh = in.Grids(geometry, planes, HowManyLayers, false);
     InstallMap(std::move(fresh));

@@ -104,17 +104,18 @@ bool KwazelEngine::CommonSetup(const char* procedure) {
   MapLayer().StarfieldReady = false;
   mTimer_->Init(0);
 
-  // The caller's block repeats the error that the failed step logged in its own.
-  if (const Trapped device = init_device(); !device) {
+  // A failed step has logged its error in its own block; the caller's block only marks
+  // the failure it was told of.
+  if (!init_device()) {
     WriteLog("Device Init Failed");
-    WriteErrorBlock(procedure, {}, device.Failure());
+    WriteReportedFailureBlock(procedure, {});
     return false;
   }
   init_ds();
   init_dm();
-  if (const Trapped input = init_di(); !input) {
+  if (!init_di()) {
     WriteLog("Direct Input Init Failed");
-    WriteErrorBlock(procedure, {}, input.Failure());
+    WriteReportedFailureBlock(procedure, {});
     return false;
   }
   WarmUpFrames();

@@ -19,6 +19,7 @@
 #include "core/CoreState.h"
 #include "core/FieldReader.h"
 #include "core/Log.h"
+#include "core/Services.h"
 #include "platform/AsciiCase.h"
 #include "platform/Paths.h"
 
@@ -41,6 +42,14 @@ bool StaysInMediaFolder(std::string_view name) {
     if (part == "..") return false;
   }
   return true;
+}
+
+// Before Init or Initialize the root holds no services: the one an entry needs is made
+// there and then, empty, and kept by the root.
+template <class T>
+T& OnTheSpot(Ref<T>& service) {
+  if (!service) service = detail::MakeService<T>();
+  return *service;
 }
 
 class MediaList {
@@ -80,32 +89,32 @@ bool KwazelEngine::LoadMedia(const std::string& FileNameOnly) {
     list.Open();
     const int32_t textures = list.Number();
     if (textures > 0) {
-      Texture()->Flush();
+      OnTheSpot(mTexture_).Flush();
       for (int32_t i = 1; i <= textures; ++i) {
         const std::string name = list.Name();
-        entry("Texture", name, [&] { return Texture()->Load(i, name, -1, false); });
+        entry("Texture", name, [&] { return OnTheSpot(mTexture_).Load(i, name, -1, false); });
       }
     }
     const int32_t sounds = list.Number();
     for (int32_t i = 1; i <= sounds; ++i) {
       const std::string name = list.Name();
-      entry("Sound", name, [&] { return Sound()->Load(i, name); });
+      entry("Sound", name, [&] { return OnTheSpot(mSound_).Load(i, name); });
     }
     if (const auto name = list.OptionalName("MAPFILE"))
-      entry("Map", *name, [&] { return Map()->LoadMap(s.MediaPath + *name); });
+      entry("Map", *name, [&] { return OnTheSpot(mMap_).LoadMap(s.MediaPath + *name); });
     if (const auto name = list.OptionalName("MUSICFILE"))
-      entry("Music", *name, [&] { return Music()->Load(*name, false); });
+      entry("Music", *name, [&] { return OnTheSpot(mMusic_).Load(*name, false); });
     if (const auto name = list.OptionalName("ANIMATIONFILE"))
-      entry("Sprite Animation File", *name, [&] { return SpriteAnimate()->FileInit(*name, 0); });
+      entry("Sprite Animation File", *name, [&] { return OnTheSpot(mSpriteAnimate_).FileInit(*name, 0); });
     if (const auto name = list.OptionalName("SPLINEFILE"))
-      entry("SpriteEngine Spline File", *name, [&] { return SpriteEngine()->SplineLoad(*name); });
+      entry("SpriteEngine Spline File", *name, [&] { return OnTheSpot(mSpriteEngine_).SplineLoad(*name); });
     if (const auto name = list.OptionalName("FONTFILE")) {
       const int32_t index = list.Number();
       const int32_t textureIndex = list.Number();
       const int32_t xOffset = list.Number();
       const int32_t yOffset = list.Number();
       entry("Font File", *name, [&] {
-        return Font()->Init(index, *name, textureIndex, static_cast<float>(xOffset), static_cast<float>(yOffset));
+        return OnTheSpot(mFont_).Init(index, *name, textureIndex, static_cast<float>(xOffset), static_cast<float>(yOffset));
       });
     }
     return result;

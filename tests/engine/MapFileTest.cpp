@@ -250,8 +250,7 @@ TEST_F(MapFileTest, EditorHeaderMustMatchExactly) {
     std::vector<std::string> log;
     for (const auto& line : Log()) log.push_back(LogText(line));
     EXPECT_EQ(log, (std::vector<std::string>{kSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
-                                             "Filename=edit.kmf", "Source: Map.InitMapFile", "Number: 5",
-                                             "Description: Not a map editor file: its header differs."}));
+                                             "Filename=edit.kmf", "Source: ", "Number: 0", "Description: "}));
   }
 }
 
@@ -310,8 +309,8 @@ TEST_F(MapFileTest, EditorFileLoadsItsTexturesIntoTheFirstSlots) {
   EXPECT_EQ(a.pixels->At(0, 0), 0xFF00FF00u);
   EXPECT_EQ(State().TextureSlots[2].pixels->Width(), 2);
 
-  // A texture that does not load: its own block, then the reader's with the same error,
-  // and the map stays.
+  // A texture that does not load: its own block with its error, then the reader's with
+  // number 0, and the map stays.
   SmallMap();
   const auto before = Snapshot();
   test::WriteFile(dir / "edit.kmf", EditorFile({"a.png", "gone.png"}, "Kwazel Engine Map Editor"));
@@ -325,12 +324,12 @@ TEST_F(MapFileTest, EditorFileLoadsItsTexturesIntoTheFirstSlots) {
   EXPECT_EQ(log, (std::vector<std::string>{kSeparator, "Error: (Map.Private_Texture_Load)", "Path=" + dir.str(),
                                            "Filename=gone.png", "Source: Map.Private_Texture_Load", "Number: 53",
                                            gone, kSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
-                                           "Filename=edit.kmf", "Source: Map.Private_Texture_Load", "Number: 53",
-                                           gone}));
+                                           "Filename=edit.kmf", "Source: ", "Number: 0", "Description: "}));
 }
 
-// More textures than the engine has slots: the map's block names the bad slot.
-TEST_F(MapFileTest, EditorFileWithMoreTexturesThanSlotsFailsWithError9) {
+// More textures than the engine has slots: the slot loader refuses the bad slot without a
+// block of its own, and the map's block shows number 0.
+TEST_F(MapFileTest, EditorFileWithMoreTexturesThanSlotsFails) {
   test::WriteFile(dir / "a.png", platform::EncodePng(test::Gradient(2, 2)));
   SmallMap();
   State().MaxTextures = 1;
@@ -340,8 +339,7 @@ TEST_F(MapFileTest, EditorFileWithMoreTexturesThanSlotsFailsWithError9) {
   std::vector<std::string> log;
   for (const auto& line : Log()) log.push_back(LogText(line));
   EXPECT_EQ(log, (std::vector<std::string>{kSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
-                                           "Filename=edit.kmf", "Source: Map.Private_Texture_Load", "Number: 9",
-                                           "Description: Subscript out of range"}));
+                                           "Filename=edit.kmf", "Source: ", "Number: 0", "Description: "}));
 }
 
 TEST_F(MapFileTest, SavesNeedAMapAndNeverLeaveHalfAFile) {

@@ -59,10 +59,14 @@ class MediaListTest : public test::TextureFixture {
   void Put(const std::string& name, const std::string& data) { test::WriteFile(media() / name, data); }
   void PutImage(const std::string& name) { Put(name, platform::EncodePng(test::Gradient(4, 4))); }
   void PutSound(const std::string& name) { Put(name, test::MakeWav(1, 16, 44100, test::Constant(1, 100, 0.5f))); }
-  bool Load(const std::vector<std::string>& fields) {
+  // The list file list.txt, one field a line.
+  void PutList(const std::vector<std::string>& fields) {
     std::string text;
     for (const auto& field : fields) text += field + "\r\n";
     Put("list.txt", text);
+  }
+  bool Load(const std::vector<std::string>& fields) {
+    PutList(fields);
     return engine.LoadMedia("list.txt");
   }
   // The engine log in the media folder, without dates and times.
@@ -192,17 +196,56 @@ TEST_F(MediaListTest, UnreadableListsWriteTheBlockWithTheLastField) {
                                                   "MediaFile=missing.txt", "Filename="}));
 }
 
-TEST_F(MediaListTest, AMissingServiceEndsTheListWithTheBlock) {
+TEST_F(MediaListTest, AnEmptyServiceIsMadeOnTheSpotAndKept) {
   PutImage("a.png");
   PutSound("s1.wav");
   engine.Sound(nullptr);
-  EXPECT_FALSE(Load({"1", "a.png", "1", "s1.wav", "MAPFILE", "MUSICFILE", "ANIMATIONFILE", "SPLINEFILE",
-                     "FONTFILE"}));
+  ASSERT_TRUE(Load({"1", "a.png", "1", "s1.wav", "MAPFILE", "MUSICFILE", "ANIMATIONFILE", "SPLINEFILE",
+                    "FONTFILE"}));
   EXPECT_TRUE(TextureLoaded(1));
-  const auto log = MediaLog();
-  ASSERT_EQ(log.size(), 5u);
-  EXPECT_EQ(log[1], "Error: (LoadMedia)");
-  EXPECT_EQ(log[4], "Filename=s1.wav");
+  EXPECT_TRUE(SoundLoaded(1));
+  EXPECT_TRUE(static_cast<bool>(engine.Sound()));
+  EXPECT_FALSE(std::filesystem::exists(media() / "data.log"));
+}
+
+// Before Initialize the root holds no services. Each entry's service is made as the entry
+// needs it and is then used as it stands: the map loads, while the texture and the sound
+// fail as their services do before start-up (no slots, no sound device), each with its
+// line, and the list goes on to its end.
+TEST_F(MediaListTest, BeforeInitializeEachEntryMakesItsServiceAndTheListGoesOn) {
+  CoreState& s = State();
+  s.MaxTextures = 0;
+  s.TextureSlots.clear();
+  s.SoundOn = false;
+  PutImage("a.png");
+  PutSound("s1.wav");
+  auto writer = detail::MakeService<Map>();
+  writer->Init(8, 8, 3, 2, 16, 16, 2, 2, 1);
+  ASSERT_TRUE(writer->SaveMap((media() / "level.map").string()));
+  ResetMapTables();
+
+  KwazelEngine fresh;
+  fresh.Path(media().string());
+  fresh.LogState(true);
+  // A list of nothing needs no service and makes none.
+  PutList({"0", "0", "MAPFILE", "MUSICFILE", "ANIMATIONFILE", "SPLINEFILE", "FONTFILE"});
+  EXPECT_TRUE(fresh.LoadMedia("list.txt"));
+  EXPECT_FALSE(fresh.Texture() || fresh.Sound() || fresh.Map());
+
+  PutList({"1", "a.png", "1", "s1.wav", "level.map", "MUSICFILE", "ANIMATIONFILE", "SPLINEFILE", "FONTFILE"});
+  EXPECT_FALSE(MapLayer().Map.MapInitialized);
+  EXPECT_FALSE(fresh.LoadMedia("list.txt"));
+  EXPECT_TRUE(fresh.Texture() && fresh.Sound() && fresh.Map());
+  EXPECT_FALSE(fresh.Music() || fresh.SpriteAnimate() || fresh.SpriteEngine() || fresh.Font() || fresh.Scene() ||
+               fresh.Device());
+  EXPECT_TRUE(MapLayer().Map.MapInitialized);
+  EXPECT_EQ(MapLayer().Map.MapWidth, 3);
+  EXPECT_EQ(MediaLog(), (std::vector<std::string>{"Error: LoadMedia --> Texture=a.png",
+                                                  "Error: LoadMedia --> Sound=s1.wav"}));
+  // The services made stay with the root: a second call uses the same ones.
+  const auto texture = fresh.Texture();
+  EXPECT_FALSE(fresh.LoadMedia("list.txt"));
+  EXPECT_EQ(fresh.Texture(), texture);
 }
 
 TEST_F(MediaListTest, NamesThatLeaveTheMediaFolderAreRefused) {

@@ -1,6 +1,7 @@
 // Packed files: the index, the data file and hostile indexes.
 #include "LibFixture.h"
 #include "core/PackedFiles.h"
+#include "support/LogBlocks.h"
 #include "support/MemoryCeiling.h"
 
 namespace kwz::test {
@@ -42,19 +43,53 @@ TEST_F(PackedFileTest, UnpackFirstDeletesThePreviousOutputs) {
   EXPECT_FALSE(std::filesystem::exists(mediaFile("two.txt")));
 }
 
+// A header that differs is no error of its own: the block shows number 0 and empty texts,
+// and the header is judged before the data file is looked for.
 TEST_F(PackedFileTest, EditedHeaderFailsAsNoPackIndex) {
   ASSERT_TRUE(lib->FilePack({source("a.txt", "aa")}, media() + "h.pk"));
   std::string index = ReadFile(mediaFile("h.pk"));
   index.replace(index.find(std::string(packfile::HeaderLine3)), 4, "ftp:");
   WriteFile(mediaFile("h.pk"), index);
-  EXPECT_FALSE(lib->FileUnPack("h.pk"));
-  const auto lines = ReadLines(mediaFile("data.log"));
-  ASSERT_EQ(lines.size(), 7u);
-  EXPECT_TRUE(lines[1].ends_with("Error: (FileUnpack)"));
-  EXPECT_TRUE(lines[3].ends_with("Filename=h.pk"));
-  EXPECT_TRUE(lines[4].ends_with("Source: kwz210"));
-  EXPECT_TRUE(lines[5].ends_with("Number: 5"));
-  EXPECT_TRUE(lines[6].ends_with("Description: Not a pack index: its header differs."));
+  for (const bool withData : {true, false}) {
+    SCOPED_TRACE(withData);
+    if (!withData) std::filesystem::remove(mediaFile("h.pl"));
+    std::filesystem::remove(mediaFile("data.log"));
+    EXPECT_FALSE(lib->FileUnPack("h.pk"));
+    EXPECT_FALSE(std::filesystem::exists(mediaFile("a.txt")));
+    EXPECT_EQ(LogTexts(mediaFile("data.log")), (std::vector<std::string>{std::string(38, '-'), "Error: (FileUnpack)", "Path=" + media(),
+                                               "Filename=h.pk", "Source: ", "Number: 0", "Description: "}));
+  }
+}
+
+// Every other failure keeps its own number, source and description.
+TEST_F(PackedFileTest, OtherUnpackFailuresKeepTheirNumbers) {
+  const std::string head = "Kwazel Engine Filemaker\r\nKwazel 2D+ Game Engine\r\n" + std::string(packfile::HeaderLine3) +
+                           "\r\n 2  1  0 \r\n";
+  const struct {
+    const char* what;
+    const char* index;  // nothing: no index file at all
+    std::string text;
+    int32_t number;
+  } cases[] = {
+      {"no index", "none.pk", "", 53},
+      {"no data file", "nodata.pk", head + " 1 \r\na.txt\r\n 2 \r\n", 53},
+      {"count missing", "x.pk", head, 62},
+      {"size not a number", "x.pk", head + " 1 \r\na.txt\r\n two \r\n", 13},
+      {"name leaving the folder", "x.pk", head + " 1 \r\n../evil.txt\r\n 2 \r\n", 5},
+  };
+  WriteFile(mediaFile("x.pl"), "1234");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.text.empty()) WriteFile(mediaFile(c.index), c.text);
+    std::filesystem::remove(mediaFile("data.log"));
+    EXPECT_FALSE(lib->FileUnPack(c.index));
+    const auto lines = LogTexts(mediaFile("data.log"));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1], "Error: (FileUnpack)");
+    EXPECT_EQ(lines[4], "Source: kwz210");
+    EXPECT_EQ(lines[5], "Number: " + std::to_string(c.number));
+    EXPECT_GT(lines[6].size(), std::string("Description: ").size());
+  }
 }
 
 TEST_F(PackedFileTest, HostileIndexesFailAndWriteNothing) {

@@ -166,6 +166,118 @@ TEST_F(PlayBoardTest, LooseOrbsFallAndAMatchMadeByAFallScoresTheChainBonus) {
   EXPECT_EQ(play.BonusTextCount(), 0);
 }
 
+// A red shot into column 9 breaks the white orb there and rests on it, touching no red;
+// when the break ends it falls into the white orb's cell, beside reds, and burns with them.
+struct WhiteOrbCase {
+  const char* name;
+  std::vector<std::string> grid;  // top row first
+  int32_t whiteRow;
+  int32_t riseInterval;
+  std::vector<const char*> group;  // the cells that burn with the fallen shot
+};
+
+class WhiteOrbFallTest : public PlayBoardTest, public testing::WithParamInterface<WhiteOrbCase> {};
+
+TEST_P(WhiteOrbFallTest, ShotOnAWhiteOrbFallsIntoItsCellWhenTheBreakEndsAndBurnsWithItsColour) {
+  const WhiteOrbCase& c = GetParam();
+  const bool rises = c.riseInterval < 1000;
+  cPlayState& play = Start(c.grid, c.riseInterval);
+  PassLevelStart();
+  play.LoadWaitingOrb(RedOrb);
+  const std::string shotKey = play.CurrentOrb()->Key();
+  const std::string whiteKey = CellKey(9, c.whiteRow);
+  const std::string aboveKey = CellKey(9, c.whiteRow + 1);
+  const cOrb* white = play.Board().Find(whiteKey);
+  ASSERT_NE(white, nullptr);
+  ASSERT_EQ(white->OrbType(), WhiteOrb);
+  // A red beside the white orb's cell: the fall is measured against it.
+  const cOrb* beside = play.Board().Find(CellKey(8, c.whiteRow));
+  ASSERT_NE(beside, nullptr);
+  Tap(Space);
+  ASSERT_TRUE(RunUntil([&] { return play.Board().Exists(aboveKey); }, 200));
+
+  // The shot rests on the breaking white orb, where no red touches it.
+  const cOrb* shot = play.Board().Find(aboveKey);
+  EXPECT_EQ(shot->OrbType(), RedOrb);
+  EXPECT_FALSE(play.MovingOrbs().Exists(shotKey));
+  EXPECT_EQ(shot->PixelY(), white->PixelY() - 24);
+  EXPECT_FALSE(shot->IsFired());
+  EXPECT_TRUE(white->IsDestroyed());
+  EXPECT_EQ(play.BonusItemCount(), 1);
+  EXPECT_EQ(play.Scores().CurrentScore(), 0);
+  EXPECT_FALSE(TakeSound("burn.wav"));
+
+  // Frame by frame: the shot stays put while the white orb breaks; in the frame that
+  // takes the broken orb off the board the shot starts to fall, 6 pixels a step, and in
+  // the frame it reaches the white orb's cell it lands and its group burns.
+  int frame = 0;
+  int whiteGone = -1;
+  int fallStart = -1;
+  int landed = -1;
+  int32_t lastOffset = shot->PixelY() - beside->PixelY();
+  while (landed < 0 && frame < 200) {
+    Frame(16);
+    ++frame;
+    const int32_t offset = shot->PixelY() - beside->PixelY();
+    if (play.Board().Holds(white)) {
+      ASSERT_EQ(play.Board().Find(aboveKey), shot) << frame;
+      EXPECT_EQ(offset, -24) << frame;
+      continue;
+    }
+    if (whiteGone < 0) whiteGone = frame;
+    if (play.MovingOrbs().Exists(aboveKey)) {
+      if (fallStart < 0) fallStart = frame;
+      EXPECT_TRUE(shot->IsFalling()) << frame;
+      if (frame > fallStart) {
+        // Each step is 6 pixels; the red beside may have risen one in the same frame.
+        EXPECT_GE(offset - lastOffset, 6) << frame;
+        EXPECT_LE(offset - lastOffset, rises ? 7 : 6) << frame;
+      }
+      lastOffset = offset;
+      EXPECT_EQ(play.Scores().CurrentScore(), 0) << frame;
+      continue;
+    }
+    ASSERT_TRUE(play.Board().Exists(whiteKey)) << "the shot neither falls nor lands in frame " << frame;
+    landed = frame;
+  }
+  ASSERT_GT(whiteGone, 0);
+  EXPECT_EQ(fallStart, whiteGone);
+  ASSERT_GT(landed, fallStart);
+  // 24 pixels in steps of 6: the fourth step after the fall began lands it.
+  if (!rises) {
+    EXPECT_EQ(landed, fallStart + 4);
+  }
+
+  ASSERT_EQ(play.Board().Find(whiteKey), shot);
+  EXPECT_EQ(shot->PixelY(), beside->PixelY());
+  EXPECT_FALSE(shot->IsFalling());
+  EXPECT_TRUE(shot->IsDestroyed());
+  for (const char* key : c.group) {
+    ASSERT_TRUE(play.Board().Exists(key)) << key;
+    EXPECT_TRUE(play.Board().Find(key)->IsDestroyed()) << key;
+  }
+  // A group made by a fall: n (n + 1) points and the chain bonus of 20 n, shown as a text.
+  const int32_t n = static_cast<int32_t>(c.group.size()) + 1;
+  EXPECT_EQ(play.Scores().CurrentScore(), n * (n + 1) + 20 * n);
+  EXPECT_EQ(play.BonusTextCount(), 1);
+  EXPECT_TRUE(TakeSound("burn.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WhiteOrbFallTest,
+    testing::Values(
+        // Reds beside and below the white orb's cell; fixed blacks hold those beside it up.
+        WhiteOrbCase{"OnARed", {Row({{8, 'R'}, {9, 'W'}, {10, 'R'}}), Row({{8, '2'}, {9, 'R'}, {10, '2'}})}, 1,
+                     1000000, {"orbX8Y1", "orbX10Y1", "orbX9Y0"}},
+        WhiteOrbCase{"OnARedWhileTheBoardRises",
+                     {Row({{8, 'R'}, {9, 'W'}, {10, 'R'}}), Row({{8, '2'}, {9, 'R'}, {10, '2'}})}, 1, 30,
+                     {"orbX8Y1", "orbX10Y1", "orbX9Y0"}},
+        // A white orb in the bottom row: the shot falls to the bottom and lands there.
+        WhiteOrbCase{"InTheBottomRow", {Row({{8, 'R'}, {9, 'X'}, {10, 'R'}})}, 0, 1000000, {"orbX8Y0", "orbX10Y0"}},
+        WhiteOrbCase{"InTheBottomRowWhileTheBoardRises", {Row({{8, 'R'}, {9, 'Z'}, {10, 'R'}})}, 0, 30,
+                     {"orbX8Y0", "orbX10Y0"}}),
+    [](const testing::TestParamInfo<WhiteOrbCase>& info) { return std::string(info.param.name); });
+
 TEST_F(PlayBoardTest, FixedOrbsNeverFall) {
   cPlayState& play = Start({Row({{3, '2'}, {5, '1'}}), Row({{0, 'R'}})});
   PassLevelStart();
