@@ -4,6 +4,8 @@
 # can be installed anywhere (cmake --install --prefix, DESTDIR).
 # The static layers it is made of are linked privately and whole into the shared library,
 # so neither they nor SDL and the other libraries behind them are part of the package.
+# The public headers are C++20 (std::span): a client of the package is compiled as such.
+target_compile_features(kwz210 PUBLIC cxx_std_20)
 install(TARGETS kwz210 EXPORT kwz210Targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
 

@@ -1,18 +1,58 @@
 #!/usr/bin/env bash
 # Installs the build tree into a temporary prefix, checks what a packager gets, runs the
-# installed game from the prefix made read-only, then builds
-# a tiny client against the installed engine twice, through its CMake package and through
-# pkg-config, and runs both headless.
-#   install-client.sh <build dir> <client source dir> <work dir> <C++ compiler> <extra flags>
+# installed game from the prefix made read-only, then builds every client program against
+# the installed engine twice, through its CMake package and through pkg-config, in the
+# README's own words, and runs each headless.
+#   install-client.sh <build dir> <source dir> <work dir> <C++ compiler> <extra flags>
+# The clients are tests/install/clients/*.cpp and the README's example ("Using the engine").
 set -euo pipefail
-build=$1 client=$2 work=$3 cxx=$4 flags=${5:-}
+build=$1 source=$2 work=$3 cxx=$4 flags=${5:-}
+umask 022
+
+fail() { echo "install test: $*" >&2; exit 1; }
 
 rm -rf "$work"
 mkdir -p "$work"
-prefix=$work/prefix
+# The prefix and the game's data folder lie in a fresh folder of their own, which every user
+# can enter: the checkout's own parents may be closed to the user the game runs as. The
+# folder goes when the test ends, and the build tree's game data is put back as it was.
+stage=$(mktemp -d /tmp/kwz-install.XXXXXX)
+chmod 755 "$stage"
+gamedata=$build/bin/game/data
+saved=$stage/saved-game-data
+played=false
+restore_game_data() {
+  local f
+  for f in game.dat scores.dat; do
+    if [ -e "$saved/$f" ]; then cp -p "$saved/$f" "$gamedata/$f"; else rm -f "$gamedata/$f"; fi
+  done
+}
+cleanup() {
+  if $played; then restore_game_data; fi
+  chmod -R u+w "$stage" 2>/dev/null || true
+  rm -rf "$stage"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+prefix=$stage/prefix
+
+# A game played in the build tree rewrote its settings and scores there: the install must
+# still ship the defaults that the media step made.
+shipped=$build/media/stage/data
+has_game=false
+if [ -e "$build/bin/vantorel" ]; then
+  has_game=true
+  mkdir "$saved"
+  for f in game.dat scores.dat; do
+    if [ -e "$gamedata/$f" ]; then cp -p "$gamedata/$f" "$saved/$f"; fi
+  done
+  played=true
+  printf ' 30 \r\n 5 \r\n 7 \r\n' >"$gamedata/game.dat"
+  printf '"ZZZ",999999\r\n"YYY",888888\r\n' >"$gamedata/scores.dat"
+fi
+
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
-fail() { echo "install test: $*" >&2; exit 1; }
 # The program loads the engine from the prefix, not from the build tree.
 loads_installed() {
   local found
@@ -49,7 +89,7 @@ fi
 
 # The game, when this build has one: the program and its archives, the link in bin/, the
 # menu entry and its icon.
-if [ -e "$build/bin/vantorel" ]; then
+if $has_game; then
   for f in bin/vantorel share/applications/vantorel.desktop share/icons/hicolor/128x128/apps/vantorel.png; do
     [ -e "$prefix/$f" ] || fail "$f was not installed"
   done
@@ -58,11 +98,16 @@ if [ -e "$build/bin/vantorel" ]; then
     [ -s "$game/$f" ] || fail "$f is not beside the installed program"
   done
   loads_installed "$game/vantorel" || fail "the installed game does not find the installed engine"
+  for f in game.dat scores.dat; do
+    [ -s "$shipped/$f" ] || fail "the media step made no shipped $f in $shipped"
+    ! cmp -s "$shipped/$f" "$gamedata/$f" || fail "the build tree's $f still holds the shipped defaults"
+    cmp -s "$shipped/$f" "$game/game/data/$f" || fail "the installed $f is not the shipped default"
+  done
 
   # Installed read-only, the game writes its settings, logs and unpacked media to the
   # user's data folder and leaves the prefix as it was. Root writes anywhere, so as root
   # the game runs as nobody, for whom the prefix is read-only as for any user.
-  data=$work/userdata
+  data=$stage/userdata
   mkdir -p "$data"
   listing() { (cd "$prefix" && find . -printf '%p %s %T@\n' | sort); }
   before=$(listing)
@@ -74,8 +119,9 @@ if [ -e "$build/bin/vantorel" ]; then
   fi
   # Once the game is up, SIGTERM ends it in order, settings saved. Under the sanitizers
   # the leak check cannot trace a process of another user.
-  env HOME="$data" XDG_DATA_HOME="$data" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
-    "${as_user[@]}" "$prefix/bin/vantorel" &
+  # It starts in the stage, as the build tree may be closed to it.
+  (cd "$stage" && exec env HOME="$data" XDG_DATA_HOME="$data" ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" \
+    "${as_user[@]}" "$prefix/bin/vantorel") &
   game_pid=$!
   for _ in $(seq 600); do
     grep -qs "Initializing Direct Input" "$data/vantorel/data.log" && break
@@ -100,26 +146,82 @@ if [ -e "$build/bin/vantorel" ]; then
   [ "$(listing)" = "$before" ] || fail "the installed game changed its read-only prefix"
 fi
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-run() {
-  local program=$1
+# The README's example and how it builds it, from the section "Using the engine": the first
+# fenced block of the given language there.
+readme_block() {
+  awk -v fence='```'"$1" '
+    /^## / { section = ($0 == "## Using the engine") }
+    section && !inside && $0 == fence { inside = 1; next }
+    inside && $0 == "```" { exit }
+    inside { print }' "$source/README.md"
+}
+readme=$work/readme
+mkdir -p "$readme"
+readme_block cpp >"$readme/mygame.cpp"
+readme_block cmake >"$readme/package.cmake"
+readme_block sh >"$readme/pkgconfig.sh"
+for f in mygame.cpp package.cmake pkgconfig.sh; do
+  grep -q mygame "$readme/$f" || fail "the README's \"Using the engine\" has no $f part naming mygame"
+done
+
+# Every client is built as the README builds mygame, under its own name.
+clients=("$source"/tests/install/clients/*.cpp "$readme/mygame.cpp")
+names=()
+for c in "${clients[@]}"; do names+=("$(basename "$c" .cpp)"); done
+[ "$(printf '%s\n' "${names[@]}" | sort | uniq -d)" = "" ] || fail "two clients share a name"
+as_client() { sed -E "s/\bmygame\b/$1/g"; }
+
+# A client ends by itself with status 0; the README's example also leaves a whole engine log
+# in its media folder.
+run_client() {
+  local name=$1 program=$2 folder=$3
   loads_installed "$program" || fail "$program does not load the installed engine"
-  (cd "$(dirname "$program")" && "$program")
+  if [ "$name" = mygame ]; then
+    grep -qs "Session: End" "$folder/media/data.log" || fail "$program left no whole engine log"
+  fi
 }
 
-# Through the CMake package.
-cmake -S "$client" -B "$work/package" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$cxx" \
-  "${launcher[@]}" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_PREFIX_PATH="$prefix" >"$work/package.log"
-cmake --build "$work/package" -j 2 >>"$work/package.log" || { cat "$work/package.log"; fail "the package build failed"; }
-run "$work/package/client"
+launcher=()
+command -v ccache >/dev/null && launcher=(ccache)
 
-# Through pkg-config.
-mkdir -p "$work/pkgconfig"
-export PKG_CONFIG_PATH=$libdir/pkgconfig
-[ "$(pkg-config --modversion kwz210)" = 2.1.0 ] || fail "pkg-config does not see kwz210 2.1.0"
-# shellcheck disable=SC2046,SC2086
-"${launcher[@]/-DCMAKE_CXX_COMPILER_LAUNCHER=/}" "$cxx" -std=c++20 $flags "$client/main.cpp" -o "$work/pkgconfig/client" \
-  $(pkg-config --cflags --libs kwz210) -Wl,-rpath,"$libdir"
-run "$work/pkgconfig/client"
-echo "install test: both clients ran"
+# Through the CMake package: one project holding the README's lines once per client, and
+# every public header compiled alone.
+package=$work/package
+mkdir -p "$package/src"
+{
+  echo "cmake_minimum_required(VERSION 3.25)"
+  echo "project(kwz210_clients LANGUAGES CXX)"
+  for i in "${!clients[@]}"; do
+    cp "${clients[$i]}" "$package/src/${names[$i]}.cpp"
+    as_client "${names[$i]}" <"$readme/package.cmake"
+  done
+  echo "include($source/tests/install/HeadersAlone.cmake)"
+} >"$package/src/CMakeLists.txt"
+cmake -S "$package/src" -B "$package/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$cxx" \
+  ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="${launcher[0]}"} -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_PREFIX_PATH="$prefix" >"$package/log" 2>&1 || { cat "$package/log"; fail "the package build failed"; }
+cmake --build "$package/build" -j 2 >>"$package/log" 2>&1 || { cat "$package/log"; fail "the package build failed"; }
+for name in "${names[@]}"; do
+  folder=$package/run/$name
+  mkdir -p "$folder/media"
+  (cd "$folder" && env -u LD_LIBRARY_PATH "$package/build/$name") || fail "$name (CMake package) failed"
+  run_client "$name" "$package/build/$name" "$folder"
+done
+
+# Through pkg-config, with the README's lines run as they stand, the prefix filled in: `c++`
+# is this build's compiler with its flags (a sanitized engine wants sanitized clients).
+[ "$(PKG_CONFIG_PATH=$libdir/pkgconfig pkg-config --modversion kwz210)" = 2.1.0 ] ||
+  fail "pkg-config does not see kwz210 2.1.0"
+mkdir -p "$work/tools"
+printf '#!/bin/sh\nexec %s "$@"\n' "${launcher[*]} $cxx $flags" >"$work/tools/c++"
+chmod +x "$work/tools/c++"
+for i in "${!clients[@]}"; do
+  name=${names[$i]} folder=$work/pkgconfig/${names[$i]}
+  mkdir -p "$folder/media"
+  cp "${clients[$i]}" "$folder/$name.cpp"
+  sed -e "s|<prefix>/lib|$libdir|g" -e "s|<prefix>|$prefix|g" "$readme/pkgconfig.sh" | as_client "$name" >"$folder/build.sh"
+  (cd "$folder" && env -u LD_LIBRARY_PATH PATH="$work/tools:$PATH" bash -euo pipefail build.sh) ||
+    fail "$name (pkg-config, as the README builds and runs it) failed"
+  run_client "$name" "$folder/$name" "$folder"
+done
+echo "install test: ${names[*]} built and ran both ways"

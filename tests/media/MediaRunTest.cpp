@@ -97,7 +97,10 @@ TEST(MediaRun, TwoRunsWriteTheSameBytes) {
     EXPECT_LE(score, previous) << "the table runs from the best down";
     previous = score;
   }
-
+  // The shipped copies that the install takes, beside the staged media.
+  for (const char* name : {"game.dat", "scores.dat"}) {
+    EXPECT_EQ(ReadFile(first / "stage" / "data" / name), ReadFile(first / "game" / "data" / name)) << name;
+  }
 }
 
 TEST(MediaRun, ArchivesHoldExactlyTheGeneratedFiles) {

@@ -40,6 +40,9 @@ void GenerateAll(const fs::path& stage, const fs::path& game, const fs::path& pr
 
   if (preview.has_parent_path()) fs::create_directories(preview.parent_path());
   WritePreview(images, preview);
+  // The shipped settings and scores stay in the staging tree, which the game never writes,
+  // for the install to take; the game folder gets its own copy to play with.
+  WriteDataFiles(stage / "data");
   WriteDataFiles(game / "data");
   WriteIcon(stage / "vantorel.png", 128);
 

@@ -1,4 +1,4 @@
-// A program of a client of the installed engine: an error caught across the library, the
+// A client of the installed engine: an error caught across the library, the
 // root object from the class factory, a headless window, two frames on a known background,
 // and its screenshot read back.
 #include <kwz210/ClassFactory.h>
