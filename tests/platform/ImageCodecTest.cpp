@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "support/MemoryCeiling.h"
+#include "support/PeakResident.h"
 
 namespace kwz::platform {
 namespace {
@@ -216,11 +216,12 @@ TEST(ImageCodec, HugeClaimsOfSmallFilesFailWithinAFewMegabytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(kwz::test::RunsWithinMemory(64 << 20, [&] {
+    const kwz::test::PeakRun run = kwz::test::RunMeasuringPeak(int64_t{64} << 20, [&] {
       Image out;
       std::string error;
       return !DecodeImage(c.file, out, error) && out.Empty() && !error.empty();
-    }));
+    });
+    EXPECT_TRUE(run.ok) << "peak growth " << run.growth << " bytes";
   }
   // The same check lets through a real file of the size it claims.
   const Image big = Sample(600, 400);
