@@ -43,11 +43,17 @@ bool ReadDeclared(ImageKind kind, std::string_view b, DeclaredImage& d, std::str
   return false;
 }
 
-// No real picture packs more pixels into its file than this (even a 1-bit deflated PNG
-// stays below it), so a tiny compressed file cannot make the decoder allocate a huge one.
-int64_t LeastCompressedBytes(int64_t w, int64_t h) {
-  constexpr int64_t kMaxRatio = 40000, kSlack = int64_t{1} << 20;
-  return (w * h * 4 - kSlack) / kMaxRatio;
+const char* KindName(ImageKind kind) {
+  switch (kind) {
+    case ImageKind::Dds: return "DDS";
+    case ImageKind::Png: return "PNG";
+    case ImageKind::Bmp: return "BMP";
+    case ImageKind::Jpeg: return "JPEG";
+    case ImageKind::Tga: return "TGA";
+    case ImageKind::Pnm: return "PNM";
+    case ImageKind::Unknown: break;
+  }
+  return "image";
 }
 
 }  // namespace
@@ -59,14 +65,19 @@ bool ImageSidesOk(int64_t width, int64_t height) {
 bool DeclaredSizeOk(ImageKind kind, std::string_view bytes, std::string& error) {
   DeclaredImage d;
   if (!ReadDeclared(kind, bytes, d, error)) return false;
-  const std::string size = std::to_string(d.width) + "x" + std::to_string(d.height);
+  const std::string claim = "image claims " + std::to_string(d.width) + "x" + std::to_string(d.height);
   if (!ImageSidesOk(d.width, d.height)) {
-    error = "image size " + size + " out of range";
+    error = claim + ": size out of range";
     return false;
   }
-  if (d.leastBytes == 0) d.leastBytes = LeastCompressedBytes(d.width, d.height);
+  if (d.width * d.height > MaxImagePixels) {
+    error = claim + ": " + std::to_string(d.width * d.height) + " pixels, more than the " +
+            std::to_string(MaxImagePixels) + " a picture may have";
+    return false;
+  }
   if (d.leastBytes > static_cast<int64_t>(bytes.size())) {
-    error = "image size " + size + " larger than the file can hold";
+    error = claim + " but its " + std::to_string(bytes.size()) + " bytes are too few: a " + KindName(kind) +
+            " file of that size holds at least " + std::to_string(d.leastBytes);
     return false;
   }
   return true;

@@ -1,8 +1,9 @@
 #pragma once
 // Image files in and out of memory. PNG, JPEG, BMP, TGA and PPM are decoded by SDL_image;
 // DDS (uncompressed formats and DXT1/3/5) is read by our own reader. Whatever the format,
-// the size a file claims is checked against the bytes it holds and against MaxImageSide
-// before anything is allocated. Each format has a file of its own (ImageDds.cpp, ...).
+// the size a file claims is checked against what its bytes can encode and against
+// MaxImageSide and MaxImagePixels before anything is allocated for its pixels. Each
+// format has a file of its own (ImageDds.cpp, ...).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,13 @@ namespace kwz::platform {
 
 // The largest width or height of a picture the engine accepts or makes.
 inline constexpr int32_t MaxImageSide = 16384;
+
+// The most pixels a decoded picture may have: 8192 x 8192, the largest texture of the
+// graphics hardware the engine was made for, 256 MiB as ARGB. A load holds the picture a
+// few times over (the decoder's surface, its ARGB copy, the slot's pixels and the
+// texture), so this keeps the worst file near 1 GiB in all; a 16384 x 16384 picture
+// would need 4 GiB.
+inline constexpr int64_t MaxImagePixels = int64_t{8192} * 8192;
 
 // Decodes an image file held in memory, of any format above told by its first bytes (of
 // a DDS file, level 0 of its first surface). On failure out is left empty and error says

@@ -12,9 +12,10 @@ namespace kwz::platform {
 
 enum class ImageKind { Png, Jpeg, Bmp, Tga, Pnm, Dds, Unknown };
 
-// What a file declares: its picture's size and the fewest bytes a file of that size holds
-// (0 where the format sets no such floor: the shared check then bounds the ratio of
-// pixels to bytes that any compression reaches).
+// What a file declares: its picture's size and the fewest bytes a file of that size
+// holds, whole file counted: uncompressed pixels in full, compressed ones at the most
+// their format's coding can pack into a byte. A reader sets leastBytes only when both
+// sides are within range (so that the sums cannot overflow).
 struct DeclaredImage {
   int64_t width = 0, height = 0;
   int64_t leastBytes = 0;
@@ -33,7 +34,8 @@ bool PngDeclared(std::string_view bytes, DeclaredImage& d, std::string& error);
 bool JpegDeclared(std::string_view bytes, DeclaredImage& d, std::string& error);
 
 // The check every format passes before anything is allocated for its pixels: the
-// declared size is within bounds and the file holds the bytes that size needs.
+// declared size is within MaxImageSide and MaxImagePixels and the file holds the bytes
+// that size needs.
 bool DeclaredSizeOk(ImageKind kind, std::string_view bytes, std::string& error);
 
 // Level 0 of the first surface of a DDS file whose declared size passed the check.

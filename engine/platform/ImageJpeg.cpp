@@ -1,4 +1,7 @@
-// JPEG files: the size the frame header declares. SDL_image reads and writes them.
+// JPEG files: the size the frame header declares and the bytes it takes. SDL_image reads
+// and writes them.
+#include <algorithm>
+
 #include "platform/ByteOrder.h"
 #include "platform/ImageFormats.h"
 
@@ -6,8 +9,8 @@ namespace kwz::platform {
 
 namespace {
 
-// The size a JPEG stream declares in its frame header; false when there is none.
-bool JpegSize(std::string_view b, int64_t& w, int64_t& h) {
+// Where a JPEG stream's frame header begins (at its marker); false when there is none.
+bool FindFrame(std::string_view b, size_t& frame) {
   size_t pos = 2;
   while (pos + 4 <= b.size()) {
     if (static_cast<uint8_t>(b[pos]) != 0xFF) return false;
@@ -22,11 +25,10 @@ bool JpegSize(std::string_view b, int64_t& w, int64_t& h) {
     }
     const uint32_t len = Be16(b, pos + 2);
     if (len < 2) return false;
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
+    const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (isFrame) {
       if (pos + 9 > b.size()) return false;
-      h = Be16(b, pos + 5);
-      w = Be16(b, pos + 7);
+      frame = pos;
       return true;
     }
     if (marker == 0xDA || marker == 0xD9) return false;  // scan before any frame header
@@ -35,13 +37,49 @@ bool JpegSize(std::string_view b, int64_t& w, int64_t& h) {
   return false;
 }
 
+// The 8 x 8 blocks that code the picture: per component, its share of the picture by its
+// sampling factors against the largest ones. A frame header cut short counts one
+// component at full size.
+int64_t BlockCount(std::string_view b, size_t frame, int64_t w, int64_t h) {
+  const size_t count = frame + 9 < b.size() ? static_cast<uint8_t>(b[frame + 9]) : 0;
+  const size_t first = frame + 10;
+  const size_t components = std::min(count, first < b.size() ? (b.size() - first) / 3 : 0);
+  auto factors = [&](size_t i) {
+    const auto hv = static_cast<uint8_t>(b[first + 3 * i + 1]);
+    return std::pair<int64_t, int64_t>{std::max(hv >> 4, 1), std::max(hv & 0xF, 1)};
+  };
+  int64_t hMax = 1, vMax = 1;
+  for (size_t i = 0; i < components; ++i) {
+    hMax = std::max(hMax, factors(i).first);
+    vMax = std::max(vMax, factors(i).second);
+  }
+  auto blocks = [](int64_t side, int64_t factor, int64_t most) { return ((side * factor + most - 1) / most + 7) / 8; };
+  if (components == 0) return blocks(w, 1, 1) * blocks(h, 1, 1);
+  int64_t total = 0;
+  for (size_t i = 0; i < components; ++i)
+    total += blocks(w, factors(i).first, hMax) * blocks(h, factors(i).second, vMax);
+  return total;
+}
+
 }  // namespace
 
 bool JpegDeclared(std::string_view b, DeclaredImage& d, std::string& error) {
-  if (!JpegSize(b, d.width, d.height)) {
+  size_t frame = 0;
+  if (!FindFrame(b, frame)) {
     error = "JPEG without a frame header";
     return false;
   }
+  d.height = Be16(b, frame + 5);
+  d.width = Be16(b, frame + 7);
+  if (!ImageSidesOk(d.width, d.height)) return true;
+  // Huffman coding gives each block of every component at least one bit (its DC code);
+  // a file with fewer bytes lacks scans, which the decoder would fill with grey. An
+  // arithmetic-coded frame (markers C9 to CF) can code a block in a small fraction of a
+  // bit: only the limit on pixels bounds it.
+  const auto marker = static_cast<uint8_t>(b[frame + 1]);
+  const bool arithmetic = marker >= 0xC9;
+  constexpr int64_t kFrameHeader = 2 + 8;  // start of image and the frame header's fields
+  d.leastBytes = kFrameHeader + (arithmetic ? 0 : (BlockCount(b, frame, d.width, d.height) + 7) / 8);
   return true;
 }
 

@@ -1,16 +1,39 @@
-// PNG files: the size the IHDR chunk declares. SDL_image reads and writes them.
+// PNG files: the size the IHDR chunk declares and the bytes it takes. SDL_image reads and
+// writes them.
+#include <algorithm>
+
 #include "platform/ByteOrder.h"
 #include "platform/ImageFormats.h"
 
 namespace kwz::platform {
 
+namespace {
+
+// Deflate codes at best 258 bytes in two bits (a one-bit length code and a one-bit
+// distance code), so no zlib stream inflates to more than 1032 times its size.
+constexpr int64_t kMostInflation = 1032;
+
+// Samples per pixel of each colour type (grey, -, RGB, palette, grey and alpha, -, RGBA).
+constexpr int64_t kChannels[] = {1, 1, 3, 1, 2, 1, 4};
+
+}  // namespace
+
 bool PngDeclared(std::string_view b, DeclaredImage& d, std::string& error) {
-  if (b.size() < 24 || b.substr(12, 4) != "IHDR") {
+  if (b.size() < 26 || b.substr(12, 4) != "IHDR") {
     error = "truncated PNG header";
     return false;
   }
   d.width = Be32(b, 16);
   d.height = Be32(b, 20);
+  if (!ImageSidesOk(d.width, d.height)) return true;
+  const auto depth = static_cast<uint8_t>(b[24]);
+  const auto colourType = static_cast<uint8_t>(b[25]);
+  const int64_t channels = colourType < std::size(kChannels) ? kChannels[colourType] : 1;
+  const int64_t pixelBits = std::max<int64_t>(1, depth * channels);
+  // The inflated rows hold at least every pixel's bits (and a filter byte a row besides).
+  const int64_t rawBytes = (d.width * d.height * pixelBits + 7) / 8;
+  constexpr int64_t kSignatureAndHeader = 33;
+  d.leastBytes = kSignatureAndHeader + rawBytes / kMostInflation;
   return true;
 }
 

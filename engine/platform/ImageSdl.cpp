@@ -62,7 +62,7 @@ bool DecodeWithSdl(ImageKind kind, std::string_view bytes, Image& out, std::stri
     error = IMG_GetError();
     return false;
   }
-  if (!ImageSidesOk(loaded->w, loaded->h)) {
+  if (!ImageSidesOk(loaded->w, loaded->h) || int64_t{loaded->w} * loaded->h > MaxImagePixels) {
     error = "image size out of range";
     return false;
   }

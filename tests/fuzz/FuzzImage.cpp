@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   Check(image.Width() >= 1 && image.Height() >= 1 && image.Width() <= platform::MaxImageSide &&
-        image.Height() <= platform::MaxImageSide);
+        image.Height() <= platform::MaxImageSide &&
+        int64_t{image.Width()} * image.Height() <= platform::MaxImagePixels);
   Check(image.Pixels().size() == static_cast<size_t>(image.Width()) * static_cast<size_t>(image.Height()));
   // What was read saves as DDS and reads back pixel for pixel.
   platform::Image again;

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "support/MemoryCeiling.h"
+#include "support/PeakResident.h"
 
 namespace kwz::platform {
 namespace {
@@ -187,9 +187,9 @@ TEST(ImageCodec, RefusesHostileAndTruncatedFiles) {
   // A small file may not claim a picture far beyond what it could hold.
   std::string bmp = EncodeBmp(img);
   bmp[18] = bmp[22] = 0;
-  bmp[19] = bmp[23] = 0x40;  // 16384 x 16384 in a file of a few hundred bytes
+  bmp[19] = bmp[23] = 0x10;  // 4096 x 4096 in a file of a few hundred bytes
   EXPECT_FALSE(DecodeImage(bmp, out, error));
-  EXPECT_NE(error.find("larger than the file"), std::string::npos);
+  EXPECT_NE(error.find("bytes are too few"), std::string::npos);
   // Unknown formats, unknown compressions and odd bit counts.
   EXPECT_FALSE(DecodeImage("just some text, not a picture", out, error));
   EXPECT_FALSE(DecodeImage(DdsWith(4, 4, 0x4, Fcc("ATI2"), 0, {}, std::string(16, '\0')), out, error));
@@ -216,11 +216,12 @@ TEST(ImageCodec, HugeClaimsOfSmallFilesFailWithinAFewMegabytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(kwz::test::RunsWithinMemory(64 << 20, [&] {
+    const kwz::test::PeakRun run = kwz::test::RunMeasuringPeak(int64_t{64} << 20, [&] {
       Image out;
       std::string error;
       return !DecodeImage(c.file, out, error) && out.Empty() && !error.empty();
-    }));
+    });
+    EXPECT_TRUE(run.ok) << "peak growth " << run.growth << " bytes";
   }
   // The same check lets through a real file of the size it claims.
   const Image big = Sample(600, 400);

@@ -1,0 +1,205 @@
+// Image files whose headers claim more than their bytes can hold, and real large files
+// that must still load: what a texture load reads before it allocates for the pixels.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <string>
+
+#include <kwz210/Error.h>
+#include "core/TextureSetup.h"
+#include "platform/ImageCodec.h"
+#include "support/PeakResident.h"
+#include "support/TestSupport.h"
+
+namespace kwz::test {
+namespace {
+
+constexpr int kHuge = 16384;
+
+void PutLe(std::string& s, uint32_t v, int bytes) {
+  for (int k = 0; k < bytes; ++k) s.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+}
+void PutBe32(std::string& s, uint32_t v) {
+  for (int k = 3; k >= 0; --k) s.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
+}
+
+std::string TgaHeader(uint8_t type, int w, int h, uint8_t bits) {
+  std::string s(18, '\0');
+  s[2] = static_cast<char>(type);
+  s[12] = static_cast<char>(w & 0xFF);
+  s[13] = static_cast<char>(w >> 8);
+  s[14] = static_cast<char>(h & 0xFF);
+  s[15] = static_cast<char>(h >> 8);
+  s[16] = static_cast<char>(bits);
+  s[17] = 0x28;  // alpha bits, top row first
+  return s;
+}
+
+// A run-length TGA of w x h whose every packet is a run of 128 pixels: the most a byte
+// of this format can say.
+std::string RleTga(int w, int h, int packets) {
+  std::string s = TgaHeader(10, w, h, 32);
+  for (int i = 0; i < packets; ++i) s += std::string("\xFF\x60\x40\x20\xFF", 5);
+  return s;
+}
+
+// An 8-bit BMP run-length coded in runs of 255 pixels, with a grey palette; its first
+// `rows` rows are coded, each ended by its end-of-line code.
+std::string Rle8Bmp(int w, int h, int rows) {
+  std::string s = "BM";
+  PutLe(s, 0, 4);
+  PutLe(s, 0, 4);
+  PutLe(s, 14 + 40 + 1024, 4);
+  PutLe(s, 40, 4);
+  PutLe(s, static_cast<uint32_t>(w), 4);
+  PutLe(s, static_cast<uint32_t>(h), 4);
+  PutLe(s, 1, 2);
+  PutLe(s, 8, 2);
+  PutLe(s, 1, 4);  // RLE8
+  for (int i = 0; i < 6; ++i) PutLe(s, 0, 4);
+  for (uint32_t i = 0; i < 256; ++i) PutLe(s, i * 0x010101u, 4);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < w; x += 255) {
+      s.push_back(static_cast<char>(std::min(255, w - x)));
+      s.push_back('\x07');
+    }
+    s += std::string("\x00\x00", 2);
+  }
+  s += std::string("\x00\x01", 2);  // end of picture
+  return s;
+}
+
+void PngChunk(std::string& s, const char* type, const std::string& data) {
+  PutBe32(s, static_cast<uint32_t>(data.size()));
+  const std::string body = type + data;
+  s += body;
+  PutBe32(s, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// A PNG of w x h with the given depth and colour type whose image data is `idat`.
+std::string Png(int w, int h, uint8_t depth, uint8_t colourType, const std::string& idat) {
+  std::string s = "\x89PNG\r\n\x1a\n";
+  std::string ihdr;
+  PutBe32(ihdr, static_cast<uint32_t>(w));
+  PutBe32(ihdr, static_cast<uint32_t>(h));
+  ihdr += {static_cast<char>(depth), static_cast<char>(colourType), 0, 0, 0};
+  PngChunk(s, "IHDR", ihdr);
+  PngChunk(s, "IDAT", idat);
+  PngChunk(s, "IEND", "");
+  return s;
+}
+
+// A true 1-bit grey PNG of w x h, all black, deflated as tightly as zlib can: close to
+// the most pixels any PNG holds per byte.
+std::string BlackBitPng(int w, int h) {
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::string row(static_cast<size_t>(1 + (w + 7) / 8), '\0');  // filter byte and pixels
+  std::string out;
+  char buffer[65536];
+  for (int y = 0; y < h; ++y) {
+    z.next_in = reinterpret_cast<Bytef*>(row.data());
+    z.avail_in = static_cast<uInt>(row.size());
+    const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, flush);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return Png(w, h, 1, 0, out);
+}
+
+// A real JPEG whose frame header is made to claim w x h, padded to `bytes`.
+std::string ClaimingJpeg(int w, int h, size_t bytes) {
+  std::string s = platform::EncodeJpeg(platform::Image(16, 16, 0xFF336699));
+  const size_t frame = s.find("\xFF\xC0");
+  EXPECT_NE(frame, std::string::npos);
+  s[frame + 5] = static_cast<char>(h >> 8);
+  s[frame + 6] = static_cast<char>(h & 0xFF);
+  s[frame + 7] = static_cast<char>(w >> 8);
+  s[frame + 8] = static_cast<char>(w & 0xFF);
+  s.resize(bytes, '\0');
+  return s;
+}
+
+std::string Padded(std::string s, size_t bytes) {
+  s.resize(bytes, 'x');
+  return s;
+}
+
+// Small files claiming 16384 x 16384 fail with an invalid procedure call that names the
+// claim, and the load holds no more memory than a small picture needs: the check comes
+// before any decoder allocates for the pixels.
+TEST(ImageClaims, SmallFilesClaimingHugePicturesFailBeforeAllocating) {
+  std::string bmp = platform::EncodeBmp(platform::Image(4, 4));
+  for (const size_t at : {18, 22}) {
+    bmp[at] = 0;
+    bmp[at + 1] = 0x40;  // 16384
+  }
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"plain TGA", Padded(TgaHeader(2, kHuge, kHuge, 32), 40000)},
+      {"run-length TGA", RleTga(kHuge, kHuge, 8000)},
+      {"JPEG", ClaimingJpeg(kHuge, kHuge, 40000)},
+      {"plain BMP", Padded(bmp, 40000)},
+      {"RLE8 BMP", Rle8Bmp(kHuge, kHuge, 300)},
+      {"RGBA PNG", Png(kHuge, kHuge, 8, 6, std::string(40000, 'x'))},
+      // Valid to the last byte: only the limit on pixels refuses it.
+      {"1-bit PNG, deflated to the utmost", BlackBitPng(kHuge, kHuge)},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_LT(c.file.size(), 41000u);
+    const std::string path = (dir / "huge.img").string();
+    WriteFile(path, c.file);
+    const PeakRun run = RunMeasuringPeak(int64_t{64} << 20, [&] {
+      try {
+        detail::ReadImageFile(path, 0);
+      } catch (const Error& e) {
+        return e.Number() == err::InvalidProcedureCall &&
+               e.Description().find("claims 16384x16384") != std::string::npos;
+      }
+      return false;
+    });
+    EXPECT_TRUE(run.ok) << "peak growth " << run.growth << " bytes";
+  }
+}
+
+// The same checks let through real files that pack their pixels as tightly as their
+// formats allow.
+TEST(ImageClaims, LargeRealFilesStillLoad) {
+  constexpr int kSide = 4096;
+  const platform::Image flat(kSide, kSide, 0xFF336699);
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"RGBA PNG", platform::EncodePng(flat)},
+      {"1-bit PNG, deflated to the utmost", BlackBitPng(kSide, kSide)},
+      {"JPEG", platform::EncodeJpeg(flat)},
+      {"run-length TGA", RleTga(kSide, kSide, kSide * kSide / 128)},
+      {"RLE8 BMP", Rle8Bmp(kSide, kSide, kSide)},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = (dir / "large.img").string();
+    WriteFile(path, c.file);
+    platform::Image image;
+    ASSERT_NO_THROW(image = detail::ReadImageFile(path, 0));
+    EXPECT_EQ(image.Width(), kSide);
+    EXPECT_EQ(image.Height(), kSide);
+  }
+}
+
+}  // namespace
+}  // namespace kwz::test
