@@ -179,11 +179,12 @@ inline bool EncodeTune(const std::string& path, const char* encoderName, const c
 }
 
 // Writes `frames` pictures of width x height at `fps` with MPEG-4 Part 2 into an AVI
-// file; picture i is filled with colourOf(i) (0xRRGGBB). With toneHz above 0 the file
-// also holds as long a tone in MP2 at 22050 Hz.
+// file (or another container); picture i is filled with colourOf(i) (0xRRGGBB). With
+// toneHz above 0 the file also holds as long a tone in MP2 at 22050 Hz.
 inline bool EncodeVideo(const std::string& path, int width, int height, int fps, int frames,
-                        const std::function<uint32_t(int)>& colourOf, double toneHz = 0) {
-  MediaWriter writer(path, "avi");
+                        const std::function<uint32_t(int)>& colourOf, double toneHz = 0,
+                        const char* container = "avi") {
+  MediaWriter writer(path, container);
   const int pictures = writer.AddStream(avcodec_find_encoder(AV_CODEC_ID_MPEG4), [&](AVCodecContext& c) {
     c.width = width;
     c.height = height;
