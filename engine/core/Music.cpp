@@ -103,15 +103,20 @@ void MusicEndCheck() {
     s.MusicPlaying = false;
     return;
   }
-  // A stream that does not know its duration ends when its decoder runs dry.
-  const bool atEnd = s.Music->Duration() > 0 ? s.Music->Position() >= s.MusicLength : s.Music->Ended();
-  if (!atEnd) return;
+  // The end is the length, or the decoder running dry: a stream that does not know its
+  // duration, or whose file holds less than it claims, would otherwise never end.
+  const bool ended = s.Music->Ended();
+  if (!ended && !(s.Music->Duration() > 0 && s.Music->Position() >= s.MusicLength)) return;
+  // A track that stopped at a part it cannot decode is not looped: it would only fail
+  // there again.
+  const std::string failure = ended ? s.Music->Error() : std::string();
+  if (!failure.empty()) WriteLog("ERROR: Music stream: " + failure);
   if (s.AutoPlayOn) {
     PlayNextTrack();
     return;
   }
   s.MusicPlaying = false;
-  if (s.MusicLooping) {
+  if (s.MusicLooping && failure.empty()) {
     s.Music->Seek(s.MusicStartPosition);
     s.Music->Run();
     s.MusicPlaying = true;

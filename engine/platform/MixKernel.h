@@ -2,6 +2,8 @@
 // The inner loop shared by sound voices and the music stream: linear-interpolated
 // resampling of float frames onto stereo output, with a gain per output channel.
 // Positions are 32.32 fixed-point frame indexes, so the pitch of a voice never drifts.
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace kwz::platform {
@@ -45,6 +47,24 @@ inline uint64_t MixLinear(const float* src, uint64_t pos, uint64_t step, float* 
     pos += step;
   }
   return pos;
+}
+
+// The largest sample magnitude the kernel is given: far above full scale (the output is
+// held to -1..1 anyway), far enough below the float limit that no sum or difference of
+// samples overflows.
+inline constexpr float MaxSampleMagnitude = 64.0f;
+
+// Makes float samples from a file safe to mix where they are read, so the kernel needs no
+// check of its own: NaN and infinities become silence, and huge values are held to
+// MaxSampleMagnitude (a difference of two such could otherwise overflow into NaN).
+inline void SilenceNonFinite(float* samples, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const float v = samples[i];
+    samples[i] = !std::isfinite(v)           ? 0.0f
+                 : v > MaxSampleMagnitude    ? MaxSampleMagnitude
+                 : v < -MaxSampleMagnitude   ? -MaxSampleMagnitude
+                                             : v;
+  }
 }
 
 // Gain for hundredths of a decibel; -10000 (and below) is silence.

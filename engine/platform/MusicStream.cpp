@@ -24,15 +24,47 @@ struct SwrCloser {
 // Decoded frames kept before the play position are dropped in blocks of this many.
 constexpr int64_t CompactFrames = 8192;
 
+// The shape of decoded audio the converter was set up for. A stream may change it from
+// one frame to the next (two MP3s joined end to end, a radio capture), so every frame
+// is compared with it.
+struct AudioShape {
+  AVChannelLayout layout{};
+  int rate = 0;
+  int format = AV_SAMPLE_FMT_NONE;
+
+  AudioShape() = default;
+  AudioShape(const AudioShape&) = delete;
+  AudioShape& operator=(const AudioShape&) = delete;
+  ~AudioShape() { av_channel_layout_uninit(&layout); }
+
+  bool Matches(const AVChannelLayout& l, int r, int f) const {
+    return rate == r && format == f && av_channel_layout_compare(&layout, &l) == 0;
+  }
+  void Clear() {
+    av_channel_layout_uninit(&layout);
+    rate = 0;
+    format = AV_SAMPLE_FMT_NONE;
+  }
+};
+
+bool IsFloatFormat(int format) {
+  const AVSampleFormat packed = av_get_packed_sample_fmt(static_cast<AVSampleFormat>(format));
+  return packed == AV_SAMPLE_FMT_FLT || packed == AV_SAMPLE_FMT_DBL;
+}
+
 }  // namespace
 
 struct MusicDecoder {
   std::mutex mutex;
   MediaInput input;
   std::unique_ptr<SwrContext, SwrCloser> swr;
-  int channels = 2;  // of the decoded output: 1 or 2
-  int sampleRate = 0;
-  double duration = 0;  // seconds of audio that plays; 0 when the file does not say
+  AudioShape shape;  // what swr converts from; cleared (and swr dropped) by a seek
+  bool floatInput = false;
+  bool drained = false;  // the converter's held samples were taken at the end
+  int channels = 2;      // of the decoded output: 1 or 2
+  int sampleRate = 0;    // of the decoded output: the first frame's; later parts are resampled to it
+  double duration = 0;   // seconds of audio that plays; 0 when the file does not say
+  std::string error;     // why decoding stopped early; empty when it ran to the end
 
   // Decoded frames from the absolute frame bufferStart on; pos is relative to it.
   std::vector<float> buffer;
@@ -52,22 +84,67 @@ struct MusicDecoder {
 
   void UpdateGains() { gain = GainsFor(volume, balance); }
 
-  // Converts the current frame and appends it; frames of another shape are skipped.
-  void AppendFrame() {
-    AVFrame* f = input.Frame();
-    const AVCodecContext* codec = input.Codec();
-    if (f->sample_rate != sampleRate || f->format != codec->sample_fmt || f->nb_samples <= 0 ||
-        f->ch_layout.nb_channels != codec->ch_layout.nb_channels) {
-      return;
-    }
-    const int room = swr_get_out_samples(swr.get(), f->nb_samples);
+  // Converts input samples (none to take what the converter still holds) and appends
+  // them; float input is made safe for the mixer on the way.
+  void Convert(const uint8_t** in, int count) {
+    const int room = swr_get_out_samples(swr.get(), count);
     if (room <= 0) return;
     const size_t old = buffer.size();
     buffer.resize(old + static_cast<size_t>(room) * channels);
     uint8_t* dst = reinterpret_cast<uint8_t*>(buffer.data() + old);
-    const int got = swr_convert(swr.get(), &dst, room, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+    const int got = swr_convert(swr.get(), &dst, room, in, count);
     buffer.resize(old + static_cast<size_t>(std::max(got, 0)) * channels);
-    if (!anchorPending) return;
+    if (floatInput) SilenceNonFinite(buffer.data() + old, buffer.size() - old);
+  }
+
+  // Sets the converter up for input of this shape, to the stream's output channels and
+  // rate, after taking what the old one still holds. False with a reason when the shape
+  // cannot be converted.
+  bool Configure(const AVChannelLayout& layout, int inRate, int format) {
+    if (inRate < 1 || inRate > 768000 || layout.nb_channels < 1 || layout.nb_channels > 64 || format < 0 ||
+        format >= AV_SAMPLE_FMT_NB || !av_channel_layout_check(&layout)) {
+      error = "unsupported audio format";
+      return false;
+    }
+    if (swr) Convert(nullptr, 0);
+    AVChannelLayout inLayout{};
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+      av_channel_layout_default(&inLayout, layout.nb_channels);
+    } else if (av_channel_layout_copy(&inLayout, &layout) < 0) {
+      error = "cannot convert the audio format";
+      return false;
+    }
+    AVChannelLayout outLayout{};
+    av_channel_layout_default(&outLayout, channels);
+    SwrContext* raw = nullptr;
+    const int r = swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, sampleRate, &inLayout,
+                                      static_cast<AVSampleFormat>(format), inRate, 0, nullptr);
+    av_channel_layout_uninit(&inLayout);
+    av_channel_layout_uninit(&outLayout);
+    swr.reset(raw);
+    shape.Clear();
+    if (r < 0 || swr_init(raw) < 0 || av_channel_layout_copy(&shape.layout, &layout) < 0) {
+      swr.reset();
+      error = "cannot convert the audio format";
+      return false;
+    }
+    shape.rate = inRate;
+    shape.format = format;
+    floatInput = IsFloatFormat(format);
+    return true;
+  }
+
+  // Converts the current frame and appends it, setting the converter up again when the
+  // frame's shape differs from the last one. False (with the reason in error) when the
+  // frame cannot be converted: the stream ends there.
+  bool AppendFrame() {
+    AVFrame* f = input.Frame();
+    if (f->nb_samples <= 0) return true;
+    if (!swr || !shape.Matches(f->ch_layout, f->sample_rate, f->format)) {
+      if (!Configure(f->ch_layout, f->sample_rate, f->format)) return false;
+    }
+    Convert(const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
+    if (!anchorPending) return true;
     // After a seek the demuxer lands at or before the target: trim up to it exactly.
     int64_t start = seekTarget;
     if (f->best_effort_timestamp != AV_NOPTS_VALUE) {
@@ -78,17 +155,25 @@ struct MusicDecoder {
     bufferStart = start + drop;
     // A frame wholly before the target leaves the buffer empty: the next one anchors.
     if (Buffered() > 0) anchorPending = false;
+    return true;
   }
 
-  // Decodes until at least one more frame is buffered; false at the end of the stream.
+  // Decodes until at least one more frame is buffered; false at the end of the stream or
+  // at a frame that cannot be converted.
   bool DecodeMore() {
     const int64_t before = Buffered();
-    while (input.NextFrame()) {
-      AppendFrame();
+    while (error.empty() && input.NextFrame()) {
+      const bool ok = AppendFrame();
       av_frame_unref(input.Frame());
+      if (!ok) return false;
       if (Buffered() > before) return true;
     }
-    return false;
+    // A converter that changes the rate holds the last few samples back until flushed.
+    if (error.empty() && swr && !drained) {
+      drained = true;
+      Convert(nullptr, 0);
+    }
+    return Buffered() > before;
   }
 
   bool SeekLocked(double seconds) {
@@ -104,6 +189,12 @@ struct MusicDecoder {
     seekTarget = target;
     anchorPending = true;
     ended = false;
+    // Samples the converter holds belong to the old position; the next frame sets up a
+    // fresh one (a stream that failed may play again from elsewhere).
+    swr.reset();
+    shape.Clear();
+    drained = false;
+    error.clear();
     return true;
   }
 
@@ -164,22 +255,8 @@ std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mix
     const double trimmed = static_cast<double>(d->input.GaplessTrim()) / d->sampleRate;
     d->duration = std::max(d->duration - trimmed, 0.0);
   }
-  AVChannelLayout inLayout{};
-  if (c->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-    av_channel_layout_default(&inLayout, inChannels);
-  } else {
-    av_channel_layout_copy(&inLayout, &c->ch_layout);
-  }
-  AVChannelLayout outLayout{};
-  av_channel_layout_default(&outLayout, d->channels);
-  SwrContext* swr = nullptr;
-  const int r = swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_FLT, d->sampleRate, &inLayout, c->sample_fmt,
-                                    d->sampleRate, 0, nullptr);
-  av_channel_layout_uninit(&inLayout);
-  av_channel_layout_uninit(&outLayout);
-  d->swr.reset(swr);
-  if (r < 0 || swr_init(swr) < 0) {
-    error = "cannot convert the audio format";
+  if (!d->Configure(c->ch_layout, c->sample_rate, c->sample_fmt)) {
+    error = d->error;
     return nullptr;
   }
   auto music = std::make_shared<MusicStream>(std::move(d));
@@ -230,6 +307,11 @@ bool MusicStream::Seek(double seconds) {
 bool MusicStream::Ended() const {
   std::lock_guard lock(decoder_->mutex);
   return decoder_->ended;
+}
+
+std::string MusicStream::Error() const {
+  std::lock_guard lock(decoder_->mutex);
+  return decoder_->error;
 }
 
 void MusicStream::SetRate(double rate) {

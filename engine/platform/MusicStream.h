@@ -46,6 +46,9 @@ class MusicStream final : public MixSource {
   bool Seek(double seconds);
   // True once the decoder has given its last frame and it has been played.
   bool Ended() const;
+  // Why decoding stopped before the end of the file (a part of it in a shape that cannot
+  // be converted); empty when it did not. A seek clears it.
+  std::string Error() const;
 
   // Playback speed (1.0 normal; pitch follows, like a faster tape). Non-positive values
   // are refused and the rate stays; others are held to 1/16..16.

@@ -115,6 +115,21 @@ TEST_F(MusicTest, EndCheckStopsATrackThatDoesNotLoop) {
   EXPECT_EQ(test::SoundingFrames(PullSeconds(0.5)), 0);
 }
 
+// A cut MP3 still claims the length its header gives: the end check sees the decoder
+// run dry instead of waiting for a position it never reaches.
+TEST_F(MusicTest, EndCheckNoticesAFileThatEndsBeforeItsLength) {
+  ASSERT_TRUE(test::EncodeTune((dir_ / "whole.mp3").string(), "libmp3lame", "mp3", Rate, 2.0, 330.0));
+  const std::string whole = test::ReadFile(dir_ / "whole.mp3");
+  test::WriteFile(dir_ / "cut.mp3", whole.substr(0, whole.size() / 2));
+  ASSERT_TRUE(music_->Load("cut.mp3"));
+  EXPECT_NEAR(music_->GetLength(), 1.9f, 0.05) << "the length the header claims";
+  ASSERT_TRUE(music_->Play(true, 0.25f));
+  PullSeconds(1.5);
+  MusicEndCheck();
+  EXPECT_TRUE(music_->IsPlaying());
+  EXPECT_NEAR(music_->GetPosition(), 0.25f, 0.03) << "restarted at its start position";
+}
+
 TEST_F(MusicTest, AutoPlayStepsThroughThePlaylist) {
   const int32_t last = 2;
   music_->AutoPlay(1, last, "wav");

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include <kwz210/Clock.h>
 #include <kwz210/Video.h>
@@ -44,6 +45,9 @@ class ScriptedClock final : public Clock {
 
 constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
 
+bool Reddish(uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && (argb & 0xFF) < 60; }
+bool Bluish(uint32_t argb) { return (argb & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60; }
+
 class VideoTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -75,8 +79,6 @@ class VideoTest : public testing::Test {
       State().KeyboardState[key] = (now >= pressMs && now < releaseMs) ? 128 : 0;
     }));
   }
-  static bool Reddish(uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && (argb & 0xFF) < 60; }
-  static bool Bluish(uint32_t argb) { return (argb & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60; }
 
   test::TempDir dir_;
   std::shared_ptr<RecordingDisplay> display_;
@@ -177,6 +179,35 @@ TEST_F(VideoTest, RefusesWhatCannotPlay) {
   State().Display.reset();
   EXPECT_FALSE(video_->Play("clip.avi"));
   EXPECT_TRUE(display_->pictures.empty());
+}
+
+// Two MPEG transport streams joined byte for byte, the second of another picture size:
+// every picture is scaled to the size the stream opened with, to the end.
+TEST(VideoStream, PicturesThatChangeSizeMidStreamKeepTheFirstSize) {
+  test::TempDir dir;
+  std::string joined;
+  for (const auto& [width, height, colour] : {std::tuple{32, 24, Red}, std::tuple{48, 16, Blue}}) {
+    const auto part = dir / "part.ts";
+    ASSERT_TRUE(test::EncodeVideo(part.string(), width, height, 10, 5, [&](int) { return colour; }, 0, "mpegts"));
+    joined += test::ReadFile(part);
+  }
+  test::WriteFile(dir / "joined.ts", joined);
+  std::string error;
+  auto video = platform::VideoStream::Open((dir / "joined.ts").string(), error);
+  ASSERT_TRUE(video) << error;
+  EXPECT_EQ(video->Width(), 32);
+  EXPECT_EQ(video->Height(), 24);
+  std::vector<uint32_t> centres;
+  for (int step = 0; step < 100 && !video->Ended(); ++step) {
+    if (!video->Advance(step * 0.05)) continue;
+    ASSERT_EQ(video->Picture().Width(), 32);
+    ASSERT_EQ(video->Picture().Height(), 24);
+    centres.push_back(video->Picture().Pixels()[12 * 32 + 16]);
+  }
+  EXPECT_TRUE(video->Ended());
+  ASSERT_FALSE(centres.empty());
+  EXPECT_TRUE(Reddish(centres.front()));
+  EXPECT_TRUE(Bluish(centres.back())) << "the second part is shown too";
 }
 
 TEST(VideoStream, RefusesHostileFiles) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "support/EncodeMedia.h"
 #include "platform/MusicStream.h"
@@ -203,6 +205,95 @@ TEST_F(MusicStreamTest, Mp3LengthLeavesOutTheEncodersDelayAndPadding) {
   // Seeking is clamped to what plays.
   ASSERT_TRUE(music->Seek(10));
   EXPECT_NEAR(music->Position(), music->Duration(), 0.001);
+}
+
+// Sign changes in a window of the left channel: twice the tone's frequency per second.
+int ZeroCrossings(const std::vector<float>& stereo, int64_t from, int64_t frames) {
+  int n = 0;
+  for (int64_t f = from + 1; f < from + frames; ++f) n += (stereo[2 * f - 2] < 0) != (stereo[2 * f] < 0);
+  return n;
+}
+
+// Two MP3s joined byte for byte, the second of another channel count, rate or both:
+// the decoder's frames change shape in the middle. The second part is converted to the
+// first part's shape, so the whole tune plays at the right pitch to its end.
+TEST_F(MusicStreamTest, JoinedMp3sOfOtherShapesPlayToTheEnd) {
+  struct Part {
+    int rate;
+    int channels;
+    double seconds;
+    double hz;
+  };
+  struct Case {
+    const char* what;
+    Part first, second;
+  };
+  const Case cases[] = {
+      {"stereo then mono", {Rate, 2, 0.6, 440}, {Rate, 1, 0.6, 660}},
+      {"44.1 kHz then 22.05 kHz", {Rate, 1, 0.6, 440}, {22050, 1, 0.6, 660}},
+      {"44.1 kHz stereo then 22.05 kHz mono", {Rate, 2, 0.6, 440}, {22050, 1, 0.6, 660}},
+      {"22.05 kHz mono then 44.1 kHz stereo", {22050, 1, 0.6, 440}, {Rate, 2, 0.6, 660}},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const Part& p : {c.first, c.second}) {
+      const auto part = dir_ / "part.mp3";
+      ASSERT_TRUE(test::EncodeTune(part.string(), "libmp3lame", "mp3", p.rate, p.seconds, p.hz, p.channels)) << c.what;
+      joined += test::ReadFile(part);
+    }
+    test::WriteFile(dir_ / "joined.mp3", joined);
+    std::string error;
+    auto music = MusicStream::Open((dir_ / "joined.mp3").string(), mixer_, error);
+    ASSERT_TRUE(music) << c.what << ": " << error;
+    music->Run();
+    std::vector<float> out;
+    for (int i = 0; i < 200 && !music->Ended(); ++i) {
+      const auto period = test::Pull(mixer_, 1024);
+      out.insert(out.end(), period.begin(), period.end());
+    }
+    ASSERT_TRUE(music->Ended()) << c.what;
+    EXPECT_EQ(music->Error(), "") << c.what;
+    // Each part brings an encoder's delay and padding of its own (a few hundredths).
+    const double total = c.first.seconds + c.second.seconds;
+    EXPECT_NEAR(music->Position(), total, 0.1) << c.what;
+    EXPECT_NEAR(test::SoundingFrames(out), total * Rate, 0.1 * Rate) << c.what;
+    for (const float v : out) ASSERT_TRUE(std::isfinite(v)) << c.what;
+    // A quarter of a second from the middle of each part: each at its own pitch.
+    const int64_t window = Rate / 4;
+    const auto middle = [&](double at) { return static_cast<int64_t>(at * Rate) - window / 2; };
+    EXPECT_NEAR(ZeroCrossings(out, middle(c.first.seconds / 2), window), 2 * c.first.hz / 4, 3) << c.what;
+    EXPECT_NEAR(ZeroCrossings(out, middle(c.first.seconds + c.second.seconds / 2), window), 2 * c.second.hz / 4, 3)
+        << c.what;
+    music.reset();
+  }
+}
+
+// Float samples that are not numbers, or infinite, or absurdly large, must not reach the
+// output: the mixer's final clamp lets NaN through, and one NaN in the filter of a sound
+// card's resampler silences it for good.
+TEST_F(MusicStreamTest, NonFiniteFloatSamplesAreSilent) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> samples(Rate / 10, 0.25f);
+  const std::vector<std::pair<int, float>> hostile = {{100, nan}, {200, inf}, {300, -inf}, {400, -nan}};
+  for (const auto& [at, value] : hostile) samples[at] = value;
+  samples[500] = 1e30f;
+  samples[600] = -1e30f;
+  test::WriteFile(dir_ / "float.wav", test::MakeFloatWav(1, Rate, samples));
+  std::string error;
+  auto music = MusicStream::Open((dir_ / "float.wav").string(), mixer_, error);
+  ASSERT_TRUE(music) << error;
+  music->Run();
+  const auto out = test::Pull(mixer_, Rate / 10);
+  for (size_t i = 0; i < out.size(); ++i) ASSERT_TRUE(std::isfinite(out[i])) << "sample " << i;
+  for (const auto& [at, value] : hostile) {
+    EXPECT_EQ(out[2 * at], 0.0f) << at;
+    EXPECT_EQ(out[2 * at + 1], 0.0f) << at;
+    EXPECT_FLOAT_EQ(out[2 * at + 2], 0.25f) << "the sample after " << at << " plays as it is";
+  }
+  EXPECT_FLOAT_EQ(out[2 * 500], 1.0f) << "a huge sample is held to full scale";
+  EXPECT_FLOAT_EQ(out[2 * 600], -1.0f);
+  EXPECT_FLOAT_EQ(out[2 * 99], 0.25f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,24 @@ namespace kwz::test {
 
 inline void PutLe(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A WAV file around sample bytes: the format tag (1 integer PCM, 3 IEEE float) and shape.
+inline std::string WavAround(const std::string& data, int tag, int channels, int bits, int rate) {
+  const int block = channels * bits / 8;
+  std::string out = "RIFF";
+  PutLe(out, static_cast<uint32_t>(36 + data.size()), 4);
+  out += "WAVEfmt ";
+  PutLe(out, 16, 4);
+  PutLe(out, static_cast<uint32_t>(tag), 2);
+  PutLe(out, static_cast<uint32_t>(channels), 2);
+  PutLe(out, static_cast<uint32_t>(rate), 4);
+  PutLe(out, static_cast<uint32_t>(rate * block), 4);
+  PutLe(out, static_cast<uint32_t>(block), 2);
+  PutLe(out, static_cast<uint32_t>(bits), 2);
+  out += "data";
+  PutLe(out, static_cast<uint32_t>(data.size()), 4);
+  return out + data;
 }
 
 // A PCM WAV file. samples are -1..1, interleaved by channel; 8-bit files store them
@@ -28,20 +47,18 @@ inline std::string MakeWav(int channels, int bits, int rate, const std::vector<f
       PutLe(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.0f))), 2);
     }
   }
-  const int block = channels * bits / 8;
-  std::string out = "RIFF";
-  PutLe(out, static_cast<uint32_t>(36 + data.size()), 4);
-  out += "WAVEfmt ";
-  PutLe(out, 16, 4);
-  PutLe(out, 1, 2);
-  PutLe(out, static_cast<uint32_t>(channels), 2);
-  PutLe(out, static_cast<uint32_t>(rate), 4);
-  PutLe(out, static_cast<uint32_t>(rate * block), 4);
-  PutLe(out, static_cast<uint32_t>(block), 2);
-  PutLe(out, static_cast<uint32_t>(bits), 2);
-  out += "data";
-  PutLe(out, static_cast<uint32_t>(data.size()), 4);
-  return out + data;
+  return WavAround(data, 1, channels, bits, rate);
+}
+
+// A 32-bit IEEE float WAV file; samples are stored as they are, NaN and infinities too.
+inline std::string MakeFloatWav(int channels, int rate, const std::vector<float>& samples) {
+  std::string data;
+  for (float s : samples) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &s, sizeof bits);
+    PutLe(data, bits, 4);
+  }
+  return WavAround(data, 3, channels, 32, rate);
 }
 
 // frames of one constant value on every channel.

@@ -94,21 +94,21 @@ class MediaWriter {
   bool ok_ = false;
 };
 
-// Adds a mono tone stream with the encoder (float samples where it takes them).
-inline int AddToneStream(MediaWriter& writer, const AVCodec* encoder, int rate) {
+// Adds a tone stream of 1 or 2 channels with the encoder (float samples where it takes them).
+inline int AddToneStream(MediaWriter& writer, const AVCodec* encoder, int rate, int channels = 1) {
   return writer.AddStream(encoder, [&](AVCodecContext& c) {
     c.sample_fmt = AV_SAMPLE_FMT_S16;
     for (const AVSampleFormat* f = encoder->sample_fmts; f != nullptr && *f != AV_SAMPLE_FMT_NONE; ++f) {
       if (*f == AV_SAMPLE_FMT_FLTP || *f == AV_SAMPLE_FMT_FLT) c.sample_fmt = *f;
     }
     c.sample_rate = rate;
-    av_channel_layout_default(&c.ch_layout, 1);
+    av_channel_layout_default(&c.ch_layout, channels);
     c.bit_rate = 96000;
     c.time_base = AVRational{1, rate};
   });
 }
 
-// Sends `seconds` of a sine tone of amplitude 0.5 to a tone stream.
+// Sends `seconds` of a sine tone of amplitude 0.5 to a tone stream, the same on every channel.
 inline void SendTone(MediaWriter& writer, int stream, double seconds, double hz) {
   AVCodecContext& c = writer.Codec(stream);
   const int rate = c.sample_rate;
@@ -121,12 +121,18 @@ inline void SendTone(MediaWriter& writer, int stream, double seconds, double hz)
     frame.sample_rate = rate;
     av_channel_layout_copy(&frame.ch_layout, &c.ch_layout);
     if (!writer.GetBuffer()) break;
+    const int channels = c.ch_layout.nb_channels;
+    const bool planar = av_sample_fmt_is_planar(c.sample_fmt) != 0;
     for (int i = 0; i < frame.nb_samples; ++i) {
       const double v = 0.5 * std::sin(2.0 * M_PI * hz * (done + i) / rate);
-      if (c.sample_fmt == AV_SAMPLE_FMT_S16) {
-        reinterpret_cast<int16_t*>(frame.data[0])[i] = static_cast<int16_t>(v * 32767);
-      } else {
-        reinterpret_cast<float*>(frame.data[0])[i] = static_cast<float>(v);
+      for (int ch = 0; ch < channels; ++ch) {
+        uint8_t* plane = frame.extended_data[planar ? ch : 0];
+        const int at = planar ? i : i * channels + ch;
+        if (av_get_packed_sample_fmt(c.sample_fmt) == AV_SAMPLE_FMT_S16) {
+          reinterpret_cast<int16_t*>(plane)[at] = static_cast<int16_t>(v * 32767);
+        } else {
+          reinterpret_cast<float*>(plane)[at] = static_cast<float>(v);
+        }
       }
     }
     writer.Send(stream, done);
@@ -159,24 +165,26 @@ inline void SendPictures(MediaWriter& writer, int stream, int frames, const std:
 }
 
 // Writes `seconds` of a sine tone at `rate` with the named encoder ("libmp3lame",
-// "libvorbis") into the named container ("mp3", "ogg"). False when the encoder is missing.
+// "libvorbis") into the named container ("mp3", "ogg"), in 1 or 2 channels. False when the
+// encoder is missing.
 inline bool EncodeTune(const std::string& path, const char* encoderName, const char* container, int rate,
-                       double seconds, double hz) {
+                       double seconds, double hz, int channels = 1) {
   const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName);
   if (encoder == nullptr) return false;
   MediaWriter writer(path, container);
-  const int tone = AddToneStream(writer, encoder, rate);
+  const int tone = AddToneStream(writer, encoder, rate, channels);
   if (!writer.Begin()) return false;
   SendTone(writer, tone, seconds, hz);
   return writer.Finish();
 }
 
 // Writes `frames` pictures of width x height at `fps` with MPEG-4 Part 2 into an AVI
-// file; picture i is filled with colourOf(i) (0xRRGGBB). With toneHz above 0 the file
-// also holds as long a tone in MP2 at 22050 Hz.
+// file (or another container); picture i is filled with colourOf(i) (0xRRGGBB). With
+// toneHz above 0 the file also holds as long a tone in MP2 at 22050 Hz.
 inline bool EncodeVideo(const std::string& path, int width, int height, int fps, int frames,
-                        const std::function<uint32_t(int)>& colourOf, double toneHz = 0) {
-  MediaWriter writer(path, "avi");
+                        const std::function<uint32_t(int)>& colourOf, double toneHz = 0,
+                        const char* container = "avi") {
+  MediaWriter writer(path, container);
   const int pictures = writer.AddStream(avcodec_find_encoder(AV_CODEC_ID_MPEG4), [&](AVCodecContext& c) {
     c.width = width;
     c.height = height;
