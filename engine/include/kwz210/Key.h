@@ -1,11 +1,13 @@
 #pragma once
-// The keyboard: 256 key bytes in DirectInput key codes (the DIK constants, 0 to 255),
-// snapshot once a frame by Scene.Begin. A key code outside 0..255 raises error 9.
+// The keyboard: 256 key bytes in DirectInput key codes (0 to 255, named in
+// <kwz210/KeyCodes.h>: kwz::keys::Escape ...), snapshot once a frame by Scene.Begin. A key
+// code outside 0..255 raises error 9.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include <kwz210/Export.h>
+#include <kwz210/KeyCodes.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
