@@ -91,7 +91,7 @@ void Key::Clear(int32_t key) {
   data_->latches[code] = false;
 }
 
-void Key::SetOkToFire(int32_t key, float RepeatDelay, const float& RepeatSpeed) {
+void Key::SetOkToFire(int32_t key, float RepeatDelay, float RepeatSpeed) {
   const uint8_t code = KeyIndex(key);
   data_->repeats[code].Set(static_cast<int16_t>(code), RepeatDelay, RepeatSpeed);
 }

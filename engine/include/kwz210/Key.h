@@ -27,7 +27,7 @@ class KWZ_API Key {
   void Clear(int32_t key);
   // Sets up auto-repeat: fire on the press, then every RepeatSpeed ms once held longer
   // than RepeatDelay ms (measured in the engine's Delta).
-  void SetOkToFire(int32_t key, float RepeatDelay, const float& RepeatSpeed);
+  void SetOkToFire(int32_t key, float RepeatDelay, float RepeatSpeed);
   // The auto-repeat test, once per frame; a key never set up fires every frame held.
   bool OkToFire(int32_t key);
   // The name of the last named key (in the table's order) down in the snapshot, or "".
