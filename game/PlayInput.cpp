@@ -7,7 +7,6 @@
 #include "Game.h"
 #include <kwz210/GamePad.h>
 #include <kwz210/Key.h>
-#include "KeyCodes.h"
 #include <kwz210/KwazelEngine.h>
 #include <kwz210/Music.h>
 #include <kwz210/Numbers.h>
@@ -19,21 +18,21 @@ namespace vantorel {
 void cPlayState::HandleKeys() {
   auto key = game_.Engine->Key();
   if (!game_.Paused) {
-    if (key->PressedOnce(keys::Escape)) game_.Running = false;
-    if (!IsBusy() && key->Pressed(keys::Right)) StartMosslingMove(1);
-    if (!IsBusy() && key->Pressed(keys::Left)) StartMosslingMove(-1);
-    if (!IsBusy() && key->Pressed(keys::Space)) FireOrb();
-    if (!IsBusy() && key->Pressed(keys::F7)) ChangeVolume(-1);
-    if (!IsBusy() && key->Pressed(keys::F8)) ChangeVolume(1);
+    if (key->PressedOnce(kwz::keys::Escape)) game_.Running = false;
+    if (!IsBusy() && key->Pressed(kwz::keys::Right)) StartMosslingMove(1);
+    if (!IsBusy() && key->Pressed(kwz::keys::Left)) StartMosslingMove(-1);
+    if (!IsBusy() && key->Pressed(kwz::keys::Space)) FireOrb();
+    if (!IsBusy() && key->Pressed(kwz::keys::F7)) ChangeVolume(-1);
+    if (!IsBusy() && key->Pressed(kwz::keys::F8)) ChangeVolume(1);
   }
-  if (key->PressedOnce(keys::P) && !game_.Inactive && !IsBusy()) TogglePause();
+  if (key->PressedOnce(kwz::keys::P) && !game_.Inactive && !IsBusy()) TogglePause();
   if (m_GameOver) {
-    if (key->PressedOnce(keys::Right)) m_InitialIndex = std::min(m_InitialIndex + 1, 3);
-    if (key->PressedOnce(keys::Left)) m_InitialIndex = std::max(m_InitialIndex - 1, 1);
-    if (key->PressedOnce(keys::Up)) m_Scores->AddInitialLetter(m_Scores->CurrentPosition(), m_InitialIndex, 1);
-    if (key->PressedOnce(keys::Down)) m_Scores->AddInitialLetter(m_Scores->CurrentPosition(), m_InitialIndex, -1);
+    if (key->PressedOnce(kwz::keys::Right)) m_InitialIndex = std::min(m_InitialIndex + 1, 3);
+    if (key->PressedOnce(kwz::keys::Left)) m_InitialIndex = std::max(m_InitialIndex - 1, 1);
+    if (key->PressedOnce(kwz::keys::Up)) m_Scores->AddInitialLetter(m_Scores->CurrentPosition(), m_InitialIndex, 1);
+    if (key->PressedOnce(kwz::keys::Down)) m_Scores->AddInitialLetter(m_Scores->CurrentPosition(), m_InitialIndex, -1);
     // After the last level the game ends here: Return goes back to the title.
-    if (m_GameFinished && !m_Left && key->PressedOnce(keys::Return)) LeaveFor(TitleStateCode);
+    if (m_GameFinished && !m_Left && key->PressedOnce(kwz::keys::Return)) LeaveFor(TitleStateCode);
   }
 }
 
@@ -58,28 +57,29 @@ void cPlayState::HandleMouse() {
   auto pad = game_.Engine->GamePad();
   pad->Poll();
   if (!game_.Paused) {
-    if (!IsBusy() && pad->X(1) >= 1) StartMosslingMove(1);
-    if (!IsBusy() && pad->X(1) < 0) StartMosslingMove(-1);
-    if (!IsBusy() && pad->ButtonPressed(1, 0)) FireOrb();
+    if (!IsBusy() && pad->X(kwz::pad::Pad1) >= 1) StartMosslingMove(1);
+    if (!IsBusy() && pad->X(kwz::pad::Pad1) < 0) StartMosslingMove(-1);
+    if (!IsBusy() && pad->ButtonPressed(kwz::pad::Pad1, kwz::pad::Button1)) FireOrb();
   }
-  const bool pauseButton = pad->ButtonPressedOnce(1, 4) || pad->ButtonPressedOnce(1, 6);
+  const bool pauseButton = pad->ButtonPressedOnce(kwz::pad::Pad1, kwz::pad::Button5) ||
+                           pad->ButtonPressedOnce(kwz::pad::Pad1, kwz::pad::Button7);
   if (pauseButton && !game_.Inactive && !IsBusy()) TogglePause();
   if (m_GameOver) {
     const auto spaced = [&] { return kwz::TickDiff(kwz::TickCount(), m_PadEditTick) > 200; };
     const auto edited = [&] { m_PadEditTick = kwz::TickCount(); };
-    if (spaced() && pad->X(1) >= 1) {
+    if (spaced() && pad->X(kwz::pad::Pad1) >= 1) {
       m_InitialIndex = std::min(m_InitialIndex + 1, 3);
       edited();
     }
-    if (spaced() && pad->X(1) < 0) {
+    if (spaced() && pad->X(kwz::pad::Pad1) < 0) {
       m_InitialIndex = std::max(m_InitialIndex - 1, 1);
       edited();
     }
-    if (spaced() && pad->Y(1) < 0) {
+    if (spaced() && pad->Y(kwz::pad::Pad1) < 0) {
       m_Scores->AddInitialLetter(m_Scores->CurrentPosition(), m_InitialIndex, 1);
       edited();
     }
-    if (spaced() && pad->Y(1) >= 1) {
+    if (spaced() && pad->Y(kwz::pad::Pad1) >= 1) {
       m_Scores->AddInitialLetter(m_Scores->CurrentPosition(), m_InitialIndex, -1);
       edited();
     }

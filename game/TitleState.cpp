@@ -25,13 +25,6 @@ namespace vantorel {
 
 namespace {
 
-// Keyboard codes.
-constexpr int32_t KeyReturn = 28;
-constexpr int32_t KeyUp = 200;
-constexpr int32_t KeyLeft = 203;
-constexpr int32_t KeyRight = 205;
-constexpr int32_t KeyDown = 208;
-
 // A pad held in one direction moves the selection at most once per this many ms.
 constexpr int32_t PadMoveGapMs = 200;
 constexpr int32_t FadeMs = 1000;
@@ -132,15 +125,15 @@ void cTitleState::HandleInput() {
 void cTitleState::HandleTitleKeys() {
   auto key = game_.Engine->Key();
   if (!levelPanelOpen_) {
-    if (key->PressedOnce(KeyUp)) MoveMenuSelection(-1);
-    if (key->PressedOnce(KeyDown)) MoveMenuSelection(+1);
-    if (key->PressedOnce(KeyReturn)) DoMenuAction(menuSelection_);
+    if (key->PressedOnce(kwz::keys::Up)) MoveMenuSelection(-1);
+    if (key->PressedOnce(kwz::keys::Down)) MoveMenuSelection(+1);
+    if (key->PressedOnce(kwz::keys::Return)) DoMenuAction(menuSelection_);
   } else {
-    if (key->PressedOnce(KeyUp)) ChangeSelectedLevel(+1);
-    if (key->PressedOnce(KeyDown)) ChangeSelectedLevel(-1);
-    if (key->PressedOnce(KeyRight)) ChangeSelectedLevel(+1);
-    if (key->PressedOnce(KeyLeft)) ChangeSelectedLevel(-1);
-    if (key->PressedOnce(KeyReturn)) {
+    if (key->PressedOnce(kwz::keys::Up)) ChangeSelectedLevel(+1);
+    if (key->PressedOnce(kwz::keys::Down)) ChangeSelectedLevel(-1);
+    if (key->PressedOnce(kwz::keys::Right)) ChangeSelectedLevel(+1);
+    if (key->PressedOnce(kwz::keys::Left)) ChangeSelectedLevel(-1);
+    if (key->PressedOnce(kwz::keys::Return)) {
       menuSelection_ = ActionOK;
       DoMenuAction(ActionOK);
     }
@@ -185,25 +178,25 @@ bool cTitleState::PadMoveDue() {
 void cTitleState::HandleTitlePad() {
   auto pad = game_.Engine->GamePad();
   pad->Poll();
-  const int32_t x = pad->X(1);
-  const int32_t y = pad->Y(1);
+  const int32_t x = pad->X(kwz::pad::Pad1);
+  const int32_t y = pad->Y(kwz::pad::Pad1);
   if (!levelPanelOpen_) {
     if (y >= 1 && PadMoveDue()) MoveMenuSelection(+1);
     if (y < 0 && PadMoveDue()) MoveMenuSelection(-1);
-    if (pad->ButtonPressedOnce(1, 0)) DoMenuAction(menuSelection_);
+    if (pad->ButtonPressedOnce(kwz::pad::Pad1, kwz::pad::Button1)) DoMenuAction(menuSelection_);
     return;
   }
   if (y >= 1 && PadMoveDue()) ChangeSelectedLevel(-1);
   if (y < 0 && PadMoveDue()) ChangeSelectedLevel(+1);
   if (x >= 1 && PadMoveDue()) ChangeSelectedLevel(+1);
   if (x < 0 && PadMoveDue()) ChangeSelectedLevel(-1);
-  if (pad->ButtonPressedOnce(1, 3)) {
+  if (pad->ButtonPressedOnce(kwz::pad::Pad1, kwz::pad::Button4)) {
     menuSelection_ = ActionBack;
     DoMenuAction(ActionBack);
   }
   // Read every frame so that its latch follows the button; it starts a level only while
   // the panel is still open (button 3 in the same frame may have closed it).
-  if (pad->ButtonPressedOnce(1, 0) && levelPanelOpen_) {
+  if (pad->ButtonPressedOnce(kwz::pad::Pad1, kwz::pad::Button1) && levelPanelOpen_) {
     menuSelection_ = ActionOK;
     DoMenuAction(ActionOK);
   }

@@ -6,7 +6,6 @@
 #include "Game.h"
 #include <kwz210/GamePad.h>
 #include <kwz210/Key.h>
-#include "KeyCodes.h"
 #include <kwz210/KwazelEngine.h>
 #include "LevelFile.h"
 #include "MessagePanel.h"
@@ -52,23 +51,23 @@ void cTutorialState::Destroy() {
 void cTutorialState::HandleKeys() {
   auto key = game_.Engine->Key();
   if (!m_Script.TextShown()) {
-    if (key->PressedOnce(keys::Escape)) game_.Running = false;
-    if (!IsBusy() && key->Pressed(keys::Right)) StartMosslingMove(1);
-    if (!IsBusy() && key->Pressed(keys::Left)) StartMosslingMove(-1);
-    if (!IsBusy() && key->Pressed(keys::Space)) FireOrb();
+    if (key->PressedOnce(kwz::keys::Escape)) game_.Running = false;
+    if (!IsBusy() && key->Pressed(kwz::keys::Right)) StartMosslingMove(1);
+    if (!IsBusy() && key->Pressed(kwz::keys::Left)) StartMosslingMove(-1);
+    if (!IsBusy() && key->Pressed(kwz::keys::Space)) FireOrb();
   }
-  if (key->PressedOnce(keys::Return)) Confirm();
+  if (key->PressedOnce(kwz::keys::Return)) Confirm();
 }
 
 void cTutorialState::HandleMouse() {
   auto pad = game_.Engine->GamePad();
   pad->Poll();
   if (!m_Script.TextShown()) {
-    if (!IsBusy() && pad->X(1) >= 1) StartMosslingMove(1);
-    if (!IsBusy() && pad->X(1) < 0) StartMosslingMove(-1);
-    if (!IsBusy() && pad->ButtonPressed(1, 0)) FireOrb();
+    if (!IsBusy() && pad->X(kwz::pad::Pad1) >= 1) StartMosslingMove(1);
+    if (!IsBusy() && pad->X(kwz::pad::Pad1) < 0) StartMosslingMove(-1);
+    if (!IsBusy() && pad->ButtonPressed(kwz::pad::Pad1, kwz::pad::Button1)) FireOrb();
   }
-  if (pad->ButtonPressedOnce(1, 1)) Confirm();
+  if (pad->ButtonPressedOnce(kwz::pad::Pad1, kwz::pad::Button2)) Confirm();
 }
 
 void cTutorialState::Confirm() { m_Script.Confirm(IsBusy()); }

@@ -84,10 +84,10 @@ void Bob::Data(int32_t id, float value) { data_[DataIndex(id)] = value; }
 std::string Bob::DataString(int32_t id) const { return dataString_[DataIndex(id)]; }
 void Bob::DataString(int32_t id, const std::string& value) { dataString_[DataIndex(id)] = value; }
 
-void Bob::XAdd(const int32_t&, float value) { x_ = static_cast<float>(x_ + double{value} * State().Delta); }
-void Bob::YAdd(const int32_t&, float value) { y_ = static_cast<float>(y_ + double{value} * State().Delta); }
+void Bob::XAdd(int32_t, float value) { x_ = static_cast<float>(x_ + double{value} * State().Delta); }
+void Bob::YAdd(int32_t, float value) { y_ = static_cast<float>(y_ + double{value} * State().Delta); }
 
-void Bob::TextureRect(const int32_t& SrcX, const int32_t& SrcY, const int32_t& SrcWidth, const int32_t& SrcHeight) {
+void Bob::TextureRect(int32_t SrcX, int32_t SrcY, int32_t SrcWidth, int32_t SrcHeight) {
   sourceX_ = SrcX;
   sourceY_ = SrcY;
   width_ = SrcWidth;

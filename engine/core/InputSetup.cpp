@@ -62,6 +62,8 @@ void ReadKeyboardState() {
   if (s.InputDevices) s.KeyboardState = s.InputDevices->ReadKeyboard();
 }
 
+bool KeyDown(uint8_t code) { return (State().KeyboardState[code] & 0x80) != 0; }
+
 void ReadInputDevices() {
   auto& s = State();
   ReadKeyboardState();

@@ -1,6 +1,8 @@
 #pragma once
 // Inside the engine only: the input devices' start-up, restore and release, and the
 // input steps of the frame start.
+#include <cstdint>
+
 #include "core/Trapped.h"
 
 namespace kwz {
@@ -21,6 +23,10 @@ void ReleaseDirectInput();
 // Reads the keyboard into KeyboardState, after handling the pending window events. With
 // no devices the snapshot keeps its contents.
 void ReadKeyboardState();
+
+// Whether the key is down in the snapshot: the top bit of its byte. The one test every
+// keyboard reader uses; the caller has checked the code.
+bool KeyDown(uint8_t code);
 
 // The frame start's input steps: the keyboard snapshot, the mouse movement and buttons of
 // this frame, and the position moved by the speed and clamped to the boundary.

@@ -59,7 +59,7 @@ float Lib::DegreeToRad(float Degree) {
   return State().RadianTable[static_cast<size_t>(index)];
 }
 
-void Lib::GotoSleep(int32_t& ms) {
+void Lib::GotoSleep(int32_t ms) {
   if (ms > 0) CurrentClock().Sleep(static_cast<uint32_t>(ms));
 }
 

@@ -65,7 +65,7 @@ bool Mouse::Button2Pressed() { return RightDown(); }
 bool Mouse::Button1PressedOnce() { return PressedOnce(LeftDown(), data_->leftLatch); }
 bool Mouse::Button2PressedOnce() { return PressedOnce(RightDown(), data_->rightLatch); }
 
-void Mouse::SetOkToFire(int32_t Button, float RepeatDelay, const float& RepeatSpeed) {
+void Mouse::SetOkToFire(int32_t Button, float RepeatDelay, float RepeatSpeed) {
   data_->Repeat(Button).Set(static_cast<int16_t>(Button), RepeatDelay, RepeatSpeed);
 }
 
@@ -102,7 +102,7 @@ void Mouse::Activate(int32_t Texture, float SrcX, float SrcY, float Width, float
   s.MouseSpeed = Speed;
 }
 
-void Mouse::Animate(int32_t AnimIndex, float AnimSpeed, const bool& Repeat) {
+void Mouse::Animate(int32_t AnimIndex, float AnimSpeed, bool Repeat) {
   auto& s = State();
   const AnimRecord& anim = s.AnimTable[AnimIndex];
   CursorRecord& c = s.Cursor;

@@ -139,7 +139,7 @@ void MusicResumeAfterRestore() {
 
 // ---- Members ----
 
-void Music::AutoPlay(int32_t MinimumTrack, const int32_t& MaximumTrack, const std::string& ext) {
+void Music::AutoPlay(int32_t MinimumTrack, int32_t MaximumTrack, const std::string& ext) {
   CoreState& s = State();
   MusicStreamStop();
   s.PlaylistFirst = s.PlaylistCurrent = MinimumTrack;

@@ -109,7 +109,7 @@ void Scene::HookEnd() {
 
 void Scene::ResetRenderStates() { SetDefaultRenderStates(); }
 
-void Scene::SetClearFlags(KWZClearFlags& Flag) { State().ClearFlags = Flag; }
+void Scene::SetClearFlags(KWZClearFlags Flag) { State().ClearFlags = Flag; }
 
 bool Scene::SetGammaCorrection(float GammaFactor) {
   // The ramp is applied to the frame when it is presented; every display can do that.
@@ -212,7 +212,7 @@ void Scene::SetGammaFading(float GammaStart, float GammaEnd, float Speed) {
 
 int32_t Scene::FrameRate() { return State().FramesPerSecond; }
 bool Scene::IsGammaFading() { return State().GammaFading; }
-void Scene::SceneInfo(bool& value) { State().SceneInfo = value; }
+void Scene::SceneInfo(bool value) { State().SceneInfo = value; }
 bool Scene::SceneInfo() { return State().SceneInfo; }
 
 void Scene::SetBackgroundColor(int16_t R, int16_t G, int16_t B) { State().ClearColor = ARGB(255, R, G, B); }

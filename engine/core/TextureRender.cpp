@@ -112,7 +112,7 @@ void Texture::RenderSkew(int32_t Index, int32_t SrcX, int32_t SrcY, int32_t Widt
 }
 
 void Texture::RenderTransform(int32_t Index, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height,
-                              std::array<float, 16>& Matrix, float Alpha, float R, float G, float B, bool Blend) {
+                              const std::array<float, 16>& Matrix, float Alpha, float R, float G, float B, bool Blend) {
   draw::UseBlend(Blend);
   draw::DrawTransform(Index, SrcX, SrcY, Width, Height, Matrix, draw::PackColor(Alpha, R, G, B),
                       "Texture.RenderTransform");

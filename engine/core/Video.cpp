@@ -7,6 +7,7 @@
 
 #include <kwz210/Clock.h>
 #include <kwz210/Error.h>
+#include <kwz210/KeyCodes.h>
 #include <kwz210/Numbers.h>
 #include "core/CoreState.h"
 #include "core/InputSetup.h"
@@ -20,17 +21,17 @@ namespace kwz {
 
 namespace {
 
-constexpr std::array<size_t, 3> SkipKeys = {1, 57, 28};  // Escape, Space, Return
+constexpr std::array<uint8_t, 3> SkipKeys = {keys::Escape, keys::Space, keys::Return};
 constexpr uint32_t PollMs = 125;
 constexpr uint32_t FrameCheckMs = 10;
 
-bool IsKeyDown(size_t code) {
+bool IsKeyDown(uint8_t code) {
   ReadKeyboardState();
-  return State().KeyboardState[code] > 127;
+  return KeyDown(code);
 }
 
 bool AnySkipKeyDown() {
-  return std::any_of(SkipKeys.begin(), SkipKeys.end(), [](size_t k) { return IsKeyDown(k); });
+  return std::any_of(SkipKeys.begin(), SkipKeys.end(), [](uint8_t k) { return IsKeyDown(k); });
 }
 
 // One playback: the pictures on a streaming texture, the sound through the mixer.

@@ -277,7 +277,7 @@ bool Map::SaveBufferAsMapFile(const std::string& FullFilePath, int32_t /*HowMany
 
 bool Map::InitMapFile(const std::string& FileNameOnly, bool UseFullPath, bool LoadTextures,
                       bool UseFullPathForTextures, bool ReturnScreenResOnly, int32_t ColorKey,
-                      const int32_t& HowManyLayers) {
+                      int32_t HowManyLayers) {
   CoreState& s = State();
   const std::initializer_list<std::string> lines = {"Path=" + s.MediaPath, "Filename=" + FileNameOnly};
   try {

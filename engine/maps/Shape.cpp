@@ -157,7 +157,7 @@ void Shape::RenderRectangle(float x1, float y1, float x2, float Y2, float Alpha,
   DrawStrip4(quad, texture);
 }
 
-void Shape::RenderCircle(float x1, float y1, float Radius, float Alpha, const float& R, float G, float B, bool Filled,
+void Shape::RenderCircle(float x1, float y1, float Radius, float Alpha, float R, float G, float B, bool Filled,
                          bool UseTexture) {
   const uint32_t color = draw::PackUnitColor(Alpha, R, G, B);
   std::vector<ScreenVertex>& circle = circle_->points;

@@ -132,8 +132,8 @@ void SpritePFX::Explosion(int32_t Style, float Xpos, float Ypos, float SizeScale
 void SpritePFX::ExplosionCustom(float Xpos, float Ypos, int32_t TextureIndex, int32_t SrcX, int32_t SrcY,
                                 int32_t SrcWidth, int32_t SrcHeight, int32_t SrcFrames, int32_t TotalNodes,
                                 int32_t RandomPosWidth, int32_t RandomPosHeight, bool RotateTowardLaunch,
-                                bool NoMovement, float YGravityScale, const float& FadeDir, float ScalingDir,
-                                float SizeScale, float SpeedScale, const float& RotateSpeed, bool Blend, int32_t Red,
+                                bool NoMovement, float YGravityScale, float FadeDir, float ScalingDir,
+                                float SizeScale, float SpeedScale, float RotateSpeed, bool Blend, int32_t Red,
                                 int32_t Green, int32_t Blue, float StartDelay, int32_t NodeStartDelay,
                                 int32_t NodeDuration, int32_t ExplosionDuration, int32_t Index) {
   ExplosionRecord& x = TakeSlot(Index, Blend, TextureIndex);
@@ -184,7 +184,7 @@ void SpritePFX::ExplosionCustom(float Xpos, float Ypos, int32_t TextureIndex, in
   }
 }
 
-void SpritePFX::ExplosionCustomAnim(float Xpos, float Ypos, float AnimIndex, const float& AnimSpeed,
+void SpritePFX::ExplosionCustomAnim(float Xpos, float Ypos, float AnimIndex, float AnimSpeed,
                                     float ScaleStart, float ScaleDir, float AlphaStart, float AlphaDir, bool Blend,
                                     int32_t Red, int32_t Green, int32_t Blue, bool RandomRotateStart,
                                     float RotateDir, float StartDelay, float BorderOffset, int32_t Index) {

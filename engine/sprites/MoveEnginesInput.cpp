@@ -8,6 +8,7 @@
 #include "core/AudioSetup.h"
 #include "core/CoreState.h"
 #include "core/IndexedTable.h"
+#include "core/InputSetup.h"
 #include "sprites/DirectionCodes.h"
 #include "sprites/MoveEngines.h"
 #include "sprites/SpriteInputTests.h"
@@ -60,7 +61,7 @@ void ClampInto(float& v, float low, float high) {
 
 bool KeyIsDown(int32_t key) {
   CheckKey(key);
-  return (State().KeyboardState[static_cast<std::size_t>(key)] & 0x80) != 0;
+  return KeyDown(static_cast<uint8_t>(key));
 }
 
 EngineEnd StepKeyMove(SpriteRecord& r, float delta) {

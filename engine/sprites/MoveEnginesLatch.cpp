@@ -77,7 +77,7 @@ void SpriteEngine::Latch(int32_t Sprite, int32_t SpriteToLatchOn, float XOffset,
 }
 
 void SpriteEngine::LatchRotate(int32_t Sprite, int32_t SpriteToLatchOn, float XOffset, float YOffset,
-                               const bool& RotateSprite, float Length) {
+                               bool RotateSprite, float Length) {
   SpriteRecord& r = StoreLatch(Sprite, SpriteToLatchOn, engine_code::LatchRotate, -XOffset, YOffset, Length);
   r.EngineParam1 = RotateSprite ? 1.0f : 0.0f;
 }

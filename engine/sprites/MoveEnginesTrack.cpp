@@ -173,7 +173,7 @@ void SpriteEngine::Track(int32_t Sprite, int32_t SpriteToTrack, float XDir, floa
 
 void SpriteEngine::ChaseC(int32_t Sprite, int32_t SpriteToChase, float Velocity, float XDiffSpeed, float YDiffSpeed,
                           float MaxXDiffSpeed, float MaxYDiffSpeed, float XMin, float YMin, float XMax, float YMax,
-                          float Length, const bool& TurnOffIfSpriteToChaseIsOff, bool Wrap) {
+                          float Length, bool TurnOffIfSpriteToChaseIsOff, bool Wrap) {
   SpriteRecord& r = FollowerOf(Sprite, SpriteToChase);
   StoreSwayingChase(r, engine_code::ChaseC, Velocity, XDiffSpeed, YDiffSpeed, MaxXDiffSpeed, MaxYDiffSpeed, XMin, YMin,
                     XMax, YMax, Length, Wrap);
@@ -192,7 +192,7 @@ void SpriteEngine::ChaseCToXY(int32_t Sprite, float Xpos, float Ypos, float Velo
 }
 
 void SpriteEngine::Chase(int32_t Sprite, int32_t SpriteToChase, float Velocity, float XMin, float YMin, float XMax,
-                         float YMax, float Length, const bool& TurnOffIfSpriteToChaseIsOff) {
+                         float YMax, float Length, bool TurnOffIfSpriteToChaseIsOff) {
   SpriteRecord& r = FollowerOf(Sprite, SpriteToChase);
   r.EngineParam1 = Velocity;
   StoreBox(r, XMin, YMin, XMax, YMax);

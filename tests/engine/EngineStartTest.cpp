@@ -1,6 +1,8 @@
-// The engine's whole life headless: start-up in both forms, frames, shutdown, and the
-// log lines each step writes.
+// The engine's whole life headless: start-up in both forms, frames, shutdown, the log
+// lines each step writes, and a client's calls written with literals.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <cstdlib>
 #include <functional>
@@ -12,7 +14,9 @@
 #include <kwz210/Scene.h>
 #include "core/CoreState.h"
 #include "core/Services.h"
+#include "install/LiteralCalls.h"
 #include "platform/Display.h"
+#include "platform/Input.h"
 #include "platform/Mixer.h"
 #include "sprites/SpriteLayer.h"
 #include "support/LogBlocks.h"
@@ -31,19 +35,23 @@ class EngineStart : public testing::Test {
     State().LogState = false;
     UseClock(nullptr);
   }
+  // The two-step start of a 320 x 240 window without the logo.
+  bool StartWindowed() {
+    engine.Path(dir.str());
+    if (!engine.Initialize()) return false;
+    engine.Device()->Windowed(true);
+    engine.Device()->ShowLogo(false);
+    engine.Device()->ScreenWidth(320);
+    engine.Device()->ScreenHeight(240);
+    return engine.InitDevice();
+  }
   std::shared_ptr<VirtualClock> clock;
   test::TempDir dir;
   KwazelEngine engine;
 };
 
 TEST_F(EngineStart, TwoStepStartRunsFramesAndLogsItsLife) {
-  engine.Path(dir.str());
-  ASSERT_TRUE(engine.Initialize());
-  engine.Device()->Windowed(true);
-  engine.Device()->ShowLogo(false);
-  engine.Device()->ScreenWidth(320);
-  engine.Device()->ScreenHeight(240);
-  ASSERT_TRUE(engine.InitDevice());
+  ASSERT_TRUE(StartWindowed());
   ASSERT_TRUE(State().Display);
   EXPECT_EQ(State().Display->Width(), 320);
   EXPECT_EQ(State().TextureSlots.size(), 33u);  // slots 1..32
@@ -209,6 +217,26 @@ TEST(DeviceSettings, LetsMendTheirValuesAndModesAreListed) {
   EXPECT_FALSE(device->IsDisplayModeAvailable(640, 480, 8));
   EXPECT_FALSE(device->IsDisplayModeAvailable(641, 480, 16));
   EXPECT_EQ(device->GetDisplayMode(total + 1).Width, -1);
+}
+
+// The install test's client calls, written with literals, enumerators and named keys,
+// reach the engine state they name.
+TEST_F(EngineStart, LiteralCallsReachTheEngineAsVariablesWould) {
+  ASSERT_TRUE(StartWindowed());
+  State().ClearFlags = 7;
+  State().InputDevices->InjectKey(SDL_SCANCODE_ESCAPE, true);
+
+  const literal_calls::Outcome out = literal_calls::CallWithLiterals(engine);
+  EXPECT_EQ(State().ClearFlags, 1);
+  EXPECT_TRUE(out.SceneInfo);
+  EXPECT_EQ(out.SleptMs, 5);
+  EXPECT_TRUE(out.EscapeDown);
+  EXPECT_FALSE(out.PadButton1Down) << "no pad attached";
+  EXPECT_EQ(out.Limited, 10.0f);
+  EXPECT_GT(out.BobX, 0.0f);
+  EXPECT_EQ(out.BobWidth, 16);
+  EXPECT_TRUE(out.Drawn);
+  State().SceneInfo = false;
 }
 
 }  // namespace

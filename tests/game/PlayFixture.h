@@ -18,7 +18,7 @@
 #include <kwz210/Clock.h>
 #include "Game.h"
 #include "GameMouse.h"
-#include "KeyCodes.h"
+#include <kwz210/KeyCodes.h>
 #include <kwz210/KwazelEngine.h>
 #include <kwz210/Lib.h>
 #include <kwz210/Music.h>
@@ -41,7 +41,7 @@ using kwz::test::TempDir;
 using kwz::test::WriteFile;
 
 // Key codes the play state reads.
-using namespace vantorel::keys;
+using namespace kwz::keys;
 
 // A level file's text from its lines, CR LF after each.
 inline std::string LevelText(const std::vector<std::string>& lines) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "EngineGameFixture.h"
-#include "KeyCodes.h"
+#include <kwz210/KeyCodes.h>
 #include <kwz210/Lib.h>
 #include "core/CoreState.h"
 #include "support/TestSupport.h"

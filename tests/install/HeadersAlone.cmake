@@ -14,3 +14,8 @@ endforeach()
 add_library(headers_alone OBJECT ${units})
 target_link_libraries(headers_alone PRIVATE kwz210::kwz210)
 target_compile_options(headers_alone PRIVATE -Wall -Wextra -Werror)
+
+# Members called with literals, enumerators, named keys and temporaries compile.
+add_library(literal_calls OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/../LiteralCalls.cpp)
+target_link_libraries(literal_calls PRIVATE kwz210::kwz210)
+target_compile_options(literal_calls PRIVATE -Wall -Wextra -Werror)

@@ -75,11 +75,11 @@ class KWZ_API Bob {
   void DataString(int32_t id, const std::string& value);
 
   // X (Y) grows by value x Delta; Sprite is not used.
-  void XAdd(const int32_t& Sprite, float value);
-  void YAdd(const int32_t& Sprite, float value);
+  void XAdd(int32_t Sprite, float value);
+  void YAdd(int32_t Sprite, float value);
 
   // SourceX, SourceY, Width and Height at once.
-  void TextureRect(const int32_t& SrcX, const int32_t& SrcY, const int32_t& SrcWidth, const int32_t& SrcHeight);
+  void TextureRect(int32_t SrcX, int32_t SrcY, int32_t SrcWidth, int32_t SrcHeight);
   void Render();
   void AddToPos(float XDir, float YDir, bool WithDelta = false);
   // Moves, then holds X in XMin..XMax and Y in YMin..YMax.

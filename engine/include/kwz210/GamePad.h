@@ -12,6 +12,45 @@
 
 namespace kwz {
 
+// Pad and button numbers for the members below. The buttons are named as pads label
+// them, from 1: Button1 is button index 0. Plain int32_t constants, as the members take.
+namespace pad {
+inline constexpr int32_t Pad1 = 1;
+inline constexpr int32_t Pad2 = 2;
+inline constexpr int32_t Button1 = 0;
+inline constexpr int32_t Button2 = 1;
+inline constexpr int32_t Button3 = 2;
+inline constexpr int32_t Button4 = 3;
+inline constexpr int32_t Button5 = 4;
+inline constexpr int32_t Button6 = 5;
+inline constexpr int32_t Button7 = 6;
+inline constexpr int32_t Button8 = 7;
+inline constexpr int32_t Button9 = 8;
+inline constexpr int32_t Button10 = 9;
+inline constexpr int32_t Button11 = 10;
+inline constexpr int32_t Button12 = 11;
+inline constexpr int32_t Button13 = 12;
+inline constexpr int32_t Button14 = 13;
+inline constexpr int32_t Button15 = 14;
+inline constexpr int32_t Button16 = 15;
+inline constexpr int32_t Button17 = 16;
+inline constexpr int32_t Button18 = 17;
+inline constexpr int32_t Button19 = 18;
+inline constexpr int32_t Button20 = 19;
+inline constexpr int32_t Button21 = 20;
+inline constexpr int32_t Button22 = 21;
+inline constexpr int32_t Button23 = 22;
+inline constexpr int32_t Button24 = 23;
+inline constexpr int32_t Button25 = 24;
+inline constexpr int32_t Button26 = 25;
+inline constexpr int32_t Button27 = 26;
+inline constexpr int32_t Button28 = 27;
+inline constexpr int32_t Button29 = 28;
+inline constexpr int32_t Button30 = 29;
+inline constexpr int32_t Button31 = 30;
+inline constexpr int32_t Button32 = 31;
+}  // namespace pad
+
 class KWZ_API GamePad {
  public:
   explicit GamePad(ServiceKey);

@@ -55,13 +55,14 @@ KWZ_API bool WindowIcon(int32_t Texture, int32_t SrcX, int32_t SrcY, int32_t Wid
 KWZ_API void HideWindow();
 KWZ_API int32_t DesktopWidth();
 KWZ_API int32_t DesktopHeight();
-// The system cursor's position on the desktop, in screen pixels (0, 0 without a display).
-// True while the pointer is over the program's window (or held by a drag begun there);
-// False means it is over no window of the program, wherever the position says.
+// Writes into x and y the system cursor's position on the desktop, in screen pixels
+// (0, 0 without a display). True while the pointer is over the program's window (or held
+// by a drag begun there); False means it is over no window of the program, wherever the
+// position says.
 KWZ_API bool DesktopCursorPosition(int32_t& x, int32_t& y);
-// Where the frame shows on the desktop, in screen pixels with right and bottom excluded:
-// the window's client area as it is now, less the bars around the scaled frame. False
-// without a window.
+// Writes into its four arguments where the frame shows on the desktop, in screen pixels
+// with right and bottom excluded: the window's client area as it is now, less the bars
+// around the scaled frame. False without a window.
 KWZ_API bool FrameScreenArea(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
 // Shows or hides the system cursor over the window, without pumping events.
 KWZ_API void ShowSystemCursor(bool show);

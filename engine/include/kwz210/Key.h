@@ -1,11 +1,13 @@
 #pragma once
-// The keyboard: 256 key bytes in DirectInput key codes (the DIK constants, 0 to 255),
-// snapshot once a frame by Scene.Begin. A key code outside 0..255 raises error 9.
+// The keyboard: 256 key bytes in DirectInput key codes (0 to 255, named in
+// <kwz210/KeyCodes.h>: kwz::keys::Escape ...), snapshot once a frame by Scene.Begin. A key
+// code outside 0..255 raises error 9.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include <kwz210/Export.h>
+#include <kwz210/KeyCodes.h>
 #include <kwz210/Object.h>
 
 namespace kwz {
@@ -25,7 +27,7 @@ class KWZ_API Key {
   void Clear(int32_t key);
   // Sets up auto-repeat: fire on the press, then every RepeatSpeed ms once held longer
   // than RepeatDelay ms (measured in the engine's Delta).
-  void SetOkToFire(int32_t key, float RepeatDelay, const float& RepeatSpeed);
+  void SetOkToFire(int32_t key, float RepeatDelay, float RepeatSpeed);
   // The auto-repeat test, once per frame; a key never set up fires every frame held.
   bool OkToFire(int32_t key);
   // The name of the last named key (in the table's order) down in the snapshot, or "".

@@ -24,7 +24,7 @@ class KWZ_API Lib {
   void FilePackCleanUp();
   // The engine's rotation in radians for a whole degree 0..720 (floored); outside raises 9.
   float DegreeToRad(float Degree);
-  void GotoSleep(int32_t& ms);
+  void GotoSleep(int32_t ms);
   // One call always hides (or shows) the system cursor, whatever came before.
   void MouseHide();
   void MouseShow();
@@ -34,8 +34,9 @@ class KWZ_API Lib {
   bool FileExists(const std::string& FullFilePath);
   bool FileUnPack(const std::string& FileNameOnly);
   // Var += Value (times Delta with WithDelta); beyond a bound Var stops there and Value turns.
+  // Writes both: Var the new value, Value its sign flipped on a bounce.
   void VarAddPong(float& Var, float& Value, float Min, float Max, bool WithDelta = false);
-  // Var += Value; below Min it becomes Max, above Max it becomes Min.
+  // Var += Value; below Min it becomes Max, above Max it becomes Min. Writes Var.
   void VarAddWrap(float& Var, float Value, float Min, float Max, bool WithDelta = false);
   bool Chance(int32_t Percent = 50);
   int32_t GetRandomScreenHeight();
@@ -67,7 +68,7 @@ class KWZ_API Lib {
   void InitDelta(int32_t FPS);
   // Reseeds the random sequence from SeedValue, or from the clock when it is 0.
   void RandomizeSeed(int32_t SeedValue = 0);
-  // Var += Value, kept within Min..Max.
+  // Var += Value, kept within Min..Max. Writes Var.
   void VarAddLimit(float& Var, float Value, float Min, float Max, bool WithDelta = false);
   // Saves the frame as BMP: FullFilePath, or screen<n>.bmp in the media folder.
   bool SaveScreenShot(const std::string& FullFilePath = "");

@@ -176,7 +176,7 @@ class KWZ_API Map {
   // screen size into the shared direction vector. A failure writes the error block.
   bool InitMapFile(const std::string& FileNameOnly, bool UseFullPath = false, bool LoadTextures = false,
                    bool UseFullPathForTextures = false, bool ReturnScreenResOnly = false, int32_t ColorKey = -65281,
-                   const int32_t& HowManyLayers = 1);
+                   int32_t HowManyLayers = 1);
 };
 
 }  // namespace kwz

@@ -34,7 +34,7 @@ class KWZ_API Mouse {
   bool Button1PressedOnce();
   bool Button2PressedOnce();
   // Auto-repeat of a held button, as the keyboard's; Button must be 1 or 2 (error 9).
-  void SetOkToFire(int32_t Button, float RepeatDelay, const float& RepeatSpeed);
+  void SetOkToFire(int32_t Button, float RepeatDelay, float RepeatSpeed);
   bool OkToFire(int32_t Button);
   // The factor applied to the raw movement.
   float Speed();
@@ -49,7 +49,7 @@ class KWZ_API Mouse {
   // Makes the cursor play an animation of the animation table from its first frame:
   // repeating, or once (Repeat False), when it stops on its last frame. An index outside
   // the table raises error 9.
-  void Animate(int32_t AnimIndex, float AnimSpeed, const bool& Repeat = true);
+  void Animate(int32_t AnimIndex, float AnimSpeed, bool Repeat = true);
   bool IsOverCircle(float x1, float y1, float Radius);
   // Edges inclusive: the box covers x1 .. x1 + Width - 1.
   bool IsOverBox(float x1, float y1, float Width, float Height);

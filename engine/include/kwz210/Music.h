@@ -14,7 +14,7 @@ class KWZ_API Music {
 
   // Plays "music<n>.<ext>" from the media folder for n = MinimumTrack..MaximumTrack,
   // one after another, wrapping to the first.
-  void AutoPlay(int32_t MinimumTrack, const int32_t& MaximumTrack, const std::string& ext = "mp3");
+  void AutoPlay(int32_t MinimumTrack, int32_t MaximumTrack, const std::string& ext = "mp3");
   // The stream's duration less a tenth of a second.
   float GetLength();
   // Seconds into the stream.

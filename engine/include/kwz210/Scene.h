@@ -20,7 +20,7 @@ class KWZ_API Scene {
   // Opens the sprite batch again.
   void HookEnd();
   void ResetRenderStates();
-  void SetClearFlags(KWZClearFlags& Flag);
+  void SetClearFlags(KWZClearFlags Flag);
   bool SetGammaCorrection(float GammaFactor = 1.0f);
   void SetBackgroundFlash(float R, float G, float B, float Speed);
   // The device behind the engine's drawing, as an opaque handle for the raw draw calls
@@ -35,7 +35,7 @@ class KWZ_API Scene {
   // The frames counted in the last second.
   int32_t FrameRate();
   bool IsGammaFading();
-  void SceneInfo(bool& value);
+  void SceneInfo(bool value);
   bool SceneInfo();
   void SetBackgroundColor(int16_t R, int16_t G, int16_t B);
   void Begin();

@@ -34,7 +34,7 @@ class KWZ_API Shape {
   // An outline is never textured.
   void RenderRectangle(float x1, float y1, float x2, float Y2, float Alpha = 255, float R = 255, float G = 255,
                        float B = 255, bool Filled = false, bool UseTexture = false);
-  void RenderCircle(float x1, float y1, float Radius, float Alpha = 255, const float& R = 255.0f, float G = 255,
+  void RenderCircle(float x1, float y1, float Radius, float Alpha = 255, float R = 255.0f, float G = 255,
                     float B = 255, bool Filled = false, bool UseTexture = false);
 
  private:

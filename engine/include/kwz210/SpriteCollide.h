@@ -39,6 +39,7 @@ class KWZ_API SpriteCollide {
   bool Enabled(int32_t Sprite) const;
   // As Check, with both sprites taken as boxes whatever their shape.
   int32_t CheckBoxes(int32_t Sprite, int32_t StartSprite, int32_t EndSprite) const;
+  // As CheckArray (writing its marks into CollideArray), with both taken as boxes.
   bool CheckBoxesArray(int32_t Sprite, int32_t StartSprite, int32_t EndSprite,
                        std::vector<uint8_t>& CollideArray) const;
   // Whether Sprite's shape meets the circle given in world pixels.
@@ -47,6 +48,7 @@ class KWZ_API SpriteCollide {
   bool IsOverBox(int32_t Sprite, float Xpos, float Ypos, float Width, float Height) const;
   // As Check, with both sprites taken as circles whatever their shape.
   int32_t CheckCircles(int32_t Sprite, int32_t StartSprite, int32_t EndSprite) const;
+  // As CheckArray (writing its marks into CollideArray), with both taken as circles.
   bool CheckCirclesArray(int32_t Sprite, int32_t StartSprite, int32_t EndSprite,
                          std::vector<uint8_t>& CollideArray) const;
 };

@@ -150,7 +150,7 @@ class KWZ_API SpriteEngine {
   // in the box when Wrap, else leaving it switches the sprite off.
   void ChaseC(int32_t Sprite, int32_t SpriteToChase, float Velocity, float XDiffSpeed, float YDiffSpeed,
               float MaxXDiffSpeed, float MaxYDiffSpeed, float XMin, float YMin, float XMax, float YMax,
-              float Length = 0, const bool& TurnOffIfSpriteToChaseIsOff = true, bool Wrap = false);
+              float Length = 0, bool TurnOffIfSpriteToChaseIsOff = true, bool Wrap = false);
   // ChaseC toward the point (Xpos, Ypos); UpdateToXY moves the point.
   void ChaseCToXY(int32_t Sprite, float Xpos, float Ypos, float Velocity, float XDiffSpeed, float YDiffSpeed,
                   float MaxXDiffSpeed, float MaxYDiffSpeed, float XMin, float YMin, float XMax, float YMax,
@@ -160,7 +160,7 @@ class KWZ_API SpriteEngine {
   // Heads for SpriteToChase's centre at Velocity, re-aimed every frame; off when it leaves
   // the box or (if told) when the target is off, stops when Length runs out.
   void Chase(int32_t Sprite, int32_t SpriteToChase, float Velocity, float XMin, float YMin, float XMax, float YMax,
-             float Length = 0, const bool& TurnOffIfSpriteToChaseIsOff = true);
+             float Length = 0, bool TurnOffIfSpriteToChaseIsOff = true);
   // Takes the engine away; the sprite stays on where it is.
   void TurnOffMovement(int32_t Sprite);
   // The rotation timer in degrees; the bounds are kept within 0..719. StartingRotate
@@ -245,7 +245,7 @@ class KWZ_API SpriteEngine {
   // Pinned at an offset that turns clockwise with SpriteToLatchOn's rotation (taken as
   // whole turns, any value); RotateSprite copies that rotation too.
   void LatchRotate(int32_t Sprite, int32_t SpriteToLatchOn, float XOffset, float YOffset,
-                   const bool& RotateSprite = true, float Length = 0);
+                   bool RotateSprite = true, float Length = 0);
   // A loop carried by the velocity (Radius is its speed) while it drifts by XDir, YDir;
   // with RandomMovementLengthMin > 0 the turning sense reverses every Min..Max ms.
   void OrbitMoveXY(int32_t Sprite, float Radius, float OrbitSpeed, float XDir, float YDir, float XMin, float YMin,

@@ -73,12 +73,12 @@ class KWZ_API SpritePFX {
   void ExplosionCustom(float Xpos, float Ypos, int32_t TextureIndex, int32_t SrcX, int32_t SrcY, int32_t SrcWidth,
                        int32_t SrcHeight, int32_t SrcFrames, int32_t TotalNodes, int32_t RandomPosWidth,
                        int32_t RandomPosHeight, bool RotateTowardLaunch, bool NoMovement, float YGravityScale,
-                       const float& FadeDir, float ScalingDir, float SizeScale, float SpeedScale,
-                       const float& RotateSpeed, bool Blend, int32_t Red = 255, int32_t Green = 255,
+                       float FadeDir, float ScalingDir, float SizeScale, float SpeedScale,
+                       float RotateSpeed, bool Blend, int32_t Red = 255, int32_t Green = 255,
                        int32_t Blue = 255, float StartDelay = 0, int32_t NodeStartDelay = 0,
                        int32_t NodeDuration = 4000, int32_t ExplosionDuration = 4000, int32_t Index = 1);
   // One node that plays animation AnimIndex of the animation table.
-  void ExplosionCustomAnim(float Xpos, float Ypos, float AnimIndex, const float& AnimSpeed, float ScaleStart = 1.0f,
+  void ExplosionCustomAnim(float Xpos, float Ypos, float AnimIndex, float AnimSpeed, float ScaleStart = 1.0f,
                            float ScaleDir = 0, float AlphaStart = 255.0f, float AlphaDir = 0, bool Blend = true,
                            int32_t Red = 255, int32_t Green = 255, int32_t Blue = 255, bool RandomRotateStart = false,
                            float RotateDir = 0, float StartDelay = 0, float BorderOffset = 0, int32_t Index = 1);

@@ -54,7 +54,7 @@ class KWZ_API Texture {
                   float R = 255, float G = 255, float B = 255, bool OriginTopLeft = true, bool Blend = false);
   // Matrix is row-major: m11 m12 m13 m14, m21 ..., m41 m42 m43 m44.
   void RenderTransform(int32_t Index, int32_t SrcX, int32_t SrcY, int32_t Width, int32_t Height,
-                       std::array<float, 16>& Matrix, float Alpha = 255, float R = 255, float G = 255,
+                       const std::array<float, 16>& Matrix, float Alpha = 255, float R = 255, float G = 255,
                        float B = 255, bool Blend = false);
   // Draws a rectangle of one slot over the pixels of another slot.
   void RenderToTexture(int32_t SrcIndex, float SrcX, float SrcY, float SrcWidth, float SrcHeight, int32_t DstIndex,
