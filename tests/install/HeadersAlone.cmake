@@ -1,5 +1,6 @@
 # Included by the clients' project that the install test writes: every public header of
-# the installed package compiles on its own, with nothing but the installed tree.
+# the installed package compiles on its own, with nothing but the installed tree, and so do
+# members called as C++ is written (tests/install/LiteralCalls.cpp).
 get_target_property(kwz_include kwz210::kwz210 INTERFACE_INCLUDE_DIRECTORIES)
 file(GLOB public_headers ${kwz_include}/kwz210/*.h)
 if(NOT public_headers)
@@ -16,6 +17,6 @@ target_link_libraries(headers_alone PRIVATE kwz210::kwz210)
 target_compile_options(headers_alone PRIVATE -Wall -Wextra -Werror)
 
 # Members called with literals, enumerators, named keys and temporaries compile.
-add_library(literal_calls OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/../LiteralCalls.cpp)
+add_library(literal_calls OBJECT ${CMAKE_CURRENT_LIST_DIR}/LiteralCalls.cpp)
 target_link_libraries(literal_calls PRIVATE kwz210::kwz210)
 target_compile_options(literal_calls PRIVATE -Wall -Wextra -Werror)
