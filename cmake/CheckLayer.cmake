@@ -2,8 +2,12 @@
 #   cmake -DKWZ_ENGINE_DIR=<engine folder> -DKWZ_LAYER=<platform|core|sprites|maps|root>
 #         [-DKWZ_STAMP=<file written when the layer passes>] -P CheckLayer.cmake
 # A layer may include the private headers of the layers below it, never of one above:
-# platform < core < sprites < maps < root. Only platform includes SDL, FFmpeg, FreeType
-# or fontconfig. Every offending line is listed with its file and the rule it breaks.
+# platform < core < sprites < maps < root. The same holds for a public header
+# (<kwz210/Scene.h>): it belongs to the layer that implements it, the lowest one holding
+# the source file of its name (core/Scene.cpp); one without such a file (records,
+# constants) belongs to none and is open to all. Only platform includes SDL, FFmpeg,
+# FreeType or fontconfig. Every offending line is listed with its file and the rule it
+# breaks.
 cmake_minimum_required(VERSION 3.25)
 
 set(layers platform core sprites maps root)
@@ -21,6 +25,21 @@ if(above LESS count)
   list(SUBLIST layers ${above} -1 upper)
 endif()
 
+# The names of the public headers that each layer above implements, lowest layer first:
+# a name implemented below as well belongs to the lower layer, so is no fault.
+list(SUBLIST layers 0 ${above} below)
+set(lower_sources "")
+foreach(layer ${below})
+  file(GLOB names RELATIVE ${KWZ_ENGINE_DIR}/${layer} ${KWZ_ENGINE_DIR}/${layer}/*.cpp)
+  list(APPEND lower_sources ${names})
+endforeach()
+foreach(layer ${upper})
+  file(GLOB names RELATIVE ${KWZ_ENGINE_DIR}/${layer} ${KWZ_ENGINE_DIR}/${layer}/*.cpp)
+  list(REMOVE_ITEM names ${lower_sources} "")
+  set(implemented_by_${layer} ${names})
+  list(APPEND lower_sources ${names})
+endforeach()
+
 # The third-party headers only the platform may include.
 set(third_party_regex "^(SDL[^/]*\\.h|SDL2/|libav|libsw|ft2build\\.h|freetype/|fontconfig/)")
 
@@ -36,8 +55,19 @@ foreach(file ${files})
     # "../sprites/X.h" reaches the same folder as "sprites/X.h".
     string(REGEX REPLACE "^(\\.\\./)+" "" path "${header}")
     string(REGEX MATCH "^[^/]+" top "${path}")
+    set(implementer "")
+    if(path MATCHES "^kwz210/([^/]+)\\.h$")
+      foreach(layer ${upper})
+        if("${CMAKE_MATCH_1}.cpp" IN_LIST implemented_by_${layer})
+          set(implementer ${layer})
+          break()
+        endif()
+      endforeach()
+    endif()
     if(top IN_LIST upper)
       string(APPEND faults "  ${file}: includes \"${header}\": ${KWZ_LAYER} may not include a header of ${top}, a layer above it\n")
+    elseif(implementer)
+      string(APPEND faults "  ${file}: includes <${header}>: ${KWZ_LAYER} may not include a public header that ${implementer} implements, a layer above it\n")
     elseif(NOT KWZ_LAYER STREQUAL "platform" AND path MATCHES "${third_party_regex}")
       string(APPEND faults "  ${file}: includes <${header}>: only platform may include SDL, FFmpeg, FreeType or fontconfig\n")
     endif()

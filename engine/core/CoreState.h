@@ -50,10 +50,6 @@ struct SourceRectLong {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
-struct VectorSingle {
-  float X = 0, Y = 0;
-};
-
 // The software cursor drawn by Scene.Render, set by Mouse.Activate and Mouse.Animate.
 struct CursorRecord {
   bool Enabled = false;
@@ -157,9 +153,7 @@ struct CoreState {
   int32_t WhiteColor = 0;
   double Pi = 0, TwoPi = 0;
 
-  // Drawing scratch, filled before each sprite draw.
-  SourceRectLong DrawSrcRect;
-  VectorSingle DrawScaling, DrawRotationCenter, DrawTranslation;
+  // The transform of transformed draws.
   std::array<float, 16> SpriteTransform{};
 
   // Texture slots 1..MaxTextures (index 0 unused).
@@ -176,7 +170,6 @@ struct CoreState {
   int32_t FramesPerSecond = 0;
   int32_t FrameRateLimit = 0, FrameInterval = 0;
   uint32_t NextFrameTime = 0;
-  bool FrameRateSet = false;
   bool SceneInfo = false;
   std::string SceneInfoText;
   bool GammaFading = false;
@@ -184,7 +177,6 @@ struct CoreState {
   float GammaFactor = 1.0f;  // the ramp applied when the frame is presented
   bool FlashOn = false;
   float FlashSpeed = 0, FlashRed = 0, FlashGreen = 0, FlashBlue = 0;
-  int32_t LostState = 0;
 
   // Interval timers 0..100.
   std::array<TimerEntry, 101> TimerTable{};
@@ -194,10 +186,7 @@ struct CoreState {
 
   // Input.
   std::shared_ptr<platform::Input> InputDevices;
-  bool InputReady = false;
   std::array<uint8_t, 256> KeyboardState{};
-  int32_t MouseRawX = 0, MouseRawY = 0, MouseRawZ = 0;
-  std::array<uint8_t, 4> MouseRawButtons{};
   float MouseX = 0, MouseY = 0;
   float MouseSpeed = 0;
   int32_t MouseDeltaX = 0, MouseDeltaY = 0, MouseDeltaZ = 0;

@@ -51,10 +51,8 @@ void DrawCursor() {
   if (!c.Enabled) return;
   StepCursorAnimation(c);
 
-  s.DrawSrcRect = {c.SrcX, c.SrcY, CLng(static_cast<double>(c.SrcX) + c.Width),
-                   CLng(static_cast<double>(c.SrcY) + c.Height)};
-  s.DrawRotationCenter = {0, 0};
-  s.DrawScaling = {1, 1};
+  const platform::IntRect source{c.SrcX, c.SrcY, CLng(static_cast<double>(c.SrcX) + c.Width),
+                                 CLng(static_cast<double>(c.SrcY) + c.Height)};
   s.AdditiveBlend = c.Blend;
 
   platform::Display* display = s.Display.get();
@@ -64,20 +62,18 @@ void DrawCursor() {
 
   platform::QuadDraw quad;
   quad.Texture = texture;
-  quad.Source = {s.DrawSrcRect.Left, s.DrawSrcRect.Top, s.DrawSrcRect.Right, s.DrawSrcRect.Bottom};
+  quad.Source = source;
   quad.Blend = c.Blend ? platform::BlendMode::Additive : platform::BlendMode::Normal;
   const double x = Int(s.MouseX), y = Int(s.MouseY);
   if (c.Shadow) {
     quad.X = static_cast<float>(x + c.ShadowX);
     quad.Y = static_cast<float>(y + c.ShadowY);
     quad.Color = static_cast<uint32_t>(ARGB(c.ShadowAlpha, 0, 0, 0));
-    s.DrawTranslation = {quad.X, quad.Y};
     display->Draw(quad);
   }
   quad.X = static_cast<float>(x);
   quad.Y = static_cast<float>(y);
   quad.Color = static_cast<uint32_t>(ARGB(c.Alpha, 255, 255, 255));
-  s.DrawTranslation = {quad.X, quad.Y};
   display->Draw(quad);
 }
 

@@ -67,15 +67,9 @@ bool Scene::Lost() {
   // again too: waiting for a "not reset" that never comes would hang the program.
   for (;;) {
     DoEvents();
-    const auto status = DeviceStatusNow();
-    if (status == platform::DeviceStatus::Lost) {
-      s.LostState = 0;
-    } else {
-      break;
-    }
+    if (DeviceStatusNow() != platform::DeviceStatus::Lost) break;
     CurrentClock().Sleep(250);
   }
-  s.LostState = 0;
 
   if (!private_init_restore()) return true;
   WaitMs(250);

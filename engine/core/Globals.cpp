@@ -121,8 +121,6 @@ std::string GetFileNamePart(std::string_view text) {
   return std::string(text.substr(pos + 1));
 }
 
-int32_t GetScreenWidthPx() { return State().ScreenWidth; }
-int32_t GetScreenHeightPx() { return State().ScreenHeight; }
 
 int32_t MakeColorARGB(float alpha, float red, float green, float blue) {
   return ARGB(CInt(alpha), CInt(red), CInt(green), CInt(blue));

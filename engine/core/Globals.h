@@ -34,8 +34,6 @@ void InitDeltaTable(int32_t fps);
 
 // The characters after the last backslash.
 std::string GetFileNamePart(std::string_view text);
-int32_t GetScreenWidthPx();
-int32_t GetScreenHeightPx();
 int32_t MakeColorARGB(float alpha, float red, float green, float blue);
 bool FileHasData(std::string_view fullFilePath);
 

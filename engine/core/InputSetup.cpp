@@ -29,7 +29,6 @@ Trapped CreateInputDevices(bool keepMouseSpeed) {
       ++s.GamePadCount;
     }
     s.InputDevices = std::move(input);
-    s.InputReady = true;
     return {};
   } catch (const std::exception& e) {
     WriteErrorBlock("init_di", {}, e);
@@ -46,11 +45,9 @@ Trapped RestoreInputDevices() { return CreateInputDevices(true); }
 void ReleaseDirectInput() {
   auto& s = State();
   s.InputDevices.reset();
-  s.InputReady = false;
   s.GamePadPresent = {false, false};
   // Nothing is held on devices that are gone; a wait for a release must not wait forever.
   s.KeyboardState.fill(0);
-  s.MouseRawButtons.fill(0);
   s.MouseButtons = 0;
 }
 
@@ -69,10 +66,6 @@ void ReadInputDevices() {
   ReadKeyboardState();
   if (s.InputDevices) {
     const platform::MouseReading m = s.InputDevices->ReadMouse();
-    s.MouseRawX = m.X;
-    s.MouseRawY = m.Y;
-    s.MouseRawZ = m.Z;
-    s.MouseRawButtons = m.Buttons;
     s.MouseDeltaX = m.X;
     s.MouseDeltaY = m.Y;
     s.MouseDeltaZ = m.Z;

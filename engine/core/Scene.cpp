@@ -190,7 +190,6 @@ void Scene::Render() {
 
 void Scene::FrameRate(int32_t value) {
   CoreState& s = State();
-  s.FrameRateSet = true;
   if (value >= 1) {
     s.FrameRateLimit = value;
     s.FrameInterval = CLng(1000.0 / value);

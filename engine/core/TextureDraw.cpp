@@ -33,10 +33,6 @@ void DrawSprite(int32_t slot, const SpriteArgs& a, const char* source) {
   const platform::GpuTexture* texture = s.TextureSlots[static_cast<size_t>(slot)].texture.get();
   if (!texture || !s.Display) Raise(err::ObjectNotSet, source);
   platform::Display& display = *s.Display;
-  s.DrawSrcRect = {a.Left, a.Top, a.Right, a.Bottom};
-  s.DrawScaling = {a.ScaleX, a.ScaleY};
-  s.DrawRotationCenter = {a.CenterX, a.CenterY};
-  s.DrawTranslation = {a.X, a.Y};
   platform::QuadDraw q;
   q.Texture = texture;
   q.Source = {a.Left, a.Top, a.Right, a.Bottom};
@@ -57,7 +53,6 @@ void DrawTransform(int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, co
   CoreState& s = State();
   const platform::GpuTexture& texture = SlotTexture(index, source);
   platform::Display& display = CurrentDisplay(source);
-  s.DrawSrcRect = {x, y, x + w, y + h};
   platform::AffineDraw d;
   d.Texture = &texture;
   d.Source = {x, y, x + w, y + h};

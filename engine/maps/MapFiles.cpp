@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include <kwz210/Clock.h>
-#include <kwz210/ClassFactory.h>
 #include <kwz210/Error.h>
 #include <kwz210/Map.h>
+#include <kwz210/Version.h>
 #include "core/CoreState.h"
 #include "core/FieldReader.h"
 #include "core/Log.h"

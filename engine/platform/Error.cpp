@@ -2,8 +2,6 @@
 // the lowest layer so that none reaches up for it.
 #include <kwz210/Error.h>
 
-#include <kwz210/Numbers.h>
-
 namespace kwz {
 
 namespace {

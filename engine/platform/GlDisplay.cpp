@@ -6,16 +6,10 @@
 
 #include "platform/Letterbox.h"
 #include "platform/QuadGeometry.h"
-#include "platform/SdlEvents.h"
 
 namespace kwz::platform {
 
 namespace {
-
-// Brighter than eight times its own colour a frame is white anyway.
-constexpr float kMaxGamma = 8.0f;
-
-std::string SdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 void SetClearColor(const GlFunctions& gl, uint32_t argb) {
   auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
@@ -41,12 +35,7 @@ void AskForCoreContext() {
 
 }  // namespace
 
-GlDisplay::GlDisplay(const DisplayConfig& config) : config_(config) {
-  if (config.Width <= 0 || config.Height <= 0) {
-    throw std::runtime_error("Screen size " + std::to_string(config.Width) + "x" +
-                             std::to_string(config.Height) + " cannot be shown");
-  }
-  if (!video_.Ok()) throw std::runtime_error(SdlFailure("No video"));
+GlDisplay::GlDisplay(const DisplayConfig& config) : WindowedDisplay(config) {
   AskForCoreContext();
   try {
     window_.emplace(config, SDL_WINDOW_OPENGL);
@@ -54,11 +43,7 @@ GlDisplay::GlDisplay(const DisplayConfig& config) : config_(config) {
     SDL_GL_ResetAttributes();
     throw;
   }
-  std::string why;
-  if (!CreateRenderer(why)) throw std::runtime_error(why);
-  resetListener_ = AddSdlListener([this](const SDL_Event& e) {
-    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) lost_ = true;
-  });
+  Start();
 }
 
 GlDisplay::~GlDisplay() { DestroyRenderer(); }
@@ -392,7 +377,7 @@ void GlDisplay::Present(float gamma) {
   MakeCurrent();
   renderer_->Batch.Flush();
   if (!std::isfinite(gamma)) gamma = 1.0f;
-  presentedGamma_ = std::clamp(gamma, 0.0f, kMaxGamma);
+  presentedGamma_ = std::clamp(gamma, 0.0f, MaxGamma);
   int outW = 0, outH = 0;
   SDL_GL_GetDrawableSize(window_->get(), &outW, &outH);
   const bool straight = CanDrawStraight(outW, outH, presentedGamma_);
@@ -452,12 +437,6 @@ void GlDisplay::PresentPass() {
   gl_.UseProgram(renderer_->Sprite.Program.Name());
 }
 
-void GlDisplay::WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const {
-  window_->ToFrame(config_, windowX, windowY, frameX, frameY);
-}
-
-std::optional<IntRect> GlDisplay::FrameOnDesktop() const { return window_->FrameOnDesktop(config_); }
-
 Image GlDisplay::ReadPresented() {
   if (!renderer_) throw std::runtime_error("ReadPresented: no renderer");
   MakeCurrent();
@@ -482,33 +461,5 @@ Image GlDisplay::ReadBottomUp(GLuint framebuffer, int32_t w, int32_t h) {
   for (int32_t y = 0; y < h; ++y) std::copy_n(bottomUp.Row(h - 1 - y), w, image.Row(y));
   return image;
 }
-
-DeviceStatus GlDisplay::Status() {
-  if (forced_) return *forced_;
-  if (!lost_ && renderer_) return DeviceStatus::Ok;
-  return Minimized() ? DeviceStatus::Lost : DeviceStatus::NotReset;
-}
-
-bool GlDisplay::Reset() {
-  DestroyRenderer();
-  std::string why;
-  if (!CreateRenderer(why)) return false;
-  lost_ = false;
-  return true;
-}
-
-void GlDisplay::SetTitle(const std::string& title) {
-  config_.Title = title;
-  window_->SetTitle(title);
-}
-
-void GlDisplay::SetIcon(std::shared_ptr<const Image> icon) {
-  config_.Icon = std::move(icon);
-  window_->SetIcon(config_.Icon.get());
-}
-
-DisplayConfig GlDisplay::Config() const { return window_->Current(config_); }
-
-bool GlDisplay::Minimized() const { return window_->Minimized(); }
 
 }  // namespace kwz::platform

@@ -9,29 +9,21 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Display.h"
-#include "platform/Events.h"
 #include "platform/GlBatch.h"
 #include "platform/GlFunctions.h"
 #include "platform/GlShaders.h"
 #include "platform/GlTexture.h"
 #include "platform/QuadGeometry.h"
-#include "platform/SdlVideo.h"
-#include "platform/SdlWindow.h"
+#include "platform/WindowedDisplay.h"
 
 namespace kwz::platform {
 
-class GlDisplay final : public Display {
+class GlDisplay final : public WindowedDisplay {
  public:
   // Throws std::runtime_error when no window or OpenGL 3.3 core context can be had.
   explicit GlDisplay(const DisplayConfig& config);
   ~GlDisplay() override;
-  GlDisplay(const GlDisplay&) = delete;
-  GlDisplay& operator=(const GlDisplay&) = delete;
 
-  int32_t Width() const override { return config_.Width; }
-  int32_t Height() const override { return config_.Height; }
-  bool Windowed() const override { return config_.Windowed; }
   std::string RendererName() const override { return "opengl-core"; }
   // Every quad goes into the batches.
   QuadPath Quads() const override { return QuadPath::Geometry; }
@@ -55,18 +47,6 @@ class GlDisplay final : public Display {
 
   void Present(float gamma = 1.0f) override;
 
-  DeviceStatus Status() override;
-  void ForceStatus(std::optional<DeviceStatus> status) override { forced_ = status; }
-  bool Reset() override;
-
-  void SetTitle(const std::string& title) override;
-  bool Minimized() const override;
-  void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const override;
-  void SetIcon(std::shared_ptr<const Image> icon) override;
-  DisplayConfig Config() const override;
-  std::optional<IntRect> FrameOnDesktop() const override;
-
-  SDL_Window* Window() const { return window_->get(); }
   // What the window showed after the last Present, as wide and high as the window.
   Image ReadPresented();
   // Whether the frame now being drawn goes straight into the window.
@@ -87,9 +67,10 @@ class GlDisplay final : public Display {
     std::unique_ptr<GlTexture> White;  // stands for "no texture"
   };
 
-  // Makes the context and everything in it; on failure leaves none and says why.
-  bool CreateRenderer(std::string& why);
-  void DestroyRenderer();
+  // The context and everything in it.
+  bool CreateRenderer(std::string& why) override;
+  void DestroyRenderer() override;
+  bool HasRenderer() const override { return renderer_ != nullptr; }
   // Makes this display's context the current one: several displays may live at once.
   void MakeCurrent() const;
   // Draws the frame into the window's back buffer, scaled and with the gamma.
@@ -119,9 +100,6 @@ class GlDisplay final : public Display {
   void AddQuad(const GlTexture& texture, BlendMode blend, const QuadCorners& corners,
                uint32_t argb, bool nearest = false);
 
-  SdlVideo video_;
-  DisplayConfig config_;
-  std::optional<SdlWindow> window_;
   std::unique_ptr<void, ContextDeleter> context_;
   GlFunctions gl_;
   std::unique_ptr<Renderer> renderer_;
@@ -142,9 +120,6 @@ class GlDisplay final : public Display {
   // A frame was read after its present: the frame target keeps every frame from then
   // on, as OpenGL does not promise the back buffer's pixels after a swap.
   bool keepFrame_ = false;
-  bool lost_ = false;
-  std::optional<DeviceStatus> forced_;
-  ListenerToken resetListener_;
 };
 
 }  // namespace kwz::platform

@@ -196,14 +196,6 @@ void Input::InjectKey(int32_t sdlScancode, bool down) {
   impl_->Handle(e);
 }
 
-void Input::InjectMouseMotion(int32_t dx, int32_t dy) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.xrel = dx;
-  e.motion.yrel = dy;
-  impl_->Handle(e);
-}
-
 void Input::InjectWheel(int32_t notches) {
   SDL_Event e{};
   e.type = SDL_MOUSEWHEEL;

@@ -65,7 +65,6 @@ class Input {
 
   // Injection: the same handling as the events that come from the window system.
   void InjectKey(int32_t sdlScancode, bool down);
-  void InjectMouseMotion(int32_t dx, int32_t dy);
   void InjectWheel(int32_t notches);
   void InjectMouseButton(int32_t sdlButton, bool down);
 

@@ -6,14 +6,10 @@
 
 #include "platform/Letterbox.h"
 #include "platform/QuadGeometry.h"
-#include "platform/SdlEvents.h"
 
 namespace kwz::platform {
 
 namespace {
-
-// Brighter than eight times its own colour a frame is white anyway.
-constexpr float kMaxGamma = 8.0f;
 
 SDL_BlendMode SdlBlend(BlendMode blend) {
   return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -35,24 +31,13 @@ SDL_ScaleMode Sampling(bool pixelExact) {
   return pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
 
-std::string SdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
-
 }  // namespace
 
-SdlDisplay::SdlDisplay(const DisplayConfig& config) : config_(config) {
-  if (config.Width <= 0 || config.Height <= 0) {
-    throw std::runtime_error("Screen size " + std::to_string(config.Width) + "x" +
-                             std::to_string(config.Height) + " cannot be shown");
-  }
-  if (!video_.Ok()) throw std::runtime_error(SdlFailure("No video"));
+SdlDisplay::SdlDisplay(const DisplayConfig& config) : WindowedDisplay(config) {
   // A render driver forced by hint turns SDL's batching off unless asked for.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   window_.emplace(config, 0);
-  std::string why;
-  if (!CreateRenderer(why)) throw std::runtime_error(why);
-  resetListener_ = AddSdlListener([this](const SDL_Event& e) {
-    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) lost_ = true;
-  });
+  Start();
 }
 
 SdlDisplay::~SdlDisplay() { DestroyRenderer(); }
@@ -481,7 +466,7 @@ void SdlDisplay::Present(float gamma) {
   if (renderer_ == nullptr) return;
   Flush();
   if (!std::isfinite(gamma)) gamma = 1.0f;
-  gamma = std::clamp(gamma, 0.0f, kMaxGamma);
+  gamma = std::clamp(gamma, 0.0f, MaxGamma);
   const Placement place = PlaceFrame();
   const bool asDrawn = ShowsAsDrawn(place, gamma);
   // A frame drawn straight to the window that needs the frame target after all (gamma
@@ -496,12 +481,6 @@ void SdlDisplay::Present(float gamma) {
   BindTarget();
   turns_.NextFrame();
 }
-
-void SdlDisplay::WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const {
-  window_->ToFrame(config_, windowX, windowY, frameX, frameY);
-}
-
-std::optional<IntRect> SdlDisplay::FrameOnDesktop() const { return window_->FrameOnDesktop(config_); }
 
 Image SdlDisplay::ReadPresented() {
   if (renderer_ == nullptr) throw std::runtime_error("ReadPresented: no renderer");
@@ -518,33 +497,5 @@ Image SdlDisplay::ReadPresented() {
   if (rc != 0) throw std::runtime_error(SdlFailure("ReadPresented"));
   return image;
 }
-
-DeviceStatus SdlDisplay::Status() {
-  if (forced_) return *forced_;
-  if (!lost_ && renderer_ != nullptr) return DeviceStatus::Ok;
-  return Minimized() ? DeviceStatus::Lost : DeviceStatus::NotReset;
-}
-
-bool SdlDisplay::Reset() {
-  DestroyRenderer();
-  std::string why;
-  if (!CreateRenderer(why)) return false;
-  lost_ = false;
-  return true;
-}
-
-void SdlDisplay::SetTitle(const std::string& title) {
-  config_.Title = title;
-  window_->SetTitle(title);
-}
-
-void SdlDisplay::SetIcon(std::shared_ptr<const Image> icon) {
-  config_.Icon = std::move(icon);
-  window_->SetIcon(config_.Icon.get());
-}
-
-DisplayConfig SdlDisplay::Config() const { return window_->Current(config_); }
-
-bool SdlDisplay::Minimized() const { return window_->Minimized(); }
 
 }  // namespace kwz::platform

@@ -5,28 +5,20 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Display.h"
-#include "platform/Events.h"
 #include "platform/GeometryBatch.h"
 #include "platform/Letterbox.h"
 #include "platform/SdlTexture.h"
-#include "platform/SdlVideo.h"
-#include "platform/SdlWindow.h"
 #include "platform/TurnedCopies.h"
+#include "platform/WindowedDisplay.h"
 
 namespace kwz::platform {
 
-class SdlDisplay final : public Display {
+class SdlDisplay final : public WindowedDisplay {
  public:
   // Throws std::runtime_error when no window or renderer can be had.
   explicit SdlDisplay(const DisplayConfig& config);
   ~SdlDisplay() override;
-  SdlDisplay(const SdlDisplay&) = delete;
-  SdlDisplay& operator=(const SdlDisplay&) = delete;
 
-  int32_t Width() const override { return config_.Width; }
-  int32_t Height() const override { return config_.Height; }
-  bool Windowed() const override { return config_.Windowed; }
   std::string RendererName() const override { return rendererName_; }
   QuadPath Quads() const override { return path_; }
   int32_t MaxTextureSize() const override { return maxTextureSize_; }
@@ -49,18 +41,6 @@ class SdlDisplay final : public Display {
 
   void Present(float gamma = 1.0f) override;
 
-  DeviceStatus Status() override;
-  void ForceStatus(std::optional<DeviceStatus> status) override { forced_ = status; }
-  bool Reset() override;
-
-  void SetTitle(const std::string& title) override;
-  void SetIcon(std::shared_ptr<const Image> icon) override;
-  DisplayConfig Config() const override;
-  bool Minimized() const override;
-  std::optional<IntRect> FrameOnDesktop() const override;
-  void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const override;
-
-  SDL_Window* Window() const { return window_->get(); }
   // What the window showed after the last Present; kept by the software renderer,
   // whose window surface holds the presented pixels.
   Image ReadPresented();
@@ -70,9 +50,10 @@ class SdlDisplay final : public Display {
   size_t KeptTurns() const { return turns_.Pictures(); }
 
  private:
-  // Makes the renderer and the frame target; on failure leaves none and says why.
-  bool CreateRenderer(std::string& why);
-  void DestroyRenderer();
+  // The renderer and the frame target.
+  bool CreateRenderer(std::string& why) override;
+  void DestroyRenderer() override;
+  bool HasRenderer() const override { return renderer_ != nullptr; }
   // The texture's SDL texture on the current renderer, or null (none, stale, foreign).
   SDL_Texture* HandleOf(const GpuTexture* texture, SdlTexture** owner = nullptr) const;
   SdlTexture& Own(GpuTexture& texture, const char* what) const;
@@ -101,9 +82,6 @@ class SdlDisplay final : public Display {
   // Draws the frame target into the window with the gamma applied.
   void ShowFrameTarget(const Placement& place, float gamma);
 
-  SdlVideo video_;
-  DisplayConfig config_;
-  std::optional<SdlWindow> window_;
   std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer_;
   std::unique_ptr<SDL_Texture, SdlTextureDeleter> frame_;  // after the renderer: goes first
   // The frame is drawn straight to the window while nothing needs the frame target.
@@ -130,9 +108,6 @@ class SdlDisplay final : public Display {
   SdlTexture* target_ = nullptr;
   std::optional<IntRect> clip_;
   bool clipEmpty_ = false;
-  bool lost_ = false;
-  std::optional<DeviceStatus> forced_;
-  ListenerToken resetListener_;
 };
 
 }  // namespace kwz::platform

@@ -6,6 +6,7 @@
 #include <kwz210/Numbers.h>
 #include <kwz210/Scene.h>
 #include <kwz210/Timer.h>
+#include <kwz210/Version.h>
 #include "core/CoreState.h"
 #include "core/EngineRoot.h"
 #include "core/Globals.h"
@@ -14,12 +15,6 @@
 #include "sprites/SpriteLayer.h"
 
 namespace kwz {
-
-namespace {
-constexpr int32_t kVersionMajor = 2;
-constexpr int32_t kVersionMinor = 1;
-constexpr int32_t kVersionRevision = 0;
-}  // namespace
 
 KwazelEngine::KwazelEngine() = default;
 KwazelEngine::~KwazelEngine() = default;
@@ -201,8 +196,8 @@ void KwazelEngine::Path(const std::string& value) {
 int32_t KwazelEngine::Tick() { return GetTimeMs(); }
 
 std::string KwazelEngine::KWZVersion() {
-  return std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
-         std::to_string(kVersionRevision);
+  return std::to_string(VersionMajor) + "." + std::to_string(VersionMinor) + "." +
+         std::to_string(VersionRevision);
 }
 
 int32_t KwazelEngine::KWZVersionVal() {

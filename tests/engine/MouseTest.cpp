@@ -98,8 +98,10 @@ TEST_F(MouseTest, ButtonStateCountsLeftAndRightOnly) {
     EXPECT_EQ(mouse_->Button1Pressed(), step.left);
     EXPECT_EQ(mouse_->Button2Pressed(), step.right);
   }
-  EXPECT_EQ(State().MouseRawButtons[2], 128);
-  EXPECT_EQ(State().MouseRawButtons[3], 128);
+  // The middle and fourth buttons, still held, have bytes of their own.
+  const platform::MouseReading held = Devices().ReadMouse();
+  EXPECT_EQ(held.Buttons[2], 128);
+  EXPECT_EQ(held.Buttons[3], 128);
 }
 
 TEST_F(MouseTest, PressedOnceLatchesEachButtonOnItsOwn) {
@@ -128,15 +130,21 @@ TEST_F(MouseTest, AClickBetweenTwoFramesIsDownInTheNextFrameAndUpInTheOneAfter) 
     PushButton(c.button, true);
     PushButton(c.button, false);
     Frame();
-    EXPECT_EQ(State().MouseRawButtons[c.byte], 128);
     EXPECT_EQ(mouse_->Button(), c.state);
     EXPECT_EQ(mouse_->Button1PressedOnce(), c.state == 1);
     EXPECT_EQ(mouse_->Button2PressedOnce(), c.state == 2);
     Frame();
-    EXPECT_EQ(State().MouseRawButtons[c.byte], 0);
     EXPECT_EQ(mouse_->Button(), 0);
     EXPECT_FALSE(mouse_->Button1PressedOnce());
     EXPECT_FALSE(mouse_->Button2PressedOnce());
+  }
+  // Each button's own byte: down in the read after a click, up in the one after that.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.button));
+    Devices().InjectMouseButton(c.button, true);
+    Devices().InjectMouseButton(c.button, false);
+    EXPECT_EQ(Devices().ReadMouse().Buttons[c.byte], 128);
+    EXPECT_EQ(Devices().ReadMouse().Buttons[c.byte], 0);
   }
   // A button held across the read and let go before the next is simply up then.
   PushButton(SDL_BUTTON_LEFT, true);

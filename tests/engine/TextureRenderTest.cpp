@@ -66,8 +66,7 @@ TEST_F(TextureRender, RenderFastPlacesTopLeftAndCentredQuads) {
   // Radians pass through unchanged.
   tex->RenderFast(1, 0, 0, 8, 8, 0, 0, 255, 1.25f, 1.0f, true, false, true);
   EXPECT_FLOAT_EQ(Quad(4).Angle, 1.25f);
-  // The drawing scratch holds the last draw.
-  EXPECT_EQ(State().DrawSrcRect.Right, 8);
+  EXPECT_EQ(Quad(4).Source.Right, 8);
 }
 
 TEST_F(TextureRender, RotationsReadTheTableAndWrap) {

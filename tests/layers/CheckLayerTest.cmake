@@ -1,6 +1,7 @@
 # Runs the layer check (cmake/CheckLayer.cmake) on two small engine trees: in one, files
-# reach up or talk to a third-party library outside platform, and the check must fail
-# naming each file and the rule it breaks; the other is clean and must pass.
+# reach up (by a private header, or by a public one that a layer above implements) or
+# talk to a third-party library outside platform, and the check must fail naming each
+# file and the rule it breaks; the other is clean and must pass.
 #   cmake -DKWZ_CHECK=<CheckLayer.cmake> -DKWZ_FIXTURES=<fixtures> -DKWZ_WORK=<folder> -P CheckLayerTest.cmake
 cmake_minimum_required(VERSION 3.25)
 set(failures "")
@@ -28,6 +29,8 @@ set(reaching_cases
   "sprites|sprites/UsesSdl.cpp: includes <SDL.h>: only platform may include SDL"
   "maps|maps/Glyphs.cpp: includes <ft2build.h>: only platform may include"
   "maps|maps/Glyphs.cpp: includes \"../root/EngineParts.h\": maps may not include a header of root"
+  "maps|maps/MapFiles.cpp: includes <kwz210/ClassFactory.h>: maps may not include a public header that root implements"
+  "platform|platform/Error.cpp: includes <kwz210/Numbers.h>: platform may not include a public header that core implements"
   "root|root/Decode.cpp: includes <libavformat/avformat.h>: only platform may include")
 foreach(case ${reaching_cases})
   string(REPLACE "|" ";" fields "${case}")
@@ -43,10 +46,15 @@ foreach(case ${reaching_cases})
     string(APPEND failures "the ${layer} check did not say '${expected}'; it said:\n${output}\n")
   endif()
 endforeach()
-# The maps fault that is allowed ("sprites/") is not reported.
+# What the reaching layers may include is not reported: a private header of the layer
+# below, a public header of the layer's own.
 run_check(reaching maps)
-if(output MATCHES "sprites/SpriteTables.h")
-  string(APPEND failures "the maps check reported an include of the layer below it:\n${output}\n")
+if(output MATCHES "sprites/SpriteTables.h|kwz210/Map.h")
+  string(APPEND failures "the maps check reported an include it allows:\n${output}\n")
+endif()
+run_check(reaching platform)
+if(output MATCHES "kwz210/Error.h")
+  string(APPEND failures "the platform check reported the public header it implements:\n${output}\n")
 endif()
 
 foreach(layer platform core sprites maps root)

@@ -8,12 +8,9 @@
 
 #include <kwz210/Export.h>
 #include <kwz210/Object.h>
+#include <kwz210/Version.h>
 
 namespace kwz {
-
-inline constexpr int32_t VersionMajor = 2;
-inline constexpr int32_t VersionMinor = 1;
-inline constexpr int32_t VersionRevision = 0;
 
 struct ClassInfo {
   std::string_view Name;           // "Scene"

@@ -45,4 +45,9 @@ KWZ_API std::string ErrorDescription(int32_t number);
 // Throws kwz::Error; an empty description takes the standard one for the number.
 [[noreturn]] KWZ_API void Raise(int32_t number, std::string_view source, std::string_view description = {});
 
+namespace detail {
+// Error 6 (Overflow) from `source`: out of line, for the inline conversions of Numbers.h.
+[[noreturn]] KWZ_API void RaiseOverflow(const char* source);
+}  // namespace detail
+
 }  // namespace kwz

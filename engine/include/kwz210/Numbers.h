@@ -20,10 +20,6 @@ inline double RoundHalfEven(double x) {
   return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
 }
 
-namespace detail {
-[[noreturn]] KWZ_API void RaiseOverflow(const char* source);
-}
-
 // Nearest Long (halves to even); a value beyond the Long range raises Overflow.
 inline int32_t CLng(double x) {
   const double r = RoundHalfEven(x);

@@ -1,0 +1,73 @@
+#pragma once
+// Inside the platform layer only: what every display with a window of its own shares,
+// whatever draws into it. It keeps the window and the settings it was made with; sets
+// its title and icon; reports its place and maps mouse positions through the letterbox;
+// and tracks device loss from the renderer's reset events, re-creating the renderer of
+// the display that derives from it.
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Display.h"
+#include "platform/Events.h"
+#include "platform/SdlVideo.h"
+#include "platform/SdlWindow.h"
+
+namespace kwz::platform {
+
+class WindowedDisplay : public Display {
+ public:
+  WindowedDisplay(const WindowedDisplay&) = delete;
+  WindowedDisplay& operator=(const WindowedDisplay&) = delete;
+
+  int32_t Width() const override { return config_.Width; }
+  int32_t Height() const override { return config_.Height; }
+  bool Windowed() const override { return config_.Windowed; }
+
+  DeviceStatus Status() override;
+  void ForceStatus(std::optional<DeviceStatus> status) override { forced_ = status; }
+  bool Reset() override;
+
+  void SetTitle(const std::string& title) override;
+  void SetIcon(std::shared_ptr<const Image> icon) override;
+  DisplayConfig Config() const override;
+  bool Minimized() const override;
+  std::optional<IntRect> FrameOnDesktop() const override;
+  void WindowToFrame(int32_t windowX, int32_t windowY, float& frameX, float& frameY) const override;
+
+  SDL_Window* Window() const { return window_->get(); }
+
+ protected:
+  // Brighter than eight times its own colour a frame is white anyway.
+  static constexpr float MaxGamma = 8.0f;
+
+  // Opens SDL's video for a frame of the config's size. Throws std::runtime_error when
+  // the size cannot be shown or there is no video; the window is the display's to open.
+  explicit WindowedDisplay(const DisplayConfig& config);
+
+  // "what: " and SDL's reason.
+  static std::string SdlFailure(const char* what);
+
+  // The display's renderer and all that lives in it: CreateRenderer makes it, or leaves
+  // none and says why.
+  virtual bool CreateRenderer(std::string& why) = 0;
+  virtual void DestroyRenderer() = 0;
+  virtual bool HasRenderer() const = 0;
+
+  // Once the window is open: makes the first renderer (throwing std::runtime_error with
+  // the reason when none can be had), then notes every renderer reset as a loss.
+  void Start();
+
+  SdlVideo video_;  // first made, last gone: outlives the window
+  DisplayConfig config_;
+  std::optional<SdlWindow> window_;
+
+ private:
+  bool lost_ = false;
+  std::optional<DeviceStatus> forced_;
+  ListenerToken resetListener_;
+};
+
+}  // namespace kwz::platform
