@@ -1,5 +1,8 @@
 #include "Game.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "BaseState.h"
 #include <kwz210/Clock.h>
 #include "EndSignals.h"
@@ -182,7 +185,7 @@ void Game::SaveGameData() {
   const GameSettings values{HighestLevel, MusicVolume, EffectsVolume};
   const auto file = FilePath("game/data/game.dat");
   if (!WriteSettings(file, values)) {
-    errorLog_.WriteErrorLog("Settings file " + file.string() + " could not be written.");
+    errorLog_.WriteErrorLog("Settings file " + file.string() + " could not be written: " + std::strerror(errno) + ".");
   }
 }
 
