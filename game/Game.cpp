@@ -232,6 +232,7 @@ void Game::RemoveLeftovers() {
   for (const char* folder : {"", "game", "game/data", "game/images", "game/levels", "game/sounds"}) {
     kwz::RemoveStaleTempFiles(FilePath(folder).string());
   }
+  media_.RemoveLeftovers();
 }
 
 void Game::DeleteUnpackedMedia() { media_.DeleteUnpackedMedia(); }

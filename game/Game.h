@@ -135,7 +135,7 @@ class Game {
   // Music.Load of a tune under the program's folder; a tune that will not load leaves the
   // game silent, so errors.log says so, once for each file.
   bool LoadMusic(const std::string& file);
-  // Temporary files that a killed run left in the game's folders.
+  // Temporary files that a killed run left in the game's folders, and its unpacked media.
   void RemoveLeftovers();
   void DeleteUnpackedMedia();
 

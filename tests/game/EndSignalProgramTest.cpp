@@ -63,6 +63,7 @@ struct EndSignalProgram : testing::Test {
       ASSERT_EQ(names.size(), 1u) << folder << " holds " << names.size() << " files, " << names.front();
       EXPECT_EQ(std::filesystem::path(names.front()).extension(), ".pak");
     }
+    EXPECT_FALSE(std::filesystem::exists(dir / "game/unpacking.lst"));
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
       EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     }
