@@ -21,11 +21,16 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
   return names;
 }
 
-TEST(Media, DeletesOnlyWhatThisRunUnpackedAndNamed) {
-  TempDir dir;
+// The three media folders with the images archive and a picture of the player's own.
+void MediaFolders(const TempDir& dir) {
   for (const char* f : {"game/images", "game/levels", "game/sounds"}) std::filesystem::create_directories(dir / f);
   WriteFile(dir / "game/images/vtgfx.pak", "archive");
   WriteFile(dir / "game/images/my-own.png", "the player's own picture");
+}
+
+TEST(Media, DeletesOnlyWhatThisRunUnpackedAndNamed) {
+  TempDir dir;
+  MediaFolders(dir);
   WriteFile(dir / "game/levels/vtlvl.pak", "archive");
   WriteFile(dir / "game/sounds/vtsfx.pak", "archive");
 
@@ -67,9 +72,7 @@ TEST(Media, FileRewrittenByTheUnpackCountsAsUnpacked) {
 // files; the next start deletes them and nothing else.
 TEST(Media, TheNextStartDeletesWhatAKilledRunUnpacked) {
   TempDir dir;
-  for (const char* f : {"game/images", "game/levels", "game/sounds"}) std::filesystem::create_directories(dir / f);
-  WriteFile(dir / "game/images/vtgfx.pak", "archive");
-  WriteFile(dir / "game/images/my-own.png", "the player's own picture");
+  MediaFolders(dir);
   WriteFile(dir / "game/sounds/my-own.wav", "the player's own sound");
   struct Killed {};
   {
@@ -108,7 +111,7 @@ TEST(Media, ARecordNotWrittenByTheGameDeletesNothing) {
   WriteFile(dir / "game/images/sprites.png", "png");
   WriteFile(dir / "elsewhere/a.png", "png");
   for (const auto& record : {std::string("folder game/images\n"), std::string("folder ../elsewhere\nend\n"),
-                                   std::string("folder game/images\n") + std::string(2 << 20, 'x') + "\nend\n"}) {
+                             std::string("folder game/images\n") + std::string(2 << 20, 'x') + "\nend\n"}) {
     WriteFile(dir / "game/unpacking.lst", record);
     EXPECT_EQ(UnpackedMedia(dir.path()).RemoveLeftovers(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "game/unpacking.lst"));
