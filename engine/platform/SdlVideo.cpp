@@ -48,32 +48,46 @@ std::string DisplayEnvironment() {
   return env + (hint != nullptr ? hint : "");
 }
 
+bool NamedInEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
 bool StartVideo() {
-  // Where no display was found, none is found again in the same environment: SDL is not
-  // asked again, whose window system libraries may each time print to standard error
-  // after the one clear message, and take their time.
+  // Each failure is told once for an environment. Where nothing names a display or a
+  // driver, none can turn up without the environment changing: SDL is not asked again,
+  // whose window system libraries may each time print to standard error after the one
+  // clear message. A display that is named but not reachable yet (a server starting) is
+  // asked for again every time.
   static std::mutex lock;
-  static std::optional<std::string> failedIn;
+  static std::optional<std::string> toldIn;
+  static bool final = false;
   const std::lock_guard<std::mutex> held(lock);
   const std::string environment = DisplayEnvironment();
-  if (failedIn == environment) {
+  if (final && toldIn == environment) {
     SDL_SetError("No display was found (no X11 or Wayland display is reachable)");
     return false;
   }
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (started && (DriverAskedFor() || !ShowsNothing(SDL_GetCurrentVideoDriver()))) return true;
   if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (!started && DriverAskedFor()) {
+  const bool asked = DriverAskedFor();
+  if (asked) {
     // The driver named cannot start (no server for it): SDL's own words say why.
-    std::fprintf(stderr, "The video driver %s could not start: %s\n", SDL_GetHint(SDL_HINT_VIDEODRIVER),
-                 SDL_GetError());
+    if (toldIn != environment) {
+      std::fprintf(stderr, "The video driver %s could not start: %s\n", SDL_GetHint(SDL_HINT_VIDEODRIVER),
+                   SDL_GetError());
+    }
   } else {
     SDL_SetError("No display was found (no X11 or Wayland display is reachable)");
-    std::fputs("No display was found: set DISPLAY or WAYLAND_DISPLAY to a running display "
-               "(or SDL_VIDEODRIVER to choose a video driver).\n",
-               stderr);
+    if (toldIn != environment) {
+      std::fputs("No display was found: set DISPLAY or WAYLAND_DISPLAY to a running display "
+                 "(or SDL_VIDEODRIVER to choose a video driver).\n",
+                 stderr);
+    }
   }
-  failedIn = environment;
+  toldIn = environment;
+  final = !asked && !NamedInEnvironment("DISPLAY") && !NamedInEnvironment("WAYLAND_DISPLAY");
   return false;
 }
 
