@@ -15,7 +15,16 @@ constexpr int SignalCount = sizeof Signals / sizeof Signals[0];
 volatile std::sig_atomic_t received = 0;
 struct sigaction previous[SignalCount];
 
-extern "C" void NoteEndSignal(int) { received = 1; }
+extern "C" void NoteEndSignal(int signal) {
+  if (received == 0) {
+    received = 1;
+    return;
+  }
+  // A second signal: the end in order did not come quickly enough for the sender. The
+  // default action ends the program at once, as the signal's own.
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
 
 }  // namespace
 
@@ -24,9 +33,10 @@ EndSignals::EndSignals() {
   struct sigaction action {};
   action.sa_handler = NoteEndSignal;
   sigemptyset(&action.sa_mask);
-  // Restarted system calls keep file writes whole; the handler falls back to the default
-  // after the first signal, so a second one ends the program.
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  // Restarted system calls keep file writes whole. The handler stays installed for the
+  // second signal: put back to the default after the first, it would let SDL, which
+  // installs its own only over the default, turn the second into a close request.
+  action.sa_flags = SA_RESTART;
   for (int i = 0; i < SignalCount; ++i) sigaction(Signals[i], &action, &previous[i]);
 }
 

@@ -1,5 +1,8 @@
 #include "Game.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "BaseState.h"
 #include <kwz210/Clock.h>
 #include "EndSignals.h"
@@ -144,6 +147,16 @@ void Game::HandleError(int32_t ErrNumber, const std::string& ClassName, const st
 
 void Game::ShutDown(int exitCode) { throw ProgramEnd{exitCode}; }
 
+void Game::EndWithoutDisplay() {
+  errorLog_.WriteErrorLog(HandledErrorEntry(CurrentDateTimeText(), "Vantorel", "Main", kwz::err::InvalidProcedureCall,
+                                            "No display was found: the game has no window to show."));
+  ShutDown(1);
+}
+
+void Game::EndOnSignal() {
+  if (EndSignalReceived()) ShutDown(0);
+}
+
 void Game::FatalError(const std::string& Message) {
   kwz::ShowMessageBox("ERROR", "The following error occurred: \n" + Message, true);
   ShutDown(1);
@@ -182,12 +195,14 @@ void Game::SaveGameData() {
   const GameSettings values{HighestLevel, MusicVolume, EffectsVolume};
   const auto file = FilePath("game/data/game.dat");
   if (!WriteSettings(file, values)) {
-    errorLog_.WriteErrorLog("Settings file " + file.string() + " could not be written.");
+    errorLog_.WriteErrorLog("Settings file " + file.string() + " could not be written: " + std::strerror(errno) + ".");
   }
 }
 
 void Game::UnpackMedia() {
   media_.UnpackMedia([this](const std::filesystem::path& folder, const std::string& archive) {
+    // What the archives before unpacked is recorded by now and goes again at the end.
+    EndOnSignal();
     UnpackLogCatch engineLog(folder);
     Engine->Path(folder.string() + "/");
     const bool unpacked = Engine->Pak()->UnPack(archive, MediaPassword, MediaKeyString, false, "");
@@ -217,6 +232,7 @@ void Game::RemoveLeftovers() {
   for (const char* folder : {"", "game", "game/data", "game/images", "game/levels", "game/sounds"}) {
     kwz::RemoveStaleTempFiles(FilePath(folder).string());
   }
+  media_.RemoveLeftovers();
 }
 
 void Game::DeleteUnpackedMedia() { media_.DeleteUnpackedMedia(); }
@@ -296,7 +312,9 @@ void Game::RunGame() {
 
 void Game::EnterGame() {
   LoadGameData();
+  EndOnSignal();
   ChangeState(TitleStateCode);
+  EndOnSignal();
   // The window shows its first frame after one pass of the message pump.
   kwz::DoEvents();
   GameMouse->Create_Mouse("sprites.png", 0, 333, 24, 24, 0, 0);

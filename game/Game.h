@@ -97,9 +97,14 @@ class Game {
   void RunFrame();
   // Ends the program in order from anywhere: never returns.
   [[noreturn]] void ShutDown(int exitCode = 0);
+  // Ends the program in order once an ending signal has come (start-up asks between its
+  // steps, which each take well under a second).
+  void EndOnSignal();
   // Shows "The following error occurred: " and Message in a message box titled "ERROR"
   // (on standard error when there is no display), then ShutDown.
   [[noreturn]] void FatalError(const std::string& Message);
+  // No display to show the game on: logged, then ShutDown as after a fatal error.
+  [[noreturn]] void EndWithoutDisplay();
   // While the window is minimised: sounds and music paused, play paused.
   void CheckMinimized();
   // A lost device that cannot be restored is fatal.
@@ -130,7 +135,7 @@ class Game {
   // Music.Load of a tune under the program's folder; a tune that will not load leaves the
   // game silent, so errors.log says so, once for each file.
   bool LoadMusic(const std::string& file);
-  // Temporary files that a killed run left in the game's folders.
+  // Temporary files that a killed run left in the game's folders, and its unpacked media.
   void RemoveLeftovers();
   void DeleteUnpackedMedia();
 

@@ -1,7 +1,13 @@
 #include "Media.h"
 
+#include <cstring>
+#include <fstream>
 #include <map>
+#include <optional>
+#include <set>
+#include <sstream>
 
+#include <kwz210/OwnFiles.h>
 #include "TextCase.h"
 
 namespace vantorel {
@@ -23,6 +29,7 @@ const MediaFolder& Folder(size_t i) {
   return folders[i];
 }
 constexpr size_t FolderCount = 3;
+constexpr size_t MaxRecordBytes = 1024 * 1024;
 
 struct FileStamp {
   std::uintmax_t Size = 0;
@@ -67,16 +74,68 @@ std::string ArchiveSeenFrom(const std::filesystem::path& folder, const std::file
 
 }  // namespace
 
+// The record: "folder <media folder>" before each unpack, a "keep <name>" line for each
+// file the folder held then, and "end" last, without which a record is not trusted.
+constexpr const char* RecordEnd = "end\n";
+
 void UnpackedMedia::UnpackMedia(const Unpacker& unpack) {
+  record_.clear();
   for (size_t i = 0; i < FolderCount; ++i) {
     const auto folder = writeFolder_ / Folder(i).Folder;
     const auto before = Snapshot(folder);
+    record_ += std::string("folder ") + Folder(i).Folder + "\n";
+    for (const auto& [path, stamp] : before) record_ += "keep " + path.filename().string() + "\n";
+    // Before the unpack, so that a run killed in the middle of one is covered too. A
+    // record that cannot be written only costs the clean-up after a killed run.
+    kwz::ReplaceOwnFile(RecordFile().string(), record_ + RecordEnd);
     unpack(folder, ArchiveSeenFrom(folder, programFolder_ / Folder(i).Folder / Folder(i).Archive));
     for (const auto& [path, stamp] : Snapshot(folder)) {
       const auto old = before.find(path);
       if (old == before.end() || !(old->second == stamp)) files_.push_back(path);
     }
   }
+}
+
+int UnpackedMedia::RemoveLeftovers() {
+  std::string text;
+  {
+    std::ifstream in(RecordFile(), std::ios::binary);
+    if (!in) return 0;
+    // A record lists the few files of three folders; a larger one is not the game's.
+    text.resize(MaxRecordBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+  }
+  int removed = 0;
+  const bool whole = text.size() <= MaxRecordBytes && text.size() >= std::strlen(RecordEnd) &&
+                     text.compare(text.size() - std::strlen(RecordEnd), std::string::npos, RecordEnd) == 0;
+  if (whole) {
+    std::map<size_t, std::set<std::string>> kept;  // by media folder
+    std::optional<size_t> current;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("folder ", 0) == 0) {
+        current.reset();
+        for (size_t i = 0; i < FolderCount; ++i) {
+          if (line.substr(7) == Folder(i).Folder) current = i;
+        }
+        if (current) kept[*current];
+      } else if (line.rfind("keep ", 0) == 0 && current) {
+        kept[*current].insert(line.substr(5));
+      }
+    }
+    for (const auto& [i, names] : kept) {
+      const auto folder = writeFolder_ / Folder(i).Folder;
+      for (const auto& [path, stamp] : Snapshot(folder)) {
+        if (!DeletedAtEnd(path) || names.count(path.filename().string()) != 0) continue;
+        std::error_code ec;
+        if (std::filesystem::remove(path, ec)) ++removed;
+      }
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove(RecordFile(), ec);
+  return removed;
 }
 
 void UnpackedMedia::DeleteUnpackedMedia() {
@@ -90,6 +149,8 @@ void UnpackedMedia::DeleteUnpackedMedia() {
     std::filesystem::remove(file, ec);
   }
   files_ = std::move(kept);
+  std::error_code ec;
+  std::filesystem::remove(RecordFile(), ec);
 }
 
 }  // namespace vantorel

@@ -1,7 +1,8 @@
 #pragma once
 // The game's media: three pak archives, each unpacked into its own folder at start-up and
 // its files deleted again at an orderly end. Only the files this run unpacked are
-// deleted, so a player's own files in those folders stay.
+// deleted, so a player's own files in those folders stay. A record of the unpack, kept
+// until that end, lets the next start delete what a killed run left unpacked.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,15 +30,24 @@ class UnpackedMedia {
   // unpack created or rewrote.
   void UnpackMedia(const Unpacker& unpack);
   // Deletes the recorded files that the media patterns name (images *.png and *.bmp,
-  // levels *.dat, sounds *.wav and *.mp3). A pattern that matches nothing is no error.
+  // levels *.dat, sounds *.wav and *.mp3), then the record. A pattern that matches
+  // nothing is no error.
   void DeleteUnpackedMedia();
+  // Before unpacking: what a run that ended without deleting its media left behind, the
+  // files of the media patterns that were not in their folders before it unpacked.
+  // Returns how many went.
+  int RemoveLeftovers();
 
   const std::vector<std::filesystem::path>& Files() const { return files_; }
 
  private:
+  std::filesystem::path RecordFile() const { return writeFolder_ / "game/unpacking.lst"; }
+
   std::filesystem::path programFolder_;
   std::filesystem::path writeFolder_;
   std::vector<std::filesystem::path> files_;
+  // The record's text so far: each folder before its unpack with the files it held.
+  std::string record_;
 };
 
 }  // namespace vantorel

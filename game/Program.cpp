@@ -11,6 +11,7 @@
 #include "Game.h"
 #include <kwz210/HostWindow.h>
 #include <kwz210/KwazelEngine.h>
+#include "SignalClock.h"
 
 namespace vantorel {
 
@@ -44,18 +45,25 @@ void StartUp(Game& game) {
   game.MakeWriteFolders();
   game.OpenErrorLog();
   game.RemoveLeftovers();
+  game.EndOnSignal();
   game.Engine = kwz::CreateObject<kwz::KwazelEngine>("KwazelEngine");
   // The engine's log and the unpacked media it loads live in the write folder.
   game.Engine->Path(game.WriteFolder().string() + "/");
   game.Engine->Initialize();
   game.UnpackMedia();
+  game.EndOnSignal();
   if (!game.Engine->Device()->IsDisplayModeAvailable(640, 480, 16)) {
+    // No mode at all: there is no display, and the engine has said so on standard error;
+    // a message box, which would go there too, would only blame something else after it.
+    if (game.Engine->Device()->GetDisplayModeTotal() < 0) game.EndWithoutDisplay();
     game.FatalError("Unable to initialize engine. Display mode is unavailable.");
   }
   SetUpDevice(game);
+  game.EndOnSignal();
   if (!game.Engine->InitDevice()) game.FatalError("The DirectX interface could not be initialized.");
   game.DeviceStarted();
   kwz::WindowTitle("Vantorel");
+  game.EndOnSignal();
 }
 
 namespace {
@@ -79,6 +87,7 @@ int Main(const std::string& commandLine, const std::filesystem::path& programFol
 int Main(Game& game) {
   // Before the engine starts SDL, so that SDL leaves the ending signals to the game.
   const EndSignals signals;
+  const SignalClockInForce clock;
   int exitCode = 0;
   try {
     try {

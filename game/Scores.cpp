@@ -1,6 +1,8 @@
 #include "Scores.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +10,7 @@
 #include "Game.h"
 #include <kwz210/KwazelEngine.h>
 #include <kwz210/Lib.h>
+#include <kwz210/OwnFiles.h>
 
 namespace vantorel {
 
@@ -38,6 +41,33 @@ std::string DamagedScoresCause(const std::string& file) {
   if (lines < 10) return "it holds " + std::to_string(lines) + " of its 10 lines";
   return "a line is not a quoted name, a comma and a whole score up to " + std::to_string(MaxTableScore);
 }
+
+namespace {
+
+// The whole of a damaged file small enough to copy; False for a larger or unreadable one.
+bool ReadWhole(const std::string& file, std::string& bytes) {
+  constexpr std::uintmax_t MaxCopied = 16 * 1024 * 1024;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size > MaxCopied) return false;
+  std::ifstream in(file, std::ios::binary);
+  bytes.assign(static_cast<size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  return in.gcount() == static_cast<std::streamsize>(size);
+}
+
+// The kept file that already holds these bytes (a save that failed before kept it), else
+// a free name for them.
+std::string KeptCopyOf(const std::string& file, const std::string& bytes) {
+  for (int i = 0; i <= 9; ++i) {
+    const std::string name = file + ".bad" + (i == 0 ? "" : std::to_string(i));
+    std::string held;
+    if (ReadWhole(name, held) && held == bytes) return name;
+  }
+  return DamagedFileName(file);
+}
+
+}  // namespace
 
 std::string DamagedFileName(const std::string& file) {
   for (int i = 0; i <= 9; ++i) {
@@ -149,15 +179,28 @@ bool cScores::KeepDamagedFile() {
     damaged_ = false;
     return true;
   }
-  const std::string kept = DamagedFileName(file);
-  std::filesystem::rename(file, kept, ec);
+  // A copy, not a rename: until the new table is in place the damaged file stays where
+  // it is, so that no failure leaves no score file at all.
+  std::string bytes;
+  std::string kept;
+  if (!ReadWhole(file, bytes)) {
+    // Too large to be a table: moving it aside loses nothing readable.
+    kept = DamagedFileName(file);
+    std::filesystem::rename(file, kept, ec);
+  } else {
+    kept = KeptCopyOf(file, bytes);
+    std::string held;
+    const bool keptBefore = ReadWhole(kept, held) && held == bytes;
+    if (!keptBefore && !kwz::ReplaceOwnFile(kept, bytes)) {
+      ec.assign(errno, std::generic_category());
+    }
+  }
   if (ec) {
     LogScoreProblem(game_, "Score file " + file + " is damaged and could not be kept as " + kept + " (" +
                                ec.message() + "); it is not replaced.");
     return false;
   }
-  damaged_ = false;
-  LogScoreProblem(game_, "The damaged score file is kept as " + kept + "; " + file + " is written anew.");
+  keptAs_ = kept;
   return true;
 }
 
@@ -166,8 +209,19 @@ void cScores::SaveScores() {
   if (!KeepDamagedFile()) return;
   const std::string file = ScoresFile(game_);
   if (!game_.Engine->Lib()->HighScoreWrite(file)) {
-    // The engine has logged why; the game's log says which file holds no scores.
-    game_.Log().WriteErrorLog("Path to file " + file + " could not be written.");
+    const std::string cause = std::strerror(errno);
+    if (damaged_) {
+      LogScoreProblem(game_, "The damaged score file is kept as " + keptAs_ + "; " + file +
+                                 " could not be written anew (" + cause + ").");
+    } else {
+      // The engine's log has the details; the game's log says which file and why.
+      game_.Log().WriteErrorLog("Path to file " + file + " could not be written: " + cause + ".");
+    }
+    return;
+  }
+  if (damaged_) {
+    damaged_ = false;
+    LogScoreProblem(game_, "The damaged score file is kept as " + keptAs_ + "; " + file + " is written anew.");
   }
 }
 

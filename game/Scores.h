@@ -46,8 +46,8 @@ class cScores {
   };
   // Writes the stored entries with the live row placed among them into the engine's table.
   void Publish();
-  // Moves a score file that did not read whole aside before the first save replaces it;
-  // False when it stays in the way.
+  // Copies a score file that did not read whole beside it (scores.dat.bad) before the
+  // first save replaces it; False when it cannot be kept, and then it is not replaced.
   bool KeepDamagedFile();
 
   Game& game_;
@@ -58,6 +58,7 @@ class cScores {
   bool keepsFile_ = true;
   bool withdrawn_ = false;
   bool damaged_ = false;
+  std::string keptAs_;
 };
 
 // Why a score file that holds data did not read whole: its size, or its lines.

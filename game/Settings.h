@@ -36,7 +36,8 @@ inline constexpr size_t MaxSettingsBytes = 4096;
 // The file's text: each value as a blank or a minus sign, the digits, a blank, CR LF.
 std::string FormatSettings(const GameSettings& values);
 
-// Writes the file under a temporary name and renames it into place; False on failure.
+// Writes the file under a temporary name and renames it into place; False on failure,
+// with errno set to the cause.
 bool WriteSettings(const std::filesystem::path& file, const GameSettings& values);
 
 }  // namespace vantorel

@@ -2,6 +2,8 @@
 #include "core/HighScores.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include <kwz210/Error.h>
@@ -117,10 +119,15 @@ bool Lib::HighScoreWrite(const std::string& FullFilePath) {
   const CoreState& s = State();
   const std::string text = scores::FormatFile(s.HighScoreNames, s.HighScoreValues);
   if (!platform::WriteFileAtomic(platform::ResolvePath(FullFilePath).string(), text)) {
+    // The system's cause goes to the log and stays in errno for the caller.
+    const int cause = errno;
     const auto folder = platform::ResolvePath(FullFilePath).parent_path();
     std::error_code ec;
     const bool folderExists = folder.empty() || std::filesystem::is_directory(folder, ec);
-    LogScoreFileError("HighScoreWrite", FullFilePath, folderExists ? err::PathFileAccessError : err::PathNotFound);
+    const int32_t number = folderExists ? err::PathFileAccessError : err::PathNotFound;
+    LogScoreFileError("HighScoreWrite", FullFilePath, number,
+                      ErrorDescription(number) + " (" + std::strerror(cause) + ")");
+    errno = cause;
     return false;
   }
   return true;

@@ -25,8 +25,10 @@ int32_t BitDepthOf(uint32_t format) {
 
 std::vector<DisplayMode> ListDisplayModes() {
   SdlVideo video;
+  // Without a display there is no mode to show a picture in.
+  if (!video.Ok()) return {};
   SDL_DisplayMode desktop{};
-  const bool haveDesktop = video.Ok() && SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+  const bool haveDesktop = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
   const int32_t refresh =
       haveDesktop && desktop.refresh_rate > 0 ? desktop.refresh_rate : kUnknownRefresh;
 

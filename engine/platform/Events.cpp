@@ -50,6 +50,9 @@ int32_t ButtonBit(uint8_t sdlButton) {
 
 void DispatchWindow(const SDL_Event& e) {
   switch (e.type) {
+    // Also SIGINT and SIGTERM of a client that handles neither itself: SDL turns them into
+    // this event, installing its handlers only where a signal has its default action, so a
+    // client's own handlers (the game's) stay in charge of theirs.
     case SDL_QUIT: Send(WindowEvent::CloseRequested); break;
     case SDL_MOUSEBUTTONDOWN: Send(WindowEvent::MouseDown, ButtonBit(e.button.button), e.button.x, e.button.y); break;
     case SDL_MOUSEBUTTONUP: Send(WindowEvent::MouseUp, ButtonBit(e.button.button), e.button.x, e.button.y); break;

@@ -62,8 +62,15 @@ int64_t FileSize(std::string_view path) {
 }
 
 bool WriteFileAtomic(std::string_view path, std::string_view data, Durability durability) {
-  AtomicFileWriter writer(path, durability);
-  return writer.Write(data) && writer.Commit();
+  int cause = 0;
+  {
+    AtomicFileWriter writer(path, durability);
+    if (writer.Write(data) && writer.Commit()) return true;
+    cause = writer.Error();
+  }
+  // Set after the writer has removed its temporary file, which may touch errno.
+  errno = cause != 0 ? cause : EIO;
+  return false;
 }
 
 fs::path AtomicTempName(const fs::path& path) {
@@ -116,6 +123,7 @@ AtomicFileWriter::AtomicFileWriter(std::string_view path, Durability durability)
   fd_ = FileDescriptor(::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   created_ = static_cast<bool>(fd_);
   failed_ = !created_;
+  if (failed_) error_ = errno;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -131,6 +139,8 @@ bool AtomicFileWriter::Write(std::string_view data) {
     const ssize_t n = ::write(fd_.get(), data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      // A write that takes nothing without a cause can only be a full disk.
+      error_ = n < 0 ? errno : ENOSPC;
       failed_ = true;
       return false;
     }
@@ -144,7 +154,9 @@ bool AtomicFileWriter::Commit() {
   // A full disk often shows only here: a file whose blocks never reached the disk must
   // not replace the old one.
   const bool synced = durability_ == Durability::Scratch || ::fsync(fd_.get()) == 0;
+  if (!synced) error_ = errno;
   const bool closed = fd_.Close();
+  if (!closed && error_ == 0) error_ = errno;
   if (!synced || !closed) {
     failed_ = true;
     return false;
@@ -152,6 +164,7 @@ bool AtomicFileWriter::Commit() {
   std::error_code ec;
   fs::rename(temp_, target_, ec);
   if (ec) {
+    error_ = ec.value();
     failed_ = true;
     return false;
   }

@@ -32,7 +32,8 @@ int64_t FileSize(std::string_view path);
 enum class Durability { Durable, Scratch };
 
 // Writes data to a temporary file beside path and renames it into place, so that a
-// failure never leaves half a file. Returns false on any failure (nothing is changed).
+// failure never leaves half a file. Returns false on any failure (nothing is changed),
+// with errno set to the system's cause (ENOSPC for a full disk).
 bool WriteFileAtomic(std::string_view path, std::string_view data, Durability durability = Durability::Durable);
 
 // The temporary name of an atomic write of path by this process: path + ".tmp" + pid.
@@ -54,6 +55,8 @@ class AtomicFileWriter {
   // False once anything has failed.
   bool Write(std::string_view data);
   bool Commit();
+  // The errno of the first failure, 0 while none.
+  int Error() const { return error_; }
 
  private:
   std::filesystem::path target_;
@@ -63,6 +66,7 @@ class AtomicFileWriter {
   bool created_ = false;
   bool failed_ = false;
   bool committed_ = false;
+  int error_ = 0;
 };
 
 // Reads a whole file of at most maxBytes. Returns false when it is missing, larger or

@@ -6,7 +6,10 @@
 #include <link.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,18 +37,57 @@ bool DriverAskedFor() {
   return asked != nullptr && asked[0] != '\0';
 }
 
-bool StartVideo() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  if (DriverAskedFor() || !ShowsNothing(SDL_GetCurrentVideoDriver())) return true;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_SetError("No display was found (no X11 or Wayland display is reachable)");
-  static bool told = false;
-  if (!told) {
-    told = true;
-    std::fputs("No display was found: set DISPLAY or WAYLAND_DISPLAY to a running display "
-               "(or SDL_VIDEODRIVER to choose a video driver).\n",
-               stderr);
+// The environment that decides which display SDL finds.
+std::string DisplayEnvironment() {
+  std::string env;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = std::getenv(name);
+    env += std::string(name) + "=" + (value != nullptr ? value : "") + "\n";
   }
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return env + (hint != nullptr ? hint : "");
+}
+
+bool NamedInEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+bool StartVideo() {
+  // Each failure is told once for an environment. Where nothing names a display or a
+  // driver, none can turn up without the environment changing: SDL is not asked again,
+  // whose window system libraries may each time print to standard error after the one
+  // clear message. A display that is named but not reachable yet (a server starting) is
+  // asked for again every time.
+  static std::mutex lock;
+  static std::optional<std::string> toldIn;
+  static bool final = false;
+  const std::lock_guard<std::mutex> held(lock);
+  const std::string environment = DisplayEnvironment();
+  if (final && toldIn == environment) {
+    SDL_SetError("No display was found (no X11 or Wayland display is reachable)");
+    return false;
+  }
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (started && (DriverAskedFor() || !ShowsNothing(SDL_GetCurrentVideoDriver()))) return true;
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const bool asked = DriverAskedFor();
+  if (asked) {
+    // The driver named cannot start (no server for it): SDL's own words say why.
+    if (toldIn != environment) {
+      std::fprintf(stderr, "The video driver %s could not start: %s\n", SDL_GetHint(SDL_HINT_VIDEODRIVER),
+                   SDL_GetError());
+    }
+  } else {
+    SDL_SetError("No display was found (no X11 or Wayland display is reachable)");
+    if (toldIn != environment) {
+      std::fputs("No display was found: set DISPLAY or WAYLAND_DISPLAY to a running display "
+                 "(or SDL_VIDEODRIVER to choose a video driver).\n",
+                 stderr);
+    }
+  }
+  toldIn = environment;
+  final = !asked && !NamedInEnvironment("DISPLAY") && !NamedInEnvironment("WAYLAND_DISPLAY");
   return false;
 }
 

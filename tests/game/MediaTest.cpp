@@ -21,11 +21,16 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
   return names;
 }
 
-TEST(Media, DeletesOnlyWhatThisRunUnpackedAndNamed) {
-  TempDir dir;
+// The three media folders with the images archive and a picture of the player's own.
+void MediaFolders(const TempDir& dir) {
   for (const char* f : {"game/images", "game/levels", "game/sounds"}) std::filesystem::create_directories(dir / f);
   WriteFile(dir / "game/images/vtgfx.pak", "archive");
   WriteFile(dir / "game/images/my-own.png", "the player's own picture");
+}
+
+TEST(Media, DeletesOnlyWhatThisRunUnpackedAndNamed) {
+  TempDir dir;
+  MediaFolders(dir);
   WriteFile(dir / "game/levels/vtlvl.pak", "archive");
   WriteFile(dir / "game/sounds/vtsfx.pak", "archive");
 
@@ -61,6 +66,58 @@ TEST(Media, FileRewrittenByTheUnpackCountsAsUnpacked) {
   });
   media.DeleteUnpackedMedia();
   EXPECT_FALSE(std::filesystem::exists(dir / "game/images/sprites.png"));
+}
+
+// A run killed before its end, even in the middle of an unpack, leaves its unpacked
+// files; the next start deletes them and nothing else.
+TEST(Media, TheNextStartDeletesWhatAKilledRunUnpacked) {
+  TempDir dir;
+  MediaFolders(dir);
+  WriteFile(dir / "game/sounds/my-own.wav", "the player's own sound");
+  struct Killed {};
+  {
+    UnpackedMedia killed(dir.path());
+    EXPECT_THROW(killed.UnpackMedia([&](const std::filesystem::path& folder, const std::string& archive) {
+      if (archive == "vtgfx.pak") WriteFile(folder / "sprites.png", "png");
+      if (archive == "vtlvl.pak") {
+        WriteFile(folder / "level1.dat", "level");
+        throw Killed{};  // the run ends here, in the middle of this archive
+      }
+    }),
+                 Killed);
+  }
+  UnpackedMedia next(dir.path());
+  EXPECT_EQ(next.RemoveLeftovers(), 2);
+  EXPECT_EQ(Names(dir / "game/images"), (std::vector<std::string>{"my-own.png", "vtgfx.pak"}));
+  EXPECT_TRUE(Names(dir / "game/levels").empty());
+  EXPECT_EQ(Names(dir / "game/sounds"), (std::vector<std::string>{"my-own.wav"}));
+  EXPECT_EQ(Names(dir / "game"), (std::vector<std::string>{"images", "levels", "sounds"}));
+
+  // An orderly end leaves no record behind, so the start after it deletes nothing.
+  next.UnpackMedia([&](const std::filesystem::path& folder, const std::string& archive) {
+    if (archive == "vtgfx.pak") WriteFile(folder / "sprites.png", "png");
+  });
+  next.DeleteUnpackedMedia();
+  WriteFile(dir / "game/images/later.png", "the player's, made after that run");
+  EXPECT_EQ(UnpackedMedia(dir.path()).RemoveLeftovers(), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "game/images/later.png"));
+}
+
+// A record that is not whole, or names folders of its own, deletes nothing and goes.
+TEST(Media, ARecordNotWrittenByTheGameDeletesNothing) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "game/images");
+  std::filesystem::create_directories(dir / "elsewhere");
+  WriteFile(dir / "game/images/sprites.png", "png");
+  WriteFile(dir / "elsewhere/a.png", "png");
+  for (const auto& record : {std::string("folder game/images\n"), std::string("folder ../elsewhere\nend\n"),
+                             std::string("folder game/images\n") + std::string(2 << 20, 'x') + "\nend\n"}) {
+    WriteFile(dir / "game/unpacking.lst", record);
+    EXPECT_EQ(UnpackedMedia(dir.path()).RemoveLeftovers(), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "game/unpacking.lst"));
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "game/images/sprites.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "elsewhere/a.png"));
 }
 
 TEST(Media, MissingFoldersAreNoError) {

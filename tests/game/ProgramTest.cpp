@@ -11,6 +11,7 @@
 #include "BaseState.h"
 #include <kwz210/Clock.h>
 #include "EndSignals.h"
+#include "SignalClock.h"
 #include "Game.h"
 #include <kwz210/Numbers.h>
 #include "Program.h"
@@ -230,6 +231,41 @@ TEST_P(EndSignal, EndsTheGameInOrderWithoutTheExitPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// A signal while start-up loads the title ends it there: no frame is drawn, and the end
+// is in order all the same.
+TEST_F(ProgramFixture, ASignalDuringStartUpEndsItBeforeTheFirstFrame) {
+  Game game("", dir.path());
+  int draws = 0;
+  game.SetStateMaker([&](Game& g, int32_t code) -> std::unique_ptr<cBaseState> {
+    std::raise(SIGTERM);
+    g.MusicVolume = 44;
+    return std::make_unique<WatchedState>(MakeGameState(g, code), [&](WatchedState& s, const char* what) {
+      if (std::string(what) == "drawn") draws = s.draws;
+    });
+  });
+  EXPECT_EQ(Main(game), 0);
+  EXPECT_EQ(draws, 0);
+  EXPECT_EQ(ReadFile(dir / "game/errors.log"), "");
+  EXPECT_EQ(ReadFile(dir / "game/data/game.dat"), " 1 \r\n 44 \r\n 80 \r\n");
+  EXPECT_EQ(MediaFiles(), (std::vector<std::string>{"game/images/vtgfx.pak", "game/levels/vtlvl.pak",
+                                                    "game/sounds/vtsfx.pak"}));
+}
+
+// The program's clock: its waits pace as the system clock's until an ending signal has
+// come, and from then on none holds the program up.
+TEST(SignalClock, WaitsEndOnceAnEndingSignalHasCome) {
+  SignalClock clock;
+  const EndSignals signals;
+  uint32_t start = clock.Now();
+  clock.WaitUntil(start + 20, {});
+  EXPECT_GE(kwz::TickDiff(clock.Now(), start), 20);
+  std::raise(SIGINT);
+  start = clock.Now();
+  clock.WaitUntil(start + 60000, [] {});
+  clock.Sleep(60000);
+  EXPECT_LT(kwz::TickDiff(clock.Now(), start), 1000);
+}
 
 TEST_F(ProgramFixture, FailedUnpackReachesTheErrorLogWithItsCause) {
   // A folder where the archive's first picture should go: the unpack cannot write it.

@@ -11,6 +11,7 @@
 #include <kwz210/Lib.h>
 #include "Scores.h"
 #include "core/CoreState.h"
+#include "platform/Paths.h"
 #include "support/TestSupport.h"
 
 namespace vantorel {
@@ -79,6 +80,78 @@ TEST_F(ScoresFile, DamagedFileIsKeptBesideTheNewOneAndLogged) {
     EXPECT_NE(log.find(c.cause), std::string::npos) << log;
     EXPECT_NE(log.find("kept as " + file.string() + ".bad;"), std::string::npos) << log;
   }
+}
+
+// A failing write, in each order that matters: the copy to .bad, the new table, both.
+// A folder standing on the writer's temporary name makes that write fail as a full disk
+// would, anywhere and for any user. In no order is the damaged file lost, and a later
+// save that succeeds keeps it once only.
+TEST_F(ScoresFile, AFailedWriteNeverLosesTheDamagedFile) {
+  const std::string damaged = Lines(4);
+  const auto bad = dir / "game/data/scores.dat.bad";
+  const auto copyTemp = kwz::platform::AtomicTempName(bad);
+  const auto tableTemp = kwz::platform::AtomicTempName(file);
+  const struct {
+    const char* what;
+    bool copyFails, tableFails;
+    const char* logged;
+  } cases[] = {
+      {"copy fails", true, false, "could not be kept as "},
+      {"new table fails", false, true, "could not be written anew (Is a directory)"},
+      {"both fail", true, true, "could not be kept as "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(bad);
+    WriteFile(file, damaged);
+    if (c.copyFails) std::filesystem::create_directory(copyTemp);
+    if (c.tableFails) std::filesystem::create_directory(tableTemp);
+    game.OpenErrorLog();
+    PlayOnce();
+    EXPECT_EQ(ReadFile(file), damaged);
+    EXPECT_EQ(std::filesystem::exists(bad), !c.copyFails);
+    if (!c.copyFails) {
+      EXPECT_EQ(ReadFile(bad), damaged);
+    }
+    const std::string log = ErrorLog();
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_NE(log.find("Is a directory"), std::string::npos) << log;
+
+    // The next run, with room again, keeps the damaged file once and writes a whole table.
+    std::filesystem::remove(copyTemp);
+    std::filesystem::remove(tableTemp);
+    game.OpenErrorLog();
+    PlayOnce();
+    EXPECT_EQ(ReadFile(bad), damaged);
+    EXPECT_FALSE(std::filesystem::exists(dir / "game/data/scores.dat.bad1"));
+    EXPECT_TRUE(game.Engine->Lib()->HighScoreRead(file.string()));
+    EXPECT_NE(ErrorLog().find("is written anew"), std::string::npos) << ErrorLog();
+  }
+}
+
+// A whole table or the settings that cannot be written stay as they were, and the log
+// names the cause.
+TEST_F(ScoresFile, AFailedWriteOfAWholeFileKeepsItAndNamesTheCause) {
+  WriteFile(file, Lines(10));
+  std::filesystem::create_directory(kwz::platform::AtomicTempName(file));
+  PlayOnce();
+  EXPECT_EQ(ReadFile(file), Lines(10));
+  EXPECT_NE(ErrorLog().find("Path to file " + file.string() + " could not be written: Is a directory."),
+            std::string::npos)
+      << ErrorLog();
+
+  const auto settings = dir / "game/data/game.dat";
+  WriteFile(settings, " 3 \r\n 50 \r\n 60 \r\n");
+  std::filesystem::create_directory(kwz::platform::AtomicTempName(settings));
+  game.LoadGameData();
+  game.HighestLevel = 4;
+  game.SaveGameData();
+  EXPECT_EQ(ReadFile(settings), " 3 \r\n 50 \r\n 60 \r\n");
+  EXPECT_NE(ErrorLog().find("Settings file " + settings.string() + " could not be written: Is a directory."),
+            std::string::npos)
+      << ErrorLog();
+  std::filesystem::remove(kwz::platform::AtomicTempName(file));
+  std::filesystem::remove(kwz::platform::AtomicTempName(settings));
 }
 
 TEST_F(ScoresFile, AnEarlierKeptFileIsNeverOverwritten) {

@@ -1,7 +1,9 @@
 // Files written under a temporary name and renamed into place.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "platform/Paths.h"
 #include "support/TestSupport.h"
@@ -49,6 +51,26 @@ TEST(AtomicFile, AMissingFolderFailsEveryStep) {
   EXPECT_FALSE(writer.Commit());
   EXPECT_FALSE(platform::WriteFileAtomic((dir / "no" / "t.dat").string(), "x"));
   EXPECT_TRUE(Names(dir.path()).empty());
+}
+
+// A failed write tells the caller why: a full disk (the temporary name leading to
+// /dev/full, which takes nothing), a missing folder, a name taken by a folder.
+TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndTheCauseInErrno) {
+  TempDir dir;
+  WriteFile(dir / "full.dat", "old");
+  std::filesystem::create_symlink("/dev/full", platform::AtomicTempName(dir / "full.dat"));
+  std::filesystem::create_directory(platform::AtomicTempName(dir / "taken.dat"));
+  const struct {
+    std::filesystem::path file;
+    int cause;
+  } cases[] = {{dir / "full.dat", ENOSPC}, {dir / "no" / "t.dat", ENOENT}, {dir / "taken.dat", EISDIR}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    errno = 0;
+    EXPECT_FALSE(platform::WriteFileAtomic(c.file.string(), std::string(100000, 'x')));
+    EXPECT_EQ(errno, c.cause) << std::strerror(errno);
+  }
+  EXPECT_EQ(ReadFile(dir / "full.dat"), "old");
 }
 
 TEST(AtomicFile, StaleTemporaryFilesOfKilledWritersAreRemoved) {

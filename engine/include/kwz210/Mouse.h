@@ -33,7 +33,8 @@ class KWZ_API Mouse {
   // True once per press: again only after a frame in which the button was up.
   bool Button1PressedOnce();
   bool Button2PressedOnce();
-  // Auto-repeat of a held button, as the keyboard's; Button must be 1 or 2 (error 9).
+  // Auto-repeat of a held button, as the keyboard's: Button 1 is the left button, and any
+  // other value stands for the right one (button 2).
   void SetOkToFire(int32_t Button, float RepeatDelay, float RepeatSpeed);
   bool OkToFire(int32_t Button);
   // The factor applied to the raw movement.

@@ -1,0 +1,86 @@
+#pragma once
+// The built game program run as a child process from a copy of its own in a scratch
+// folder (so that it writes its files there), with the environment the test gives it.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace vantorel::test {
+
+inline std::filesystem::path BuiltProgramFolder() { return KWZ_PROGRAM_DIR; }
+inline bool ProgramBuilt() { return std::filesystem::exists(BuiltProgramFolder() / "vantorel"); }
+
+// Copies the program and its engine into dir, and with withGame its game folder (the
+// archives and the shipped settings and scores).
+inline void CopyProgram(const std::filesystem::path& dir, bool withGame) {
+  for (const auto& e : std::filesystem::directory_iterator(BuiltProgramFolder())) {
+    const std::string name = e.path().filename().string();
+    if (name == "vantorel" || name.rfind("libkwz210.so", 0) == 0 || (withGame && name == "game")) {
+      std::filesystem::copy(e.path(), dir / name,
+                            std::filesystem::copy_options::copy_symlinks | std::filesystem::copy_options::recursive);
+    }
+  }
+}
+
+// This process's environment less the variables named.
+inline std::vector<std::string> EnvironmentWithout(std::initializer_list<const char*> names) {
+  std::vector<std::string> env;
+  for (char** v = environ; *v != nullptr; ++v) {
+    const std::string var = *v;
+    bool dropped = false;
+    for (const char* name : names) dropped = dropped || var.rfind(std::string(name) + "=", 0) == 0;
+    if (!dropped) env.push_back(var);
+  }
+  return env;
+}
+
+// Starts args[0] (looked up on PATH) with its standard error going to errors; 0 when it
+// cannot be started.
+inline pid_t StartProcess(std::vector<std::string> args, std::vector<std::string> env, const std::string& errors) {
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& var : env) envp.push_back(var.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) child = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+// The child's wait status once it ends, or nothing when it has not ended within
+// timeoutMs (it is then killed and reaped).
+inline std::optional<int> WaitForEnd(pid_t child, int timeoutMs) {
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  if (fd >= 0) {
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, timeoutMs);
+    ::close(fd);
+    if (polled == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+      return std::nullopt;
+    }
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return std::nullopt;
+  return status;
+}
+
+}  // namespace vantorel::test
