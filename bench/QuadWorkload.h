@@ -187,10 +187,11 @@ constexpr int kMinFrames = 3;
 // Frames warmed whatever they take: the software display keeps a turn it meets again in
 // the next frame, so its kept turns are made by the third frame and not in the measured ones.
 constexpr int kLeastWarmFrames = 3;
-// Time warmed whatever the frames: an engine's Delta stretch waits a frame that is faster
-// than the average of the last ten towards it, and the wait counts in the next frame's
-// time, so after a slower workload the average falls over a few hundred milliseconds,
-// not ten frames.
+// Time warmed whatever the frames, so that nothing the path before left weighs on this
+// one. An engine here runs on the virtual clock: on the system clock its Delta stretch
+// sleeps away a frame faster than the average of the last ten, and after a slower
+// workload that average falls only over a few hundred milliseconds, or never settles on a
+// loaded machine whose sleeps overrun.
 constexpr std::chrono::milliseconds kWarmTime{600};
 
 inline double Median(std::vector<double> v) {
@@ -213,8 +214,7 @@ struct Measured {
 // One path at one size: frames until enough time has passed.
 inline Measured Measure(const Path& path, const std::vector<Quad>& quads) {
   path.prepare(quads);
-  // Warm: textures uploaded, batches grown, and an engine's frame times settled to this
-  // workload's, so that its Delta stretch no longer pays for the slower path before it.
+  // Warm: textures uploaded, batches grown, kept turns made.
   const auto warm = std::chrono::steady_clock::now();
   for (int f = 0; f < kLeastWarmFrames || std::chrono::steady_clock::now() - warm < kWarmTime; ++f) {
     path.frame(quads, 0);

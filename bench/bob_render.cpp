@@ -56,11 +56,17 @@ void BobFrames(benchmark::State& state, const std::string& renderer, float scale
   auto scene = engine->Scene();
   scene->FrameRate(0);
   std::vector<Bob> bobs = MakeBobs(static_cast<int>(state.range(0)), scale);
-  for (auto _ : state) {
+  auto frame = [&] {
     engine.BeginFrame();
     for (Bob& b : bobs) b.Render();
     scene->Render();
-  }
+  };
+  // Warm, as draw_paths does: the software renderer keeps a turn met in the frame before,
+  // so the first two frames turn every quad anew (the second keeps the turns as well) and
+  // cost several frames of a game that goes on drawing the same Bobs. Untimed, they made
+  // most of the few frames a run holds.
+  for (int f = 0; f < 3; ++f) frame();
+  for (auto _ : state) frame();
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetLabel(renderer);
 }

@@ -9,6 +9,12 @@
 // ready-turned, so its rows draw plain copies of SDL's own turned pixels where the bare
 // loop turns every quad anew (display_paths shows the cost of a turn never kept).
 //
+// The engine runs on the virtual clock, each frame 16 ms after the last, as the other
+// engine benchmarks do. On the system clock its Delta stretch sleeps away a frame faster
+// than the average of the last ten, and the sleep counts here as drawing: the first
+// engine row after a slower size (Bob.Render at N=1,000) read as much as a quarter below
+// the same quads through Texture.Render, and whichever row came first paid it.
+//
 // Without arguments it runs the software renderer under SDL's dummy video driver and,
 // when DISPLAY names an X server, the OpenGL renderer, each in a child process of its
 // own. On OpenGL the engine runs on its own OpenGL display unless KWZ_DISPLAY names
@@ -25,6 +31,7 @@
 #include "PictureFile.h"
 #include "QuadWorkload.h"
 #include <kwz210/Bob.h>
+#include <kwz210/Clock.h>
 #include <kwz210/KwazelEngine.h>
 #include <kwz210/Scene.h>
 #include <kwz210/Sprite.h>
@@ -41,6 +48,7 @@ class Engine {
   explicit Engine(const fs::path& folder) : folder_(folder) {
     fs::create_directories(folder_);
     WriteTga(folder_ / "quad.tga", kSize, kSize, QuadPicture());
+    clock_->SetFrameStep(16);
     engine_.Path(folder_.string() + "/");
     ok_ = engine_.Init(0, kWidth, kHeight, 32, true, 0, false, false, 80, false, false, 8, false) &&
           engine_.Texture()->Load(1, (folder_ / "quad.tga").string(), 0, true);
@@ -48,6 +56,7 @@ class Engine {
   }
   ~Engine() {
     engine_.Terminate();
+    kwz::UseClock(nullptr);
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
   }
@@ -122,6 +131,8 @@ class Engine {
 
  private:
   fs::path folder_;
+  // Installed before the engine starts.
+  std::shared_ptr<kwz::VirtualClock> clock_ = kwz::UseVirtualClock(1000);
   kwz::KwazelEngine engine_;
   bool ok_ = false;
   std::vector<kwz::Bob> bobs_;

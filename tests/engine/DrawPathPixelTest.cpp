@@ -1,10 +1,12 @@
 // One scene of quads drawn through each of the engine's quad drawers on the software
 // renderer: Bob.Render, Texture.Render and the sprite pass must give the same picture,
 // pixel for pixel, with additive blending, a quarter turn, a free turn, scaling and
-// mirroring in it; and a skew drawn by RenderSkew the same as by RenderTransform.
+// mirroring in it; Bobs drawn frame after frame through the same kept turns as
+// Texture.Render; and a skew drawn by RenderSkew the same as by RenderTransform.
 #include <array>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include <kwz210/Bob.h>
 #include <kwz210/Sprite.h>
@@ -15,6 +17,7 @@
 #include "core/TextureSetup.h"
 #include "engine/PixelFixture.h"
 #include "platform/DisplayFixture.h"
+#include "platform/SdlDisplay.h"
 #include "sprites/SpriteLayer.h"
 
 namespace kwz::test {
@@ -66,13 +69,12 @@ class DrawPathPixels : public PixelFixture {
     return Frame();
   }
 
-  std::shared_ptr<Texture> tex = detail::MakeService<Texture>();
-};
-
-TEST_F(DrawPathPixels, BobTextureAndSpritePassDrawTheSamePicture) {
-  const platform::Image byBob = Draw([] {
-    for (const Look& l : kScene) {
-      Bob b;
+  // The scene's quads as Bobs, set up once as a game sets up its own.
+  static std::vector<Bob> SceneBobs() {
+    std::vector<Bob> bobs(std::size(kScene));
+    for (size_t i = 0; i < bobs.size(); ++i) {
+      const Look& l = kScene[i];
+      Bob& b = bobs[i];
       b.Texture(1);
       b.TextureRect(0, 0, kSize, kSize);
       b.Scaled(l.scale);
@@ -86,10 +88,12 @@ TEST_F(DrawPathPixels, BobTextureAndSpritePassDrawTheSamePicture) {
       b.Blend(l.additive);
       b.X(l.x);
       b.Y(l.y);
-      b.Render();
     }
-  });
-  const platform::Image byTexture = Draw([&] {
+    return bobs;
+  }
+
+  // The scene's quads through Texture.Render.
+  void DrawSceneByTexture() {
     for (const Look& l : kScene) {
       // A negative scale mirrors back from the corner: start one width further on.
       const float sx = l.mirror ? -l.scale : l.scale;
@@ -97,7 +101,16 @@ TEST_F(DrawPathPixels, BobTextureAndSpritePassDrawTheSamePicture) {
       tex->Render(1, 0, 0, kSize, kSize, x, l.y, l.a, l.r, l.g, l.b, l.degrees, sx, l.scale, true, 0, 2, 2, 1, 1, 0,
                   l.additive);
     }
+  }
+
+  std::shared_ptr<Texture> tex = detail::MakeService<Texture>();
+};
+
+TEST_F(DrawPathPixels, BobTextureAndSpritePassDrawTheSamePicture) {
+  const platform::Image byBob = Draw([] {
+    for (Bob& b : SceneBobs()) b.Render();
   });
+  const platform::Image byTexture = Draw([&] { DrawSceneByTexture(); });
   const platform::Image bySprites = Draw([] {
     auto sprite = detail::MakeService<Sprite>();
     constexpr auto n = static_cast<int32_t>(std::size(kScene));
@@ -121,6 +134,37 @@ TEST_F(DrawPathPixels, BobTextureAndSpritePassDrawTheSamePicture) {
   EXPECT_NE(byBob.At(35, 6), kBack);
   ExpectSamePicture(byTexture, byBob);
   ExpectSamePicture(bySprites, byBob);
+}
+
+// A game keeps its Bobs and draws them frame after frame. On the software renderer a
+// turned or mirrored quad met again is drawn as a plain copy of a turn kept from the frame
+// before: a Bob must reach that copy path as Texture.Render does, with the same turns
+// (Texture.Render's same quads make none of their own) and the pixels of turning anew.
+TEST_F(DrawPathPixels, BobsDrawnFrameAfterFrameUseTextureRendersKeptTurns) {
+  auto* sdl = dynamic_cast<platform::SdlDisplay*>(&D());
+  if (sdl == nullptr || sdl->RendererName() != "software") GTEST_SKIP() << "not SDL's software renderer";
+  ASSERT_EQ(D().Quads(), platform::QuadPath::Copy);
+  // The scene's quads that are turned or mirrored, each its own turn.
+  constexpr size_t kTurned = 4;
+  std::vector<Bob> bobs = SceneBobs();
+  auto frame = [&](const std::function<void()>& draws) {
+    D().Clear(kBack);
+    draws();
+    D().Present();
+    return Frame();
+  };
+  auto byBobs = [&] {
+    for (Bob& b : bobs) b.Render();
+  };
+  const platform::Image turnedAnew = frame(byBobs);
+  EXPECT_EQ(sdl->KeptTurns(), 0u);
+  ExpectSamePicture(frame(byBobs), turnedAnew);  // met again: turned once more and kept
+  EXPECT_EQ(sdl->KeptTurns(), kTurned);
+  ExpectSamePicture(frame(byBobs), turnedAnew);  // from the kept turns
+  for (int i = 0; i < 2; ++i) {
+    ExpectSamePicture(frame([&] { DrawSceneByTexture(); }), turnedAnew);
+    EXPECT_EQ(sdl->KeptTurns(), kTurned) << "Texture.Render's frame " << i + 1;
+  }
 }
 
 TEST_F(DrawPathPixels, SkewDrawsTheSameThroughRenderSkewAndRenderTransform) {
