@@ -16,11 +16,29 @@ constexpr int64_t kMostInflation = 1032;
 // Samples per pixel of each colour type (grey, -, RGB, palette, grey and alpha, -, RGBA).
 constexpr int64_t kChannels[] = {1, 1, 3, 1, 2, 1, 4};
 
+// Whether the chunks run whole from the signature to IEND. SDL_image's reader does not
+// notice the end of its input, so a chunk that claims bytes past the end would have
+// libpng skip through memory that is not the file, for ever.
+bool ChunksWhole(std::string_view b) {
+  constexpr size_t kSignature = 8, kFrame = 12;  // length, type, ..., CRC
+  for (size_t at = kSignature; b.size() - at >= kFrame;) {
+    const uint32_t length = Be32(b, at);
+    if (length > 0x7FFFFFFFu || length > b.size() - at - kFrame) return false;
+    if (b.substr(at + 4, 4) == "IEND") return true;
+    at += kFrame + length;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool PngDeclared(std::string_view b, DeclaredImage& d, std::string& error) {
   if (b.size() < 26 || b.substr(12, 4) != "IHDR") {
     error = "truncated PNG header";
+    return false;
+  }
+  if (!ChunksWhole(b)) {
+    error = "truncated PNG: its chunks do not run whole to IEND";
     return false;
   }
   d.width = Be32(b, 16);

@@ -179,6 +179,12 @@ TEST(ImageCodec, RefusesHostileAndTruncatedFiles) {
   png[16] = 0x7F;  // width 0x7F000009
   EXPECT_FALSE(DecodeImage(png, out, error));
   EXPECT_NE(error.find("out of range"), std::string::npos);
+  // A chunk that claims more bytes than the file holds: SDL_image's reader would let
+  // libpng skip on past the end of the input without ever returning.
+  png = EncodePng(img);
+  png[33] = png[34] = 0x10;  // the chunk after IHDR claims about 270 MB
+  EXPECT_FALSE(DecodeImage(png, out, error));
+  EXPECT_NE(error.find("truncated PNG"), std::string::npos);
   std::string tga(18, '\0');
   tga[2] = 2;
   tga[12] = tga[13] = tga[14] = tga[15] = '\xFF';
