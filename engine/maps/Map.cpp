@@ -49,8 +49,7 @@ MapState MakeMapState(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, i
       lastSrcY > kLongMax)
     RaiseBadInit("Map or source sizes are too large");
   const int64_t cells = (int64_t{MapWidth} + 1) * (int64_t{MapHeight} + 1);
-  const int64_t bytes = cells * HowManyLayers * int64_t{sizeof(MapTile)} +
-                        cells * planes * int64_t{sizeof(int32_t)} + tileCount * int64_t{sizeof(TileSource)};
+  const int64_t bytes = cells * HowManyLayers * int64_t{sizeof(MapTile)} + cells * planes * int64_t{sizeof(int32_t)};
   if (bytes > kMaxTableBytes) RaiseBadInit("Map needs " + std::to_string(bytes) + " bytes, more than the map may hold");
 
   MapState m;
@@ -64,15 +63,7 @@ MapState MakeMapState(int32_t tilewidth, int32_t tileheight, int32_t MapWidth, i
     }
   }
   m.Buffer = PlaneGrid<int32_t>(planes, MapWidth + 1, MapHeight + 1);
-  m.TileSrc = IndexedTable<TileSource>(static_cast<int32_t>(tileCount));
-  int32_t n = 0;
-  for (int32_t t = 1; t <= HowManyMapTextures; ++t) {
-    for (int32_t r = 1; r <= SourceTilesDown; ++r) {
-      for (int32_t c = 1; c <= SourceTilesAcross; ++c) {
-        m.TileSrc[++n] = TileSource{(tilewidth + 1) * (c - 1), (tileheight + 1) * (r - 1), t};
-      }
-    }
-  }
+  m.TileSrc = TileSourceTable(tilewidth, tileheight, SourceTilesAcross, SourceTilesDown, HowManyMapTextures);
 
   m.TileWidth = tilewidth;
   m.TileHeight = tileheight;

@@ -35,7 +35,7 @@ void ForEachMapCell(const MapState& m, F&& visit) {
 // The texture slot, source cell and size of tile number `tile`; error 9 outside the table.
 inline KWZMapTileRect TileImage(int32_t tile) {
   const MapState& m = M();
-  const TileSource& src = m.TileSrc[tile];
+  const TileSource src = m.TileSrc[tile];
   return KWZMapTileRect{src.Texture, src.SrcX, src.SrcY, m.TileWidth, m.TileHeight};
 }
 

@@ -68,7 +68,7 @@ void ForEachInWindow(const Window& w, F&& visit) {
 // The source cell of tile number value.
 draw::SpriteArgs SourceOf(int32_t value, int32_t& slot) {
   const MapState& m = M();
-  const TileSource& src = m.TileSrc[value];
+  const TileSource src = m.TileSrc[value];
   slot = src.Texture;
   draw::SpriteArgs a;
   a.Left = src.SrcX;

@@ -61,6 +61,34 @@ struct TileSource {
   int32_t Texture = 0;
 };
 
+// The table from tile number (1..Count()) to its source cell. Tiles are numbered by
+// texture, then row, then column of that texture's grid, whose cells lie a tile and a
+// pixel apart. Every row follows from that geometry, so rows are worked out when read
+// rather than stored: a map that declares many large source textures costs nothing for
+// them. A number outside the table raises error 9, as a stored table would.
+class TileSourceTable {
+ public:
+  TileSourceTable() = default;
+  TileSourceTable(int32_t tileWidth, int32_t tileHeight, int32_t across, int32_t down, int32_t textures)
+      : tileWidth_(tileWidth), tileHeight_(tileHeight), across_(across), perTexture_(int64_t{across} * down),
+        count_(perTexture_ * textures) {}
+
+  int32_t Count() const { return static_cast<int32_t>(count_); }
+
+  TileSource operator[](int32_t tile) const {
+    if (tile < 1 || tile > count_) detail::RaiseIndexOutOfRange();
+    const int64_t n = tile - 1;
+    const int64_t inTexture = n % perTexture_;
+    return TileSource{static_cast<int32_t>((tileWidth_ + 1) * (inTexture % across_)),
+                      static_cast<int32_t>((tileHeight_ + 1) * (inTexture / across_)),
+                      static_cast<int32_t>(n / perTexture_ + 1)};
+  }
+
+ private:
+  int64_t tileWidth_ = 0, tileHeight_ = 0;
+  int64_t across_ = 0, perTexture_ = 0, count_ = 0;
+};
+
 // Planes of cells indexed (plane 1..Planes, column 0..Columns - 1, row 0..Rows - 1);
 // any index outside raises error 9.
 template <class T>
@@ -110,7 +138,7 @@ struct MapState {
   // reached by the drawing window when the camera stands at the far edge.
   PlaneGrid<MapTile> Tiles;   // (layer, column 0..MapWidth, row 0..MapHeight)
   PlaneGrid<int32_t> Buffer;  // (plane, column 0..MapWidth, row 0..MapHeight)
-  IndexedTable<TileSource> TileSrc;  // 1..TileCount
+  TileSourceTable TileSrc;  // 1..TileCount
 
   int32_t TilesAcrossToDraw = 0, TilesDownToDraw = 0;
   int32_t CameraSprite = 0;  // the sprite the camera follows; 0 or less: none

@@ -179,9 +179,9 @@ TEST_F(MapFileTest, BadMapDataFilesFailAndKeepTheMapInForce) {
       {"a tile width of 0", with(9, " 0 ")},
       {"a negative map width", with(11, "-2 ")},
       {"a map far larger than its file", with(11, " 2000000000 ")},
-      {"a tile source table larger than the map may hold", [&] {
+      {"more tile sources than a Long counts", [&] {
          auto lines = good;
-         lines[15] = lines[16] = " 20000 ";
+         lines[15] = lines[16] = " 65536 ";
          return Lines(lines);
        }()},
       {"no layer", with(8, " 0 ")},

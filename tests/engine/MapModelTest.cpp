@@ -228,6 +228,29 @@ TEST_F(MapModelTest, BufferToMapSetsValuesAndResetsTheTiles) {
   EXPECT_EQ(M().Buffer(2, 0, 0), 5);
 }
 
+// The tile sources follow from the geometry: a map may declare textures of hundreds of
+// millions of tiles (a small map file can) without the engine holding a row for each.
+TEST_F(MapModelTest, TileSourcesOfHugeTexturesAreWorkedOutNotStored) {
+  map->Init(32, 16, 4, 3, 1, 1, 20000, 20000, 3, 1, 1);
+  EXPECT_EQ(M().TileSrc.Count(), 1'200'000'000);
+  struct Case {
+    int32_t tile, texture, srcX, srcY;
+  };
+  for (const Case c : {Case{1, 1, 0, 0}, Case{2, 1, 33, 0}, Case{20001, 1, 0, 17},
+                       Case{400'000'000, 1, 33 * 19999, 17 * 19999}, Case{400'000'001, 2, 0, 0},
+                       Case{1'200'000'000, 3, 33 * 19999, 17 * 19999}}) {
+    SCOPED_TRACE(c.tile);
+    const TileSource src = M().TileSrc[c.tile];
+    EXPECT_EQ(src.Texture, c.texture);
+    EXPECT_EQ(src.SrcX, c.srcX);
+    EXPECT_EQ(src.SrcY, c.srcY);
+  }
+  const KWZMapTileRect r = map->GetTileRect(20001);
+  EXPECT_EQ(r.SrcY, 17);
+  EXPECT_EQ(r.Width, 32);
+  EXPECT_EQ(RaisedNumber([&] { (void)M().TileSrc[1'200'000'001]; }), err::SubscriptOutOfRange);
+}
+
 TEST_F(MapModelTest, BadSizesRaiseAndLeaveTheMapAsItWas) {
   InitSmall();
   map->Value(1, 1, 1, 5);
@@ -247,7 +270,6 @@ TEST_F(MapModelTest, BadSizesRaiseAndLeaveTheMapAsItWas) {
       {"gigabytes of tiles", 32, 16, 50000, 50000, 3, 2, 2, 1, 1},
       {"gigabytes of planes", 32, 16, 1000, 1000, 3, 2, 2, 1000, 1},
       {"gigabytes of layers", 32, 16, 100, 100, 3, 2, 2, 1, INT_MAX},
-      {"gigabytes of tile sources", 32, 16, 4, 3, 20000, 20000, 1, 1, 1},
       {"tile count beyond a Long", 32, 16, 4, 3, 65536, 65536, 2, 1, 1},
       {"pixel width beyond a Long", 100000, 16, 30000, 3, 3, 2, 2, 1, 1},
       {"source pixels beyond a Long", INT_MAX, 16, 1, 1, 3, 1, 1, 1, 1},

@@ -122,8 +122,9 @@ TEST_F(SpritePropertiesTest, MapTileNumbersRoundHalvesToEven) {
   MapState& map = MapLayer().Map;
   map.TileWidth = 16;
   map.TileHeight = 8;
-  map.TileSrc.Reset(4);
-  for (int32_t t = 1; t <= 4; ++t) map.TileSrc[t] = TileSource{t * 100, t * 10, t};
+  // Two textures of one row of two tiles: tile n is cell ((n - 1) % 2) of texture (n + 1) / 2.
+  map.TileSrc = TileSourceTable(16, 8, 2, 1, 2);
+  const auto srcX = [](int32_t used) { return (used - 1) % 2 * 17; };
 
   struct Case {
     float tile;
@@ -140,9 +141,9 @@ TEST_F(SpritePropertiesTest, MapTileNumbersRoundHalvesToEven) {
     }
     MakeBusy(3);
     sprite->SetMapTileToSprite(c.tile, 3, 40, 50);
-    EXPECT_EQ(R(3).Texture, c.used);
-    EXPECT_EQ(R(3).SrcX, c.used * 100);
-    EXPECT_EQ(R(3).SrcY, c.used * 10);
+    EXPECT_EQ(R(3).Texture, (c.used + 1) / 2);
+    EXPECT_EQ(R(3).SrcX, srcX(c.used));
+    EXPECT_EQ(R(3).SrcY, 0);
     EXPECT_EQ(R(3).XFrame, 0);
     EXPECT_EQ(R(3).Width, 16);
     EXPECT_EQ(R(3).Height, 8);
