@@ -53,6 +53,8 @@ class KWZ_API Lib {
   int32_t HighScoreGetScore(int32_t Index);
   void HighScoreSet(int32_t Index, const std::string& NewName, int32_t NewScore = -1);
   bool HighScoreRead(const std::string& FullFilePath);
+  // Writes the table whole or not at all: a failed write leaves the file as it was, logs
+  // the error block and leaves the system's cause in errno (ENOSPC for a full disk).
   bool HighScoreWrite(const std::string& FullFilePath);
 
   bool CollideCircleToBox(float CircleX, float CircleY, float CircleRadius, float BoxX, float BoxY, float BoxWidth,
