@@ -47,17 +47,20 @@ std::string SaveWithSdl(const Image& image, Save&& save) {
 }  // namespace
 
 bool DecodeWithSdl(ImageKind kind, std::string_view bytes, Image& out, std::string& error) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  const RwPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
   if (!rw) {
     error = SDL_GetError();
     return false;
   }
-  const char* type = kind == ImageKind::Tga    ? "TGA"
-                     : kind == ImageKind::Png  ? "PNG"
-                     : kind == ImageKind::Jpeg ? "JPG"
-                     : kind == ImageKind::Pnm  ? "PNM"
-                                               : "BMP";
-  SurfacePtr loaded(IMG_LoadTyped_RW(rw, 1, type));
+  // Only the decoder of the kind whose size was checked reads the bytes. (SDL_image's
+  // typed load would hand a file that fails its own test to every other decoder it has,
+  // SVG and XCF among them, unchecked.)
+  const auto load = kind == ImageKind::Tga    ? IMG_LoadTGA_RW
+                    : kind == ImageKind::Png  ? IMG_LoadPNG_RW
+                    : kind == ImageKind::Jpeg ? IMG_LoadJPG_RW
+                    : kind == ImageKind::Pnm  ? IMG_LoadPNM_RW
+                                              : IMG_LoadBMP_RW;
+  SurfacePtr loaded(load(rw.get()));
   if (!loaded) {
     error = IMG_GetError();
     return false;

@@ -196,6 +196,11 @@ TEST(ImageCodec, RefusesHostileAndTruncatedFiles) {
   bmp[19] = bmp[23] = 0x10;  // 4096 x 4096 in a file of a few hundred bytes
   EXPECT_FALSE(DecodeImage(bmp, out, error));
   EXPECT_NE(error.find("bytes are too few"), std::string::npos);
+  // A file read as one kind is never decoded as another: SDL_image, asked for a JPEG,
+  // would otherwise render the SVG picture that follows a JPEG signature.
+  EXPECT_FALSE(DecodeImage("\xFF\xD8\xFF\xFF\xCE\x0E\x0E\x0E\x0E\x0E\x0F\x0E\x0E\x0E\x0E\x0E\x0E\x0E\x4E\x44<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                           "<rect width='4' height='4' fill='red'/></svg>",
+                           out, error));
   // Unknown formats, unknown compressions and odd bit counts.
   EXPECT_FALSE(DecodeImage("just some text, not a picture", out, error));
   EXPECT_FALSE(DecodeImage(DdsWith(4, 4, 0x4, Fcc("ATI2"), 0, {}, std::string(16, '\0')), out, error));
