@@ -2,6 +2,7 @@
 // map-editor file, which holds the geometry, the texture names and the buffer planes.
 // Readers build the new map aside and move it in only once the whole file has been read,
 // so a truncated or hostile file never leaves a half-loaded map.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -151,10 +152,11 @@ class MapReader {
  private:
   // Refuses a geometry whose rows the rest of the file cannot hold (each value takes at
   // least a digit and a separator) before the map is built, so the grids reserved stay in
-  // proportion to the file; the map's own limit bounds the rest.
+  // proportion to the file; the map's own limit bounds the rest. A file of no grids at all
+  // still answers for one: its map's cells are what the memory goes to.
   void ExpectRows(int32_t width, int32_t height, int64_t grids) const {
-    if (width < 1 || height < 1 || grids < 1) return;  // the map builder refuses these itself
-    const double needed = 2.0 * width * height * static_cast<double>(grids) - 1.0;
+    if (width < 1 || height < 1) return;  // the map builder refuses these itself
+    const double needed = 2.0 * width * height * static_cast<double>(std::max<int64_t>(grids, 1)) - 1.0;
     if (needed > static_cast<double>(in_.Remaining()))
       Raise(err::InputPastEndOfFile, source_, "The map file is shorter than its rows");
   }

@@ -266,6 +266,12 @@ TEST_F(MapFileTest, EditorReadErrorsLogTheirNumberAndKeepTheMap) {
          return bad.replace(bad.find("7,8,9"), 5, "7,x,9");
        }(),
        13},  // a value that is no number
+      {[&] {
+         std::string bad = good;
+         bad.replace(bad.find("\n 2 \r"), 5, "\n 0 \r");               // no planes in the file,
+         return bad.replace(bad.find("\n 3 \r"), 5, "\n 90000000 \r");  // yet a map of millions of cells
+       }(),
+       62},
   };
   for (const auto& [text, number] : files) {
     std::filesystem::remove(dir / "data.log");
