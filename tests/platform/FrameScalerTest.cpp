@@ -15,6 +15,7 @@ extern "C" {
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "platform/FrameScaler.h"
@@ -89,12 +90,31 @@ bool NearColour(uint32_t argb) {
 const AVPixelFormat Formats[] = {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUV422P, AV_PIX_FMT_YUV444P,
                                  AV_PIX_FMT_NV12,    AV_PIX_FMT_RGB24,    AV_PIX_FMT_BGRA,    AV_PIX_FMT_RGB0};
 
-// The source widths a picture of this width is scaled from: its own (the unscaled
-// converters, where the overrunning writers are) and a wider one. libswscale mixes the
-// channels of RGB0 when it shrinks it, a fault of its own, so RGB0 keeps its size.
-std::vector<int> SourceWidths(AVPixelFormat format, int width) {
-  if (format == AV_PIX_FMT_RGB0) return {width};
-  return {width, 2 * width + 1};
+// One picture to scale: a frame of the format from x height to width x height.
+struct Case {
+  AVPixelFormat format;
+  int from, width, height;
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+  return out << av_get_pix_fmt_name(c.format) << " " << c.from << "x" << c.height << " to " << c.width << "x"
+             << c.height;
+}
+
+// Every format at widths 1 to 40, each from its own width (the unscaled converters, where
+// the overrunning writers are) and from a wider one. libswscale mixes the channels of
+// RGB0 when it shrinks it, a fault of its own, so RGB0 keeps its size.
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const AVPixelFormat format : Formats) {
+    for (int width = 1; width <= 40; ++width) {
+      for (const int height : {1, 2, 5}) {
+        cases.push_back({format, width, width, height});
+        if (format != AV_PIX_FMT_RGB0) cases.push_back({format, 2 * width + 1, width, height});
+      }
+    }
+  }
+  return cases;
 }
 
 class FrameScalerTest : public testing::Test {
@@ -106,61 +126,46 @@ class FrameScalerTest : public testing::Test {
 TEST_F(FrameScalerTest, LibswscaleWritesStayInsideTheCanvas) {
   constexpr size_t Guard = 256;
   constexpr uint8_t Untouched = 0xA5;
-  for (const AVPixelFormat format : Formats) {
-    for (int width = 1; width <= 40; ++width) {
-      for (const int height : {1, 2, 5}) {
-        // The same size (the unscaled converters) and a resize to it.
-        for (const int from : SourceWidths(format, width)) {
-          SCOPED_TRACE(testing::Message() << av_get_pix_fmt_name(format) << " " << from << "x" << height << " to "
-                                          << width << "x" << height);
-          const FramePtr frame = SolidFrame(format, from, height);
-          ASSERT_TRUE(frame);
-          ContextPtr scale(sws_getContext(from, height, format, width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR,
-                                          nullptr, nullptr, nullptr));
-          ASSERT_TRUE(scale);
-          const ScaleCanvasLayout layout = ScaleCanvasFor(width, height);
-          ASSERT_GE(layout.stride, width * 4);
-          std::unique_ptr<uint8_t, decltype(&av_free)> canvas(static_cast<uint8_t*>(av_malloc(layout.bytes + Guard)),
-                                                              &av_free);
-          ASSERT_TRUE(canvas);
-          std::fill_n(canvas.get(), layout.bytes + Guard, Untouched);
-          uint8_t* dst[4] = {canvas.get(), nullptr, nullptr, nullptr};
-          const int dstStride[4] = {layout.stride, 0, 0, 0};
-          ASSERT_GT(sws_scale(scale.get(), frame->data, frame->linesize, 0, height, dst, dstStride), 0);
-          size_t touched = 0;
-          for (size_t i = layout.bytes; i < layout.bytes + Guard; ++i) touched += canvas.get()[i] != Untouched;
-          EXPECT_EQ(touched, 0u) << "bytes written past the canvas";
-        }
-      }
-    }
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c);
+    const FramePtr frame = SolidFrame(c.format, c.from, c.height);
+    ASSERT_TRUE(frame);
+    ContextPtr scale(sws_getContext(c.from, c.height, c.format, c.width, c.height, AV_PIX_FMT_RGB32, SWS_BILINEAR,
+                                    nullptr, nullptr, nullptr));
+    ASSERT_TRUE(scale);
+    const ScaleCanvasLayout layout = ScaleCanvasFor(c.width, c.height);
+    ASSERT_GE(layout.stride, c.width * 4);
+    std::unique_ptr<uint8_t, decltype(&av_free)> canvas(static_cast<uint8_t*>(av_malloc(layout.bytes + Guard)),
+                                                        &av_free);
+    ASSERT_TRUE(canvas);
+    std::fill_n(canvas.get(), layout.bytes + Guard, Untouched);
+    uint8_t* dst[4] = {canvas.get(), nullptr, nullptr, nullptr};
+    const int dstStride[4] = {layout.stride, 0, 0, 0};
+    ASSERT_GT(sws_scale(scale.get(), frame->data, frame->linesize, 0, c.height, dst, dstStride), 0);
+    size_t touched = 0;
+    for (size_t i = layout.bytes; i < layout.bytes + Guard; ++i) touched += canvas.get()[i] != Untouched;
+    EXPECT_EQ(touched, 0u) << "bytes written past the canvas";
   }
 }
 
 TEST_F(FrameScalerTest, EveryPixelArrivesAtAnyWidth) {
   FrameScaler scaler;  // one scaler across sizes and formats, as a stream whose frames change
-  for (const AVPixelFormat format : Formats) {
-    for (int width = 1; width <= 40; ++width) {
-      for (const int height : {1, 2, 5}) {
-        for (const int from : SourceWidths(format, width)) {
-          SCOPED_TRACE(testing::Message() << av_get_pix_fmt_name(format) << " " << from << "x" << height << " to "
-                                          << width << "x" << height);
-          const FramePtr frame = SolidFrame(format, from, height);
-          ASSERT_TRUE(frame);
-          Image out(width, height);
-          ASSERT_TRUE(scaler.Scale(*frame, out));
-          ASSERT_EQ(out.Width(), width);
-          ASSERT_EQ(out.Height(), height);
-          int wrong = 0, firstWrong = -1;
-          for (size_t i = 0; i < out.Pixels().size(); ++i) {
-            if (!NearColour(out.Pixels()[i])) {
-              if (wrong++ == 0) firstWrong = static_cast<int>(i);
-            }
-          }
-          EXPECT_EQ(wrong, 0) << "first at x " << firstWrong % width << " y " << firstWrong / width << ": "
-                              << std::hex << out.Pixels()[static_cast<size_t>(std::max(firstWrong, 0))];
-        }
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c);
+    const FramePtr frame = SolidFrame(c.format, c.from, c.height);
+    ASSERT_TRUE(frame);
+    Image out(c.width, c.height);
+    ASSERT_TRUE(scaler.Scale(*frame, out));
+    ASSERT_EQ(out.Width(), c.width);
+    ASSERT_EQ(out.Height(), c.height);
+    int wrong = 0, firstWrong = -1;
+    for (size_t i = 0; i < out.Pixels().size(); ++i) {
+      if (!NearColour(out.Pixels()[i])) {
+        if (wrong++ == 0) firstWrong = static_cast<int>(i);
       }
     }
+    EXPECT_EQ(wrong, 0) << "first at x " << firstWrong % c.width << " y " << firstWrong / c.width << ": " << std::hex
+                        << out.Pixels()[static_cast<size_t>(std::max(firstWrong, 0))];
   }
 }
 
