@@ -1,26 +1,15 @@
 #include "platform/VideoStream.h"
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 #include <utility>
 
+#include "platform/FrameScaler.h"
 #include "platform/MediaInput.h"
 
 namespace kwz::platform {
 
-namespace {
-
-struct ScaleCloser {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-
-}  // namespace
-
 struct VideoDecoder {
   MediaInput input;
-  std::unique_ptr<SwsContext, ScaleCloser> scale;
+  FrameScaler scaler;
   int32_t width = 0, height = 0;
 
   Image picture;
@@ -45,13 +34,8 @@ struct VideoDecoder {
     if (f->width <= 0 || f->height <= 0 || f->width > VideoStream::MaxSide || f->height > VideoStream::MaxSide) {
       return false;
     }
-    scale.reset(sws_getCachedContext(scale.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format),
-                                     width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!scale) return false;
     if (next.Width() != width || next.Height() != height) next = Image(width, height);
-    uint8_t* dst[4] = {reinterpret_cast<uint8_t*>(next.Pixels().data()), nullptr, nullptr, nullptr};
-    const int dstStride[4] = {width * 4, 0, 0, 0};
-    if (sws_scale(scale.get(), f->data, f->linesize, 0, f->height, dst, dstStride) <= 0) return false;
+    if (!scaler.Scale(*f, next)) return false;
     const AVRational rate = input.Codec()->framerate;
     const double frameSeconds = rate.num > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 25;
     const int64_t pts = f->best_effort_timestamp;
