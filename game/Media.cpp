@@ -1,5 +1,6 @@
 #include "Media.h"
 
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -74,24 +75,28 @@ std::string ArchiveSeenFrom(const std::filesystem::path& folder, const std::file
 
 }  // namespace
 
-// The record: "folder <media folder>" before each unpack, a "keep <name>" line for each
-// file the folder held then, and "end" last, without which a record is not trusted.
+// The record: a "folder <media folder>" line for each folder, a "keep <name>" line for each
+// file it held before the unpack, and "end" last, without which a record is not trusted.
 constexpr const char* RecordEnd = "end\n";
 
 void UnpackedMedia::UnpackMedia(const Unpacker& unpack) {
-  record_.clear();
+  // Each archive unpacks into its own folder, so all three are taken before any unpack
+  // and recorded at once: a run killed in the middle of one is covered too. A record that
+  // cannot be written only costs the clean-up after a killed run.
+  std::array<std::map<std::filesystem::path, FileStamp>, FolderCount> before;
+  std::string record;
+  for (size_t i = 0; i < FolderCount; ++i) {
+    before[i] = Snapshot(writeFolder_ / Folder(i).Folder);
+    record += std::string("folder ") + Folder(i).Folder + "\n";
+    for (const auto& [path, stamp] : before[i]) record += "keep " + path.filename().string() + "\n";
+  }
+  kwz::ReplaceOwnFile(RecordFile().string(), record + RecordEnd);
   for (size_t i = 0; i < FolderCount; ++i) {
     const auto folder = writeFolder_ / Folder(i).Folder;
-    const auto before = Snapshot(folder);
-    record_ += std::string("folder ") + Folder(i).Folder + "\n";
-    for (const auto& [path, stamp] : before) record_ += "keep " + path.filename().string() + "\n";
-    // Before the unpack, so that a run killed in the middle of one is covered too. A
-    // record that cannot be written only costs the clean-up after a killed run.
-    kwz::ReplaceOwnFile(RecordFile().string(), record_ + RecordEnd);
     unpack(folder, ArchiveSeenFrom(folder, programFolder_ / Folder(i).Folder / Folder(i).Archive));
     for (const auto& [path, stamp] : Snapshot(folder)) {
-      const auto old = before.find(path);
-      if (old == before.end() || !(old->second == stamp)) files_.push_back(path);
+      const auto old = before[i].find(path);
+      if (old == before[i].end() || !(old->second == stamp)) files_.push_back(path);
     }
   }
 }

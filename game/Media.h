@@ -46,8 +46,6 @@ class UnpackedMedia {
   std::filesystem::path programFolder_;
   std::filesystem::path writeFolder_;
   std::vector<std::filesystem::path> files_;
-  // The record's text so far: each folder before its unpack with the files it held.
-  std::string record_;
 };
 
 }  // namespace vantorel

@@ -56,14 +56,18 @@ bool ReadWhole(const std::string& file, std::string& bytes) {
   return in.gcount() == static_cast<std::streamsize>(size);
 }
 
-// The kept file that already holds these bytes (a save that failed before kept it), else
-// a free name for them.
-std::string KeptCopyOf(const std::string& file, const std::string& bytes) {
+// The kept file that already holds these bytes (a save that failed before kept it, and
+// `held` is set), else a free name for them.
+std::string KeptCopyOf(const std::string& file, const std::string& bytes, bool& held) {
   for (int i = 0; i <= 9; ++i) {
     const std::string name = file + ".bad" + (i == 0 ? "" : std::to_string(i));
-    std::string held;
-    if (ReadWhole(name, held) && held == bytes) return name;
+    std::string kept;
+    if (ReadWhole(name, kept) && kept == bytes) {
+      held = true;
+      return name;
+    }
   }
+  held = false;
   return DamagedFileName(file);
 }
 
@@ -188,9 +192,8 @@ bool cScores::KeepDamagedFile() {
     kept = DamagedFileName(file);
     std::filesystem::rename(file, kept, ec);
   } else {
-    kept = KeptCopyOf(file, bytes);
-    std::string held;
-    const bool keptBefore = ReadWhole(kept, held) && held == bytes;
+    bool keptBefore = false;
+    kept = KeptCopyOf(file, bytes, keptBefore);
     if (!keptBefore && !kwz::ReplaceOwnFile(kept, bytes)) {
       ec.assign(errno, std::generic_category());
     }
