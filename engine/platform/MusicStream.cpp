@@ -59,7 +59,8 @@ bool RatesWithinRatio(int a, int b) {
 // The converter tabulates its filter at 2^phase_shift phases (1,024 by default, and it
 // interpolates between them). Each halving of the rate beyond the first doubles the
 // filter's length, so it halves the phases: the table stays near its size for a rate
-// lowered by at most two (about 64,000 coefficients, well under a millisecond to build).
+// lowered by at most two (about 64,000 coefficients, under a millisecond to build, where
+// 191,999 Hz to 8 kHz took 17 ms with 1,024 phases and 655,350 Hz to 1,009 Hz 1.2 s).
 int PhaseShiftFor(int inRate, int outRate) {
   int shift = 10;
   for (double r = static_cast<double>(inRate) / outRate; r > 2 && shift > 5; r /= 2) --shift;
@@ -71,8 +72,8 @@ int PhaseShiftFor(int inRate, int outRate) {
 // file whose every few samples change shape would spend the audio thread on that alone.
 // The changes are budgeted: ShapeChangesAtOnce of them at once, and ShapeChangesPerSecond
 // more for each second of sound decoded; a stream that changes more often ends there.
-// At well under a millisecond each, that is at most a few milliseconds of a period and
-// about a hundredth of a core per second of sound.
+// At under a millisecond each, that is at most a few milliseconds of one period and
+// two milliseconds per second of sound.
 constexpr double ShapeChangesAtOnce = 8;
 constexpr double ShapeChangesPerSecond = 2;
 
