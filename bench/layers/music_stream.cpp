@@ -3,17 +3,28 @@
 // one core that real-time output takes ("core_share", CPU seconds per second of audio,
 // printed as a time). The file is PCM, so that the figure is the stream's own work (reading
 // packets, converting the rate and channels) rather than a codec's.
+//
+// And a hostile file: a FLAC whose 16-sample frames take turns between two rates, each
+// turn a new converter. A thread mixes periods as the device's would while the benchmark's
+// thread reads the position and the end as the frame does; reported are the longest such
+// read ("frame_wait_max", milliseconds), the sound the mixer gave per second of wall time
+// ("device_sound", seconds per second) and how far the music got ("music_played", seconds).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "../../tests/support/FlacFrames.h"
 #include "platform/Mixer.h"
 #include "platform/MusicStream.h"
 
@@ -81,6 +92,63 @@ void BM_StreamMusic(benchmark::State& state) {
   state.counters["core_share"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StreamMusic)->Arg(44100)->Arg(22050)->Arg(48000)->Arg(8000)->ArgName("rate");
+
+// range(0): the rate the frames take turns with, in a stream of 1,009 Hz; 655,350 is the
+// farthest a FLAC frame can say, 22,050 within what a stream may convert. 2,400 frames, 31 kB.
+void BM_RateTurnsFlac(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto Window = std::chrono::seconds(2);
+  std::vector<kwz::test::FlacFrame> frames;
+  const auto other = static_cast<uint32_t>(state.range(0));
+  for (int i = 0; i < 2400; ++i) frames.push_back({i % 2 == 0 ? 1009u : other, 16, 8000});
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("kwz-music-bench-" + std::to_string(::getpid()) + "-turns.flac");
+  std::ofstream(path, std::ios::binary) << kwz::test::Flac(1009, frames);
+  double longestWait = 0, deviceSound = 0, played = 0;
+  for (auto _ : state) {
+    Mixer mixer(OutputRate);
+    std::string error;
+    auto music = MusicStream::Open(path.string(), mixer, error);
+    if (!music) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    music->Run();
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> mixed{0};
+    const auto start = Clock::now();
+    std::thread device([&] {
+      std::vector<float> out(2 * Period);
+      while (!stop.load()) {
+        mixer.Mix(out.data(), Period);
+        mixed += Period;
+      }
+    });
+    while (Clock::now() - start < Window) {
+      const auto before = Clock::now();
+      benchmark::DoNotOptimize(music->Position());
+      benchmark::DoNotOptimize(music->Ended());
+      longestWait = std::max(longestWait, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    stop = true;
+    device.join();
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    deviceSound = static_cast<double>(mixed.load()) / OutputRate / wall;
+    played = music->Position();
+  }
+  std::filesystem::remove(path);
+  state.counters["frame_wait_max"] = longestWait;
+  state.counters["device_sound"] = deviceSound;
+  state.counters["music_played"] = played;
+}
+BENCHMARK(BM_RateTurnsFlac)
+    ->Arg(655350)
+    ->Arg(22050)
+    ->ArgName("other_rate")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

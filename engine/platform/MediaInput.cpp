@@ -116,6 +116,9 @@ bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& erro
   AVStream* stream = raw->streams[streamIndex_];
   codec_.reset(avcodec_alloc_context3(decoder));
   if (codec_) codec_->max_pixels = MaxImagePixels;  // a larger picture is refused before it is allocated
+  // Lets the decoder move a frame's time stamp past the encoder's delay it drops; without it
+  // the first frame is placed too early and its sound is cut when it is anchored.
+  if (codec_) codec_->pkt_timebase = stream->time_base;
   if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream->codecpar) < 0 ||
       avcodec_open2(codec_.get(), decoder, nullptr) < 0) {
     error = "cannot open the decoder";
@@ -163,7 +166,6 @@ int64_t MediaInput::GaplessTrim() {
       }
     }
   }
-  Seek(startTime_);
   return delay + padding;
 }
 
@@ -171,8 +173,11 @@ bool MediaInput::NextFrame() {
   while (!decoderDone_) {
     const int r = avcodec_receive_frame(codec_.get(), frame_.get());
     if (r == 0) return true;
-    if (r != AVERROR(EAGAIN) || inputDone_) {
-      decoderDone_ = true;  // the end, or a decoder that cannot go on
+    // The end, or the drained decoder failing. A damaged packet may also fail here rather
+    // than when it is sent (the decoder has logged why): the packet is gone and the
+    // stream goes on with the next one, so every pass of this loop still reads a packet.
+    if (r == AVERROR_EOF || inputDone_) {
+      decoderDone_ = true;
       break;
     }
     if (av_read_frame(format_.get(), packet_.get()) < 0) {

@@ -48,7 +48,9 @@ class MediaInput {
   const char* FormatName() const { return format_->iformat->name; }
   // The samples the demuxer marks to be dropped by the decoder: the encoder's delay at
   // the start and its padding at the end (an MP3's gapless information). Reads the first
-  // packet and the last seconds of the stream, then goes back to the start.
+  // packet and the last seconds of the stream and leaves the input there: a seek back
+  // cannot restore the start (FFmpeg drops the encoder's delay only from the first packet
+  // it reads from a fresh start), so the caller opens the file again to play it.
   int64_t GaplessTrim();
 
  private:

@@ -2,13 +2,16 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/MediaInput.h"
@@ -43,6 +46,37 @@ constexpr int MaxChannels = 64;
 
 bool PlayableRate(int rate) { return rate >= MinSampleRate && rate <= MaxSampleRate; }
 
+// How far a later part's rate may lie from the stream's, either way: 8 kHz and 192 kHz,
+// the lowest and highest rates music is made at, may follow each other. Further apart
+// the converter's filter is the cost: lowering the rate by a factor r lengthens it r
+// times (a part at 655,350 Hz in a stream of 1,009 Hz took 87 MB and 1.7 s to set up).
+constexpr int MaxRateRatio = 24;
+
+bool RatesWithinRatio(int a, int b) {
+  return int64_t{a} <= int64_t{b} * MaxRateRatio && int64_t{b} <= int64_t{a} * MaxRateRatio;
+}
+
+// The converter tabulates its filter at 2^phase_shift phases (1,024 by default, and it
+// interpolates between them). Each halving of the rate beyond the first doubles the
+// filter's length, so it halves the phases: the table stays near its size for a rate
+// lowered by at most two (about 64,000 coefficients, under a millisecond to build, where
+// 191,999 Hz to 8 kHz took 17 ms with 1,024 phases and 655,350 Hz to 1,009 Hz 1.2 s).
+int PhaseShiftFor(int inRate, int outRate) {
+  int shift = 10;
+  for (double r = static_cast<double>(inRate) / outRate; r > 2 && shift > 5; r /= 2) --shift;
+  return shift;
+}
+
+// A stream may change its shape (rate, channels or sample format) where its parts meet:
+// two MP3s joined end to end, a chained Ogg. Each change sets a converter up anew, so a
+// file whose every few samples change shape would spend the audio thread on that alone.
+// The changes are budgeted: ShapeChangesAtOnce of them at once, and ShapeChangesPerSecond
+// more for each second of sound decoded; a stream that changes more often ends there.
+// At under a millisecond each, that is at most a few milliseconds of one period and
+// two milliseconds per second of sound.
+constexpr double ShapeChangesAtOnce = 8;
+constexpr double ShapeChangesPerSecond = 2;
+
 // The shape of decoded audio the converter was set up for. A stream may change it from
 // one frame to the next (two MP3s joined end to end, a radio capture), so every frame
 // is compared with it.
@@ -71,13 +105,38 @@ bool IsFloatFormat(int format) {
   return packed == AV_SAMPLE_FMT_FLT || packed == AV_SAMPLE_FMT_DBL;
 }
 
+std::unique_ptr<MediaInput> OpenInput(const std::string& path, std::string& error) {
+  auto input = std::make_unique<MediaInput>();
+  if (!input->Open(path, AVMEDIA_TYPE_AUDIO, error)) return nullptr;
+  return input;
+}
+
+// Decodes an input from its start up to the frame that holds the output frame target
+// (at the stream's rate), which is left in its Frame(); at is where that frame begins.
+// False when the input ends before.
+bool DecodeUpTo(MediaInput& input, int64_t target, int sampleRate, int64_t& at) {
+  while (input.NextFrame()) {
+    const AVFrame* f = input.Frame();
+    const int64_t made = f->sample_rate > 0 ? av_rescale(f->nb_samples, sampleRate, f->sample_rate) : 0;
+    if (at + made > target) return true;
+    at += made;
+    av_frame_unref(input.Frame());
+  }
+  return false;
+}
+
 }  // namespace
 
 struct MusicDecoder {
+  // Guards everything below but the published values: held by the audio thread while it
+  // decodes a period, by the engine thread for a few steps (a seek, a setting).
   std::mutex mutex;
-  MediaInput input;
+  std::string path;
+  std::unique_ptr<MediaInput> input;
+  bool fresh = true;  // nothing read from input since it was opened: it stands at the very start
   std::unique_ptr<SwrContext, SwrCloser> swr;
   AudioShape shape;  // what swr converts from; cleared (and swr dropped) by a seek
+  double shapeBudget = ShapeChangesAtOnce;
   bool floatInput = false;
   bool drained = false;  // the converter's held samples were taken at the end
   // The decoded frame in input.Frame() is being converted: the samples before
@@ -96,8 +155,13 @@ struct MusicDecoder {
   std::vector<float> buffer;
   int64_t bufferStart = 0;
   uint64_t pos = 0;
-  bool anchorPending = false;  // after a seek: place the next decoded frame by its time
+  bool anchorPending = false;  // after a seek: place the next decoded frame, then trim to the target
   int64_t seekTarget = 0;
+  // Frames are placed by counting from the start rather than by their time stamps (the
+  // input was decoded from its start); countedAt is where the next one begins.
+  bool counted = false;
+  int64_t countedAt = 0;
+  bool frameWaiting = false;  // input->Frame() holds a frame decoded before it was handed over
   bool ended = false;
 
   bool running = false;
@@ -105,6 +169,25 @@ struct MusicDecoder {
   int32_t volume = 0;
   int32_t balance = 0;
   StereoGain gain;
+
+  // What the engine thread polls every frame, published at the end of each period and by
+  // each change it makes, so that it never waits for the audio thread's decoding.
+  std::atomic<double> publishedPosition{0};
+  std::atomic<bool> publishedEnded{false};
+  std::atomic<bool> publishedRunning{false};
+  std::mutex errorMutex;  // held only to copy the text
+  std::string publishedError;
+
+  void Publish() {
+    const double frames = static_cast<double>(bufferStart) + static_cast<double>(pos) / static_cast<double>(FixedOne);
+    publishedPosition.store(frames / sampleRate);
+    publishedEnded.store(ended);
+    publishedRunning.store(running);
+  }
+  void PublishError() {
+    std::lock_guard lock(errorMutex);
+    publishedError = error;
+  }
 
   int64_t Buffered() const { return static_cast<int64_t>(buffer.size()) / channels; }
 
@@ -122,6 +205,7 @@ struct MusicDecoder {
     const int got = std::max(swr_convert(swr.get(), &dst, room, const_cast<const uint8_t**>(in), count), 0);
     buffer.resize(old + static_cast<size_t>(got) * channels);
     if (floatInput) SilenceNonFinite(buffer.data() + old, buffer.size() - old);
+    shapeBudget = std::min(shapeBudget + got * ShapeChangesPerSecond / sampleRate, ShapeChangesAtOnce);
     return got;
   }
 
@@ -138,6 +222,18 @@ struct MusicDecoder {
     if (!PlayableRate(inRate)) {
       error = "unsupported sample rate: " + std::to_string(inRate) + " Hz";
       return false;
+    }
+    if (!RatesWithinRatio(inRate, sampleRate)) {
+      error = "unsupported sample rate: " + std::to_string(inRate) + " Hz in music of " + std::to_string(sampleRate) +
+              " Hz";
+      return false;
+    }
+    if (swr) {  // a change of shape inside the stream, not the first frame after opening or a seek
+      if (shapeBudget < 1) {
+        error = "the audio format changes too often";
+        return false;
+      }
+      shapeBudget -= 1;
     }
     if (layout.nb_channels < 1 || layout.nb_channels > MaxChannels || format < 0 || format >= AV_SAMPLE_FMT_NB ||
         !av_channel_layout_check(&layout)) {
@@ -161,7 +257,8 @@ struct MusicDecoder {
     av_channel_layout_uninit(&outLayout);
     swr.reset(raw);
     shape.Clear();
-    if (r < 0 || swr_init(raw) < 0 || av_channel_layout_copy(&shape.layout, &layout) < 0) {
+    if (r < 0 || av_opt_set_int(raw, "phase_shift", PhaseShiftFor(inRate, sampleRate), 0) < 0 || swr_init(raw) < 0 ||
+        av_channel_layout_copy(&shape.layout, &layout) < 0) {
       swr.reset();
       error = "cannot convert the audio format";
       return false;
@@ -176,7 +273,7 @@ struct MusicDecoder {
   // shape differs from the last one's. False (with the reason in error) when the frame
   // cannot be converted: the stream ends there.
   bool BeginFrame() {
-    const AVFrame* f = input.Frame();
+    const AVFrame* f = input->Frame();
     if (f->nb_samples <= 0) return true;
     if (!swr || !shape.Matches(f->ch_layout, f->sample_rate, f->format)) {
       if (!Configure(f->ch_layout, f->sample_rate, f->format)) return false;
@@ -184,9 +281,10 @@ struct MusicDecoder {
     framePending = true;
     frameOffset = 0;
     frameMade = 0;
-    frameAt = seekTarget;
-    if (f->best_effort_timestamp != AV_NOPTS_VALUE) {
-      frameAt = av_rescale_q(f->best_effort_timestamp - input.StartTime(), input.TimeBase(), AVRational{1, sampleRate});
+    frameAt = counted ? countedAt : seekTarget;
+    if (!counted && f->best_effort_timestamp != AV_NOPTS_VALUE) {
+      frameAt =
+          av_rescale_q(f->best_effort_timestamp - input->StartTime(), input->TimeBase(), AVRational{1, sampleRate});
     }
     return true;
   }
@@ -194,7 +292,7 @@ struct MusicDecoder {
   // Converts the next piece of the pending frame: as many samples as make about
   // ConvertFrames output frames at its rate.
   void ConvertPiece() {
-    const AVFrame* f = input.Frame();
+    const AVFrame* f = input->Frame();
     const int count = static_cast<int>(std::clamp<int64_t>(int64_t{ConvertFrames} * shape.rate / sampleRate, 1,
                                                            f->nb_samples - frameOffset));
     const int bytes = av_get_bytes_per_sample(static_cast<AVSampleFormat>(f->format));
@@ -217,11 +315,12 @@ struct MusicDecoder {
       if (Buffered() > 0) anchorPending = false;
     }
     frameMade += made;
+    countedAt += made;
   }
 
   void EndFrame() {
     framePending = false;
-    av_frame_unref(input.Frame());
+    av_frame_unref(input->Frame());
   }
 
   // Decodes until at least one more frame is buffered; false at the end of the stream or
@@ -230,9 +329,11 @@ struct MusicDecoder {
     const int64_t before = Buffered();
     while (error.empty()) {
       if (!framePending) {
-        if (!input.NextFrame()) break;
+        fresh = false;
+        if (!frameWaiting && !input->NextFrame()) break;
+        frameWaiting = false;
         const bool ok = BeginFrame();
-        if (!framePending) av_frame_unref(input.Frame());
+        if (!framePending) av_frame_unref(input->Frame());
         if (!ok) return false;
         if (!framePending) continue;
       }
@@ -247,27 +348,55 @@ struct MusicDecoder {
     return Buffered() > before;
   }
 
-  bool SeekLocked(double seconds) {
+  // The frame a position in seconds is, held to what plays.
+  int64_t TargetFrame(double seconds) const {
     if (duration > 0) seconds = std::min(seconds, duration);
-    seconds = std::max(seconds, 0.0);
-    const int64_t target = std::llround(seconds * sampleRate);
-    if (!input.Seek(av_rescale_q(target, AVRational{1, sampleRate}, input.TimeBase()) + input.StartTime())) {
-      return false;
-    }
+    return std::llround(std::max(seconds, 0.0) * sampleRate);
+  }
+
+  int64_t StreamTime(int64_t frame) const {
+    return av_rescale_q(frame, AVRational{1, sampleRate}, input->TimeBase()) + input->StartTime();
+  }
+
+  // FFmpeg's Ogg reader follows a chained file's later parts only while it has never
+  // seeked, and the time stamps it gives Vorbis after a seek differ from those of a
+  // decode from the start (by a block or more): an Ogg file is decoded from its start.
+  bool Seekable() const { return std::string_view(input->FormatName()) != "ogg"; }
+
+  // How far before a target the input is positioned, the frames between decoded and
+  // dropped: a decoder starting cold gets its first frames wrong or places them late (an
+  // MP3's bit reservoir and overlap, the overlapping blocks of Vorbis and AAC, the
+  // pre-roll Opus asks for).
+  int64_t Preroll() const {
+    const AVCodecContext* c = input->Codec();
+    if (Pcm()) return 0;
+    return 4 * int64_t{std::max(c->frame_size, 2048)} + std::max(c->seek_preroll, 0);
+  }
+
+  // Plain samples (a WAV file's): no encoder delay, no decoder state, and every position
+  // is a frame, so a seek, to the start too, lands exactly.
+  bool Pcm() const { return av_get_exact_bits_per_sample(input->Codec()->codec_id) > 0; }
+
+  // Plays on from the frame target once the input stands at or before it.
+  void Restart(int64_t target) {
     buffer.clear();
     pos = 0;
     bufferStart = target;
     seekTarget = target;
-    anchorPending = true;
+    // Decoding from the very start needs no anchor: the first frame is frame 0.
+    anchorPending = target > 0 || !fresh;
+    counted = false;
     ended = false;
-    if (framePending) EndFrame();
+    if (framePending || frameWaiting) EndFrame();
+    frameWaiting = false;
     // Samples the converter holds belong to the old position; the next frame sets up a
     // fresh one (a stream that failed may play again from elsewhere).
     swr.reset();
     shape.Clear();
     drained = false;
     error.clear();
-    return true;
+    PublishError();
+    Publish();
   }
 
   void Mix(float* out, int32_t frames, int32_t outputRate) {
@@ -306,13 +435,16 @@ struct MusicDecoder {
       bufferStart += played;
       pos -= static_cast<uint64_t>(played) << FixedShift;
     }
+    if (ended) PublishError();
+    Publish();
   }
 };
 
 std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mixer, std::string& error) {
   auto d = std::make_unique<MusicDecoder>();
-  if (!d->input.Open(path, AVMEDIA_TYPE_AUDIO, error)) return nullptr;
-  const AVCodecContext* c = d->input.Codec();
+  d->path = std::string(path);
+  if (!(d->input = OpenInput(d->path, error))) return nullptr;
+  const AVCodecContext* c = d->input->Codec();  // the same in the input opened again
   const int inChannels = c->ch_layout.nb_channels;
   if (!PlayableRate(c->sample_rate)) {
     error = "unsupported sample rate: " + std::to_string(c->sample_rate) + " Hz";
@@ -324,17 +456,22 @@ std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mix
   }
   d->sampleRate = c->sample_rate;
   d->channels = inChannels == 1 ? 1 : 2;
-  d->duration = d->input.Duration();
+  d->duration = d->input->Duration();
   // An MP3's length counts whole frames, the encoder's delay and padding included; the
-  // decoder drops those samples, so the tune that plays is that much shorter.
-  if (d->duration > 0 && std::string_view(d->input.FormatName()) == "mp3") {
-    const double trimmed = static_cast<double>(d->input.GaplessTrim()) / d->sampleRate;
+  // decoder drops those samples, so the tune that plays is that much shorter. Finding
+  // them reads the file's end, and only a fresh input plays its start whole: it is
+  // opened again.
+  if (d->duration > 0 && std::string_view(d->input->FormatName()) == "mp3") {
+    const double trimmed = static_cast<double>(d->input->GaplessTrim()) / d->sampleRate;
     d->duration = std::max(d->duration - trimmed, 0.0);
+    if (!(d->input = OpenInput(d->path, error))) return nullptr;
+    c = d->input->Codec();
   }
   if (!d->Configure(c->ch_layout, c->sample_rate, c->sample_fmt)) {
     error = d->error;
     return nullptr;
   }
+  d->Publish();
   auto music = std::make_shared<MusicStream>(std::move(d));
   music->source_ = mixer.AddSource(music.get());
   return music;
@@ -348,46 +485,74 @@ MusicStream::~MusicStream() { source_.Reset(); }
 void MusicStream::Run() {
   std::lock_guard lock(decoder_->mutex);
   decoder_->running = true;
+  decoder_->Publish();
 }
 
 void MusicStream::Pause() {
   std::lock_guard lock(decoder_->mutex);
   decoder_->running = false;
+  decoder_->Publish();
 }
 
 void MusicStream::Stop() {
-  std::lock_guard lock(decoder_->mutex);
-  decoder_->running = false;
-  decoder_->SeekLocked(0);
+  Pause();
+  Seek(0);
 }
 
-bool MusicStream::Running() const {
-  std::lock_guard lock(decoder_->mutex);
-  return decoder_->running;
-}
+bool MusicStream::Running() const { return decoder_->publishedRunning.load(); }
 
 double MusicStream::Duration() const { return decoder_->duration; }
 
-double MusicStream::Position() const {
-  std::lock_guard lock(decoder_->mutex);
-  const MusicDecoder& d = *decoder_;
-  const double frames = static_cast<double>(d.bufferStart) + static_cast<double>(d.pos) / static_cast<double>(FixedOne);
-  return frames / d.sampleRate;
-}
+double MusicStream::Position() const { return decoder_->publishedPosition.load(); }
 
+// Positioning never seeks back to the start: FFmpeg drops an encoder's delay only from the
+// first packets it reads from a fresh start, and a FLAC of one frame cannot seek at all.
+// Elsewhere the input is positioned a little before the target and decoded up to it.
+// The start is where a fresh input stands; otherwise (and for a file that cannot seek,
+// and for an Ogg file) the file is opened again and decoded from its start up to the
+// target, outside the lock: the audio thread goes on with the old input meanwhile, and
+// the engine thread spends on it what a decode from the start up to the target costs.
 bool MusicStream::Seek(double seconds) {
-  std::lock_guard lock(decoder_->mutex);
-  return decoder_->SeekLocked(seconds);
+  MusicDecoder& d = *decoder_;
+  const int64_t target = d.TargetFrame(seconds);
+  {
+    std::lock_guard lock(d.mutex);
+    const int64_t from = target - d.Preroll();
+    const bool seek = d.Seekable() && (from > 0 || (target == 0 && d.Pcm()));
+    if ((target == 0 && d.fresh) || (seek && d.input->Seek(d.StreamTime(from)))) {
+      d.fresh = d.fresh && target == 0;
+      d.Restart(target);
+      return true;
+    }
+  }
+  std::string error;
+  std::unique_ptr<MediaInput> fresh = OpenInput(d.path, error);
+  int64_t at = 0;
+  const bool waiting = fresh && target > 0 && DecodeUpTo(*fresh, target, d.sampleRate, at);
+  std::unique_ptr<MediaInput> old;  // closed after the lock is let go
+  std::lock_guard lock(d.mutex);
+  if (!fresh) {
+    // The file is gone since it was opened: the input it has may still go back.
+    if (target != 0 || !d.input->Seek(d.StreamTime(0))) return false;
+    d.fresh = false;
+    d.Restart(0);
+    return true;
+  }
+  d.Restart(target);  // lets go of the old input's frame
+  old = std::exchange(d.input, std::move(fresh));
+  d.fresh = target == 0;
+  d.anchorPending = target > 0;
+  d.counted = true;
+  d.countedAt = at;
+  d.frameWaiting = waiting;
+  return true;
 }
 
-bool MusicStream::Ended() const {
-  std::lock_guard lock(decoder_->mutex);
-  return decoder_->ended;
-}
+bool MusicStream::Ended() const { return decoder_->publishedEnded.load(); }
 
 std::string MusicStream::Error() const {
-  std::lock_guard lock(decoder_->mutex);
-  return decoder_->error;
+  std::lock_guard lock(decoder_->errorMutex);
+  return decoder_->publishedError;
 }
 
 void MusicStream::SetRate(double rate) {

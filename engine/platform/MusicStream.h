@@ -7,7 +7,12 @@
 // position exactly what has been heard, makes seek, pause and stop take effect at the
 // next period with no buffered audio to drain, and lets tests pull the music frame by
 // frame with no thread of its own. A period is about 23 ms of audio, which costs well
-// under a millisecond to decode, so the audio thread never starves.
+// under a millisecond to decode, so the audio thread never starves. What a file can make
+// a period cost is bounded where it could grow: a later part's rate lies within a factor
+// of 24 of the stream's, the converter's filter is kept small, and the stream's shape may
+// change only a few times per second of sound (see MusicStream.cpp). The position, the
+// end and whether it runs are published after each period: reading them never waits for
+// the decoding.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,7 +47,8 @@ class MusicStream final : public MixSource {
   double Duration() const;
   double Position() const;
   // Moves to a position in seconds (clamped to 0..Duration). False when the file cannot
-  // be positioned.
+  // be positioned. The start is always that of a fresh decode: the encoder's delay left
+  // out exactly, every part of a chained file to follow.
   bool Seek(double seconds);
   // True once the decoder has given its last frame and it has been played.
   bool Ended() const;

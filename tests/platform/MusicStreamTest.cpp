@@ -211,13 +211,6 @@ TEST_F(MusicStreamTest, Mp3LengthLeavesOutTheEncodersDelayAndPadding) {
   EXPECT_NEAR(music->Position(), music->Duration(), 0.001);
 }
 
-// Sign changes in a window of the left channel: twice the tone's frequency per second.
-int ZeroCrossings(const std::vector<float>& stereo, int64_t from, int64_t frames) {
-  int n = 0;
-  for (int64_t f = from + 1; f < from + frames; ++f) n += (stereo[2 * f - 2] < 0) != (stereo[2 * f] < 0);
-  return n;
-}
-
 // Two MP3s joined byte for byte, the second of another channel count, rate or both:
 // the decoder's frames change shape in the middle. The second part is converted to the
 // first part's shape, so the whole tune plays at the right pitch to its end.
@@ -265,8 +258,8 @@ TEST_F(MusicStreamTest, JoinedMp3sOfOtherShapesPlayToTheEnd) {
     // A quarter of a second from the middle of each part: each at its own pitch.
     const int64_t window = Rate / 4;
     const auto middle = [&](double at) { return static_cast<int64_t>(at * Rate) - window / 2; };
-    EXPECT_NEAR(ZeroCrossings(out, middle(c.first.seconds / 2), window), 2 * c.first.hz / 4, 3) << c.what;
-    EXPECT_NEAR(ZeroCrossings(out, middle(c.first.seconds + c.second.seconds / 2), window), 2 * c.second.hz / 4, 3)
+    EXPECT_NEAR(test::ZeroCrossings(out, middle(c.first.seconds / 2), window), 2 * c.first.hz / 4, 3) << c.what;
+    EXPECT_NEAR(test::ZeroCrossings(out, middle(c.first.seconds + c.second.seconds / 2), window), 2 * c.second.hz / 4, 3)
         << c.what;
     music.reset();
   }
@@ -313,11 +306,11 @@ TEST_F(MusicStreamTest, RatesNoDevicePlaysAreRefused) {
   }
 }
 
-// A few bytes whose later part says another rate: a part at a rate no device plays ends
-// the stream where it begins, one at the farthest rate that plays is converted a piece at
-// a time as it is played. Either costs no more than a stream at one rate: converted
-// whole, one frame of the 1 Hz part is 180 million frames (gigabytes), and the 1 kHz
-// part 43 million (hundreds of megabytes).
+// A few bytes whose later part says another rate: a part at a rate no device plays, or
+// too far from the stream's, ends the stream where it begins; one at the farthest rate
+// that plays is converted a piece at a time as it is played. Either costs no more than a
+// stream at one rate: converted whole, one frame of the 1 Hz part is 180 million frames
+// (gigabytes), and a 1 kHz part of a 655.35 kHz stream 43 million (hundreds of megabytes).
 TEST_F(MusicStreamTest, APartAtAnotherRateCostsNoMoreThanOneAtTheStreamsOwn) {
   const auto ogg = dir_ / "part.ogg";
   ASSERT_TRUE(test::EncodeTune(ogg.string(), "libvorbis", "ogg", Rate, 0.5, 440.0));
@@ -336,8 +329,10 @@ TEST_F(MusicStreamTest, APartAtAnotherRateCostsNoMoreThanOneAtTheStreamsOwn) {
        4096.0 / 655350, 1e-6},
       {"chained Ogg of 44.1 kHz, then 1 Hz", part + test::WithLastVorbisRate(part, 1), "unsupported sample rate: 1 Hz",
        0.5, 0.06},
-      {"FLAC of 655.35 kHz, then 65,535 samples at 1 kHz", test::Flac(655350, {{655350}, {1000, 65535}}), "",
-       4096.0 / 655350 + 65.535, 1e-3},
+      {"FLAC of 655.35 kHz, then 1 kHz", test::Flac(655350, {{655350}, {1000, 65535}}),
+       "unsupported sample rate: 1000 Hz in music of 655350 Hz", 4096.0 / 655350, 1e-6},
+      {"FLAC of 192 kHz, then 65,535 samples at 8 kHz", test::Flac(192000, {{192000}, {8000, 65535}}), "",
+       4096.0 / 192000 + 65535.0 / 8000, 1e-3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -91,6 +91,13 @@ inline int SoundingFrames(const std::vector<float>& stereo) {
   return n;
 }
 
+// Sign changes in a window of the left channel: twice the tone's frequency per second.
+inline int ZeroCrossings(const std::vector<float>& stereo, int64_t from, int64_t frames) {
+  int n = 0;
+  for (int64_t f = from + 1; f < from + frames; ++f) n += (stereo[2 * f - 2] < 0) != (stereo[2 * f] < 0);
+  return n;
+}
+
 // Level of a sample against a reference, in hundredths of a decibel.
 inline double HundredthsDb(double value, double reference) { return 2000.0 * std::log10(value / reference); }
 

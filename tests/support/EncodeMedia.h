@@ -94,9 +94,11 @@ class MediaWriter {
   bool ok_ = false;
 };
 
-// Adds a tone stream of 1 or 2 channels with the encoder (float samples where it takes them).
-inline int AddToneStream(MediaWriter& writer, const AVCodec* encoder, int rate, int channels = 1) {
+// Adds a tone stream of 1 or 2 channels with the encoder (float samples where it takes them),
+// in frames of frameSize samples where the encoder lets the caller choose (0: its own).
+inline int AddToneStream(MediaWriter& writer, const AVCodec* encoder, int rate, int channels = 1, int frameSize = 0) {
   return writer.AddStream(encoder, [&](AVCodecContext& c) {
+    c.frame_size = frameSize;
     c.sample_fmt = AV_SAMPLE_FMT_S16;
     for (const AVSampleFormat* f = encoder->sample_fmts; f != nullptr && *f != AV_SAMPLE_FMT_NONE; ++f) {
       if (*f == AV_SAMPLE_FMT_FLTP || *f == AV_SAMPLE_FMT_FLT) c.sample_fmt = *f;
@@ -104,6 +106,11 @@ inline int AddToneStream(MediaWriter& writer, const AVCodec* encoder, int rate, 
     c.sample_rate = rate;
     av_channel_layout_default(&c.ch_layout, channels);
     c.bit_rate = 96000;
+    if (encoder->id == AV_CODEC_ID_VORBIS) {
+      // By quality: a fixed bit rate is refused where the rate or channels cannot carry it.
+      c.flags |= AV_CODEC_FLAG_QSCALE;
+      c.global_quality = 4 * FF_QP2LAMBDA;
+    }
     c.time_base = AVRational{1, rate};
   });
 }
@@ -165,14 +172,14 @@ inline void SendPictures(MediaWriter& writer, int stream, int frames, const std:
 }
 
 // Writes `seconds` of a sine tone at `rate` with the named encoder ("libmp3lame",
-// "libvorbis") into the named container ("mp3", "ogg"), in 1 or 2 channels. False when the
-// encoder is missing.
+// "libvorbis") into the named container ("mp3", "ogg"), in 1 or 2 channels (and frames of
+// frameSize samples, as AddToneStream). False when the encoder is missing.
 inline bool EncodeTune(const std::string& path, const char* encoderName, const char* container, int rate,
-                       double seconds, double hz, int channels = 1) {
+                       double seconds, double hz, int channels = 1, int frameSize = 0) {
   const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName);
   if (encoder == nullptr) return false;
   MediaWriter writer(path, container);
-  const int tone = AddToneStream(writer, encoder, rate, channels);
+  const int tone = AddToneStream(writer, encoder, rate, channels, frameSize);
   if (!writer.Begin()) return false;
   SendTone(writer, tone, seconds, hz);
   return writer.Finish();
@@ -199,6 +206,69 @@ inline bool EncodeVideo(const std::string& path, int width, int height, int fps,
   SendPictures(writer, pictures, frames, colourOf);
   if (tone >= 0) SendTone(writer, tone, static_cast<double>(frames) / fps, toneHz);
   return writer.Finish();
+}
+
+// A whole file as FFmpeg's own tools decode it: from a fresh start, never positioned, the
+// encoder's delay and padding dropped as the file marks them; float samples interleaved.
+struct DecodedAudio {
+  int rate = 0;
+  int channels = 0;
+  std::vector<float> samples;
+};
+
+inline DecodedAudio DecodeWhole(const std::string& path) {
+  DecodedAudio out;
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return out;
+  const AVCodec* decoder = nullptr;
+  const int index = avformat_find_stream_info(format, nullptr) < 0
+                        ? -1
+                        : av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  AVCodecContext* codec = index < 0 ? nullptr : avcodec_alloc_context3(decoder);
+  if (codec != nullptr) codec->pkt_timebase = format->streams[index]->time_base;  // to drop the encoder's delay
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  if (codec != nullptr && avcodec_parameters_to_context(codec, format->streams[index]->codecpar) >= 0 &&
+      avcodec_open2(codec, decoder, nullptr) >= 0) {
+    const auto take = [&] {
+      while (avcodec_receive_frame(codec, frame) == 0) {
+        const auto fmt = static_cast<AVSampleFormat>(frame->format);
+        const bool planar = av_sample_fmt_is_planar(fmt) != 0;
+        const int channels = frame->ch_layout.nb_channels;
+        out.rate = frame->sample_rate;
+        out.channels = channels;
+        for (int i = 0; i < frame->nb_samples; ++i) {
+          for (int ch = 0; ch < channels; ++ch) {
+            const uint8_t* plane = frame->extended_data[planar ? ch : 0];
+            const int at = planar ? i : i * channels + ch;
+            switch (av_get_packed_sample_fmt(fmt)) {
+              case AV_SAMPLE_FMT_S16:
+                out.samples.push_back(reinterpret_cast<const int16_t*>(plane)[at] / 32768.0f);
+                break;
+              case AV_SAMPLE_FMT_S32:
+                out.samples.push_back(static_cast<float>(reinterpret_cast<const int32_t*>(plane)[at] / 2147483648.0));
+                break;
+              case AV_SAMPLE_FMT_FLT: out.samples.push_back(reinterpret_cast<const float*>(plane)[at]); break;
+              default: out.samples.push_back(static_cast<float>(reinterpret_cast<const double*>(plane)[at]));
+            }
+          }
+        }
+        av_frame_unref(frame);
+      }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+      if (packet->stream_index == index) avcodec_send_packet(codec, packet);
+      av_packet_unref(packet);
+      take();
+    }
+    avcodec_send_packet(codec, nullptr);
+    take();
+  }
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&codec);
+  avformat_close_input(&format);
+  return out;
 }
 
 }  // namespace kwz::test
