@@ -43,6 +43,11 @@ const AVCodec* ListedDecoder(MediaKind kind, AVCodecID id) {
   return nullptr;
 }
 
+std::string TooLarge(int width, int height) {
+  return "its pictures of " + std::to_string(width) + "x" + std::to_string(height) +
+         " are larger than a video the engine plays (" + std::to_string(MaxVideoPixels) + " pixels)";
+}
+
 const char* KindName(MediaKind kind) { return kind == MediaKind::Music ? "music" : "video"; }
 
 // A decoder the probing may not open says so at the error level, naming the whole list
@@ -167,8 +172,7 @@ bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& erro
     // decoder opened below, with its limits, is the only one that ever sees a picture.
     const AVCodecParameters* p = stream->codecpar;
     if (int64_t{p->width} * p->height > MaxVideoPixels) {
-      error = "its pictures of " + std::to_string(p->width) + "x" + std::to_string(p->height) +
-              " are larger than a video the engine plays (" + std::to_string(MaxVideoPixels) + " pixels)";
+      error = TooLarge(p->width, p->height);
       return false;
     }
   }
@@ -206,7 +210,15 @@ bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& erro
   return true;
 }
 
-std::string MediaInput::DecoderRefusal() const { return budget_ ? budget_->Refusal() : std::string(); }
+std::string MediaInput::DecoderRefusal() const {
+  if (!budget_) return {};
+  // A picture size found only in the stream itself is refused by the decoder (max_pixels)
+  // after it has taken the size.
+  if (codec_ && int64_t{codec_->width} * codec_->height > MaxVideoPixels) {
+    return TooLarge(codec_->width, codec_->height);
+  }
+  return budget_->Refusal();
+}
 
 int64_t MediaInput::GaplessTrim() {
   // The tail is read from this far before the end; a packet holds well under a second.

@@ -281,12 +281,18 @@ TEST_F(VideoTest, AFormatOffTheListIsNamedInTheLog) {
   State().LogState = true;
   test::WriteFile(dir_ / "cut.mp4", test::Mp4ClaimingSamples(10, true));
   EXPECT_FALSE(video_->Play("cut.mp4"));
+  // A size that only the stream's own header claims is named too.
+  ASSERT_TRUE(test::ClaimingH264((dir_ / "big.mkv").string(), {{8192, 8192, false}}, 1, 1));
+  EXPECT_FALSE(video_->Play("big.mkv"));
   State().LogState = false;
   const auto lines = test::ReadLines(dir_ / "data.log");
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.find("Video.Play: cut.mp4: ") != std::string::npos && l.find("(mov,mp4,") != std::string::npos &&
-           l.find("is not a video format the engine plays") != std::string::npos;
-  }));
+  const auto logged = [&](std::initializer_list<const char*> parts) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return std::all_of(parts.begin(), parts.end(), [&](const char* p) { return l.find(p) != std::string::npos; });
+    });
+  };
+  EXPECT_TRUE(logged({"Video.Play: cut.mp4: ", "(mov,mp4,", "is not a video format the engine plays"}));
+  EXPECT_TRUE(logged({"Video.Play: big.mkv: its pictures of 8192x8192 are larger than a video the engine plays"}));
 }
 
 // Two MPEG transport streams joined byte for byte, the second of another picture size:

@@ -169,13 +169,13 @@ inline std::string Mp4ClaimingSamples(uint32_t samples, bool video) {
   const std::string ftyp = Box("ftyp", "isom" + Be(0x200, 4) + "isomiso2mp41");
   const std::string mdat = Box("mdat", std::string(16, '\x55'));
   const std::string mvhd = FullBox("mvhd", 0,
-                                   Be(0, 8) + Be(1000, 4) + Be(0, 4) + Be(0x10000, 4) + Be(0x100, 2) +
+                                   std::string(8, '\0') + Be(1000, 4) + Be(0, 4) + Be(0x10000, 4) + Be(0x100, 2) +
                                        std::string(10, '\0') + matrix + std::string(24, '\0') + Be(2, 4));
   const std::string tkhd = FullBox("tkhd", 3,
-                                   Be(0, 8) + Be(1, 4) + Be(0, 8) + std::string(8, '\0') + Be(0, 4) +
+                                   std::string(8, '\0') + Be(1, 4) + std::string(8, '\0') + std::string(8, '\0') + Be(0, 4) +
                                        Be(video ? 0 : 0x100, 2) + Be(0, 2) + matrix + Be(64u << 16, 4) +
                                        Be(48u << 16, 4));
-  const std::string mdhd = FullBox("mdhd", 0, Be(0, 8) + Be(44100, 4) + Be(0, 4) + Be(0x55C4, 2) + Be(0, 2));
+  const std::string mdhd = FullBox("mdhd", 0, std::string(8, '\0') + Be(44100, 4) + Be(0, 4) + Be(0x55C4, 2) + Be(0, 2));
   const std::string hdlr = FullBox("hdlr", 0, Be(0, 4) + (video ? "vide" : "soun") + std::string(13, '\0'));
   const std::string header = video ? FullBox("vmhd", 1, std::string(8, '\0')) : FullBox("smhd", 0, Be(0, 4));
   const std::string dinf = Box("dinf", FullBox("dref", 0, Be(1, 4) + FullBox("url ", 1, "")));
@@ -183,7 +183,7 @@ inline std::string Mp4ClaimingSamples(uint32_t samples, bool video) {
       video ? Box("avc1", std::string(6, '\0') + Be(1, 2) + std::string(16, '\0') + Be(64, 2) + Be(48, 2) +
                               Be(0x480000, 4) + Be(0x480000, 4) + Be(0, 4) + Be(1, 2) + std::string(32, '\0') +
                               Be(0x18, 2) + Be(0xFFFF, 2))
-            : Box("mp4a", std::string(6, '\0') + Be(1, 2) + Be(0, 8) + Be(2, 2) + Be(16, 2) + Be(0, 4) +
+            : Box("mp4a", std::string(6, '\0') + Be(1, 2) + std::string(8, '\0') + Be(2, 2) + Be(16, 2) + Be(0, 4) +
                               Be(44100u << 16, 4));
   const std::string stbl = Box("stbl", FullBox("stsd", 0, Be(1, 4) + entry) +
                                            FullBox("stts", 0, Be(1, 4) + Be(samples, 4) + Be(1024, 4)) +
