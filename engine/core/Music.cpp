@@ -26,6 +26,9 @@ bool MusicStreamLoad(const std::string& fileNameOnly, bool useFullPath) {
   if (s.Mixer && platform::FileHasData(path)) music = platform::MusicStream::Open(path, *s.Mixer, error);
   if (!music) {
     WriteLog("ERROR: Music.Load()");
+    // The cause on a line of its own: a format off the engine's list, a file that holds
+    // no music.
+    if (!error.empty()) WriteLog("Music.Load: " + fileNameOnly + ": " + error);
     return false;
   }
   music->SetVolume(0);

@@ -11,6 +11,7 @@
 #include <kwz210/Numbers.h>
 #include "core/CoreState.h"
 #include "core/InputSetup.h"
+#include "core/Log.h"
 #include "core/VideoPlacement.h"
 #include "platform/Display.h"
 #include "platform/MusicStream.h"
@@ -37,8 +38,10 @@ bool AnySkipKeyDown() {
 // One playback: the pictures on a streaming texture, the sound through the mixer.
 class Playback {
  public:
-  Playback(platform::Display& display, platform::VideoStream& video, platform::MusicStream* sound, VideoRect rect)
-      : display_(display), video_(video), sound_(sound), rect_(rect),
+  // heard: the mixer plays the sound out to a device (without one it never ends).
+  Playback(platform::Display& display, platform::VideoStream& video, platform::MusicStream* sound, bool heard,
+           VideoRect rect)
+      : display_(display), video_(video), sound_(sound), heard_(heard), rect_(rect),
         texture_(display.CreateStreamingTexture(video.Width(), video.Height())) {}
 
   void Start() {
@@ -48,7 +51,13 @@ class Playback {
 
   double Position() const { return TickDiff(TickCount(), start_) / 1000.0; }
 
-  bool AtEnd() const { return video_.Duration() > 0 ? Position() >= video_.Duration() : video_.Ended(); }
+  // The length the file claims ends it, and so does the end of what it holds: once no
+  // picture is left to decode and no sound to hear, whatever length it claims. The last
+  // picture stays while the sound goes on.
+  bool AtEnd() const {
+    if (video_.Duration() > 0 && Position() >= video_.Duration()) return true;
+    return video_.Ended() && !(sound_ != nullptr && heard_ && !sound_->Ended());
+  }
 
   void Restart() {
     video_.Rewind();
@@ -92,6 +101,7 @@ class Playback {
   platform::Display& display_;
   platform::VideoStream& video_;
   platform::MusicStream* sound_;
+  bool heard_;
   VideoRect rect_;
   std::unique_ptr<platform::GpuTexture> texture_;
   uint32_t start_ = 0;
@@ -142,12 +152,17 @@ bool Video::Play(const std::string& FileNameOnly, bool Repeat, bool CanSkip, int
     const int32_t showHeight = std::clamp(rect.Height, 1, std::max(1, s.ScreenHeight));
     std::string error;
     auto video = platform::VideoStream::Open(path, showWidth, showHeight, error);
-    if (!video) return false;
+    if (!video) {
+      // Why it cannot play goes to the log: a format off the engine's list, a picture
+      // too large, a file that holds none.
+      WriteLog("Video.Play: " + FileNameOnly + ": " + error);
+      return false;
+    }
     // A video without sound plays silent.
     std::shared_ptr<platform::MusicStream> sound;
     if (s.Mixer) sound = platform::MusicStream::Open(path, *s.Mixer, error);
 
-    Playback playback(display, *video, sound.get(), rect);
+    Playback playback(display, *video, sound.get(), s.Mixer && s.Mixer->HasDevice(), rect);
     playback.Start();
     bool playing = true;
     while (playing) {

@@ -7,9 +7,10 @@ extern "C" {
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
-#include <vector>
+#include <mutex>
 
 #include "platform/ImageCodec.h"
+#include "platform/MediaFormats.h"
 #include "platform/Paths.h"
 
 namespace kwz::platform {
@@ -32,28 +33,22 @@ std::string AvError(int code) {
   return text;
 }
 
-// The names of every decoder of the type, comma-separated: the only decoders the
-// probing may open.
-std::string DecodersOf(AVMediaType type) {
-  std::string names;
+// The decoder on the kind's list for a codec: FFmpeg's own choice may be another one of
+// the same codec.
+const AVCodec* ListedDecoder(MediaKind kind, AVCodecID id) {
   void* at = nullptr;
   while (const AVCodec* codec = av_codec_iterate(&at)) {
-    if (codec->type != type || !av_codec_is_decoder(codec)) continue;
-    if (!names.empty()) names += ',';
-    names += codec->name;
+    if (codec->id == id && av_codec_is_decoder(codec) && DecoderAllowed(kind, codec->name)) return codec;
   }
-  return names;
+  return nullptr;
 }
 
-// A demuxer of still pictures: FFmpeg's reader of image files by name ("image2") and its
-// readers of one picture of a format each ("png_pipe", "webp_pipe", ...). A picture holds
-// neither music nor a video, and its decoder would allocate for whatever size the file
-// claims while the streams are probed.
-bool IsPictureFormat(const char* name) {
-  const std::string_view n(name);
-  constexpr std::string_view pipe = "_pipe";
-  return n == "image2" || n == "image2pipe" || (n.size() > pipe.size() && n.substr(n.size() - pipe.size()) == pipe);
+std::string TooLarge(int width, int height) {
+  return "its pictures of " + std::to_string(width) + "x" + std::to_string(height) +
+         " are larger than a video the engine plays (" + std::to_string(MaxVideoPixels) + " pixels)";
 }
+
+const char* KindName(MediaKind kind) { return kind == MediaKind::Music ? "music" : "video"; }
 
 // A decoder the probing may not open says so at the error level, naming the whole list
 // of those it may; that is the list working, not a fault, so it is not printed.
@@ -63,62 +58,139 @@ void LogUnlessRefusedDecoder(void* context, int level, const char* format, va_li
   av_log_default_callback(context, level, format, args);
 }
 
-// Options for each stream the probing may decode: no picture larger than the engine's
-// largest.
-struct ProbeOptions {
-  std::vector<AVDictionary*> streams;
-  explicit ProbeOptions(unsigned count) : streams(count, nullptr) {
-    for (AVDictionary*& d : streams) av_dict_set_int(&d, "max_pixels", MaxImagePixels, 0);
+// FFmpeg's messages are process-wide: they are routed once, at the first open.
+void RouteFfmpegLog() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    av_log_set_level(AV_LOG_ERROR);
+    av_log_set_callback(LogUnlessRefusedDecoder);
+  });
+}
+
+// The demuxer FFmpeg would choose for the file, found from its first bytes alone. Null
+// with a reason when the file cannot be read or is of no format FFmpeg knows.
+const AVInputFormat* ProbeContainer(const std::string& url, std::string& error) {
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  AVIOContext* io = nullptr;
+  int r = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
+  av_dict_free(&options);
+  const AVInputFormat* format = nullptr;
+  if (r >= 0) r = av_probe_input_buffer2(io, &format, url.c_str(), nullptr, 0, 0);
+  avio_closep(&io);
+  if (r < 0 || format == nullptr) {
+    error = "cannot open " + url + ": " + AvError(r < 0 ? r : AVERROR_INVALIDDATA);
+    return nullptr;
   }
-  ~ProbeOptions() {
-    for (AVDictionary*& d : streams) av_dict_free(&d);
+  return format;
+}
+
+// The stream that plays, chosen from what the header says before anything is probed:
+// the first of the type (the one marked default, if any) whose codec has a decoder on the
+// list. Cover art is a picture, never the video. -1 when there is none, with a reason.
+int ChooseStream(const AVFormatContext& format, AVMediaType type, MediaKind kind, const AVCodec*& decoder,
+                 std::string& error) {
+  int chosen = -1;
+  AVCodecID unlisted = AV_CODEC_ID_NONE;
+  for (unsigned i = 0; i < format.nb_streams; ++i) {
+    const AVStream* s = format.streams[i];
+    if (s->codecpar->codec_type != type || (s->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0) continue;
+    const AVCodec* listed = ListedDecoder(kind, s->codecpar->codec_id);
+    if (listed == nullptr) {
+      unlisted = s->codecpar->codec_id;
+      continue;
+    }
+    const bool preferred = (s->disposition & AV_DISPOSITION_DEFAULT) != 0 &&
+                           (chosen < 0 || (format.streams[chosen]->disposition & AV_DISPOSITION_DEFAULT) == 0);
+    if (chosen < 0 || preferred) {
+      chosen = static_cast<int>(i);
+      decoder = listed;
+    }
   }
-  ProbeOptions(const ProbeOptions&) = delete;
-  ProbeOptions& operator=(const ProbeOptions&) = delete;
-};
+  if (chosen < 0) {
+    error = unlisted != AV_CODEC_ID_NONE
+                ? std::string("its ") + avcodec_get_name(unlisted) + " stream is not a " + KindName(kind) +
+                      " codec the engine plays"
+                : std::string(type == AVMEDIA_TYPE_AUDIO ? "no decodable audio stream" : "no decodable video stream");
+  }
+  return chosen;
+}
 
 }  // namespace
 
 bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& error) {
-  av_log_set_level(AV_LOG_ERROR);
-  av_log_set_callback(LogUnlessRefusedDecoder);
-  const std::string file = ResolvePath(path).string();
+  RouteFfmpegLog();
+  const MediaKind kind = type == AVMEDIA_TYPE_AUDIO ? MediaKind::Music : MediaKind::Video;
+  // Always a file on disk: a name is never taken for another of FFmpeg's protocols.
+  const std::string file = "file:" + ResolvePath(path).string();
+  // The gate: the container is named from the file's first bytes, and only one on the
+  // kind's list reads any more of it.
+  const AVInputFormat* container = ProbeContainer(file, error);
+  if (container == nullptr) return false;
+  if (!ContainerAllowed(kind, container->name)) {
+    error = std::string(container->long_name != nullptr ? container->long_name : container->name) + " (" +
+            container->name + ") is not a " + KindName(kind) + " format the engine plays; it plays " +
+            ContainerNames(kind);
+    return false;
+  }
   AVFormatContext* raw = avformat_alloc_context();
   if (raw == nullptr) {
     error = "out of memory";
     return false;
   }
-  // Music opens audio decoders only and a video video decoders only, while probing too:
-  // the probing decodes the first packets of every stream it can.
-  raw->codec_whitelist = av_strdup(DecodersOf(type).c_str());
-  int r = avformat_open_input(&raw, file.c_str(), nullptr, nullptr);  // frees raw on failure
+  // The same lists again for FFmpeg itself, so that nothing it opens on its own (a
+  // nested demuxer, a decoder while probing) is off them.
+  raw->format_whitelist = av_strdup(ContainerList(kind).c_str());
+  raw->codec_whitelist = av_strdup(DecoderList(kind).c_str());
+  raw->protocol_whitelist = av_strdup("file");
+  int r = avformat_open_input(&raw, file.c_str(), container, nullptr);  // frees raw on failure
   if (r < 0) {
     error = "cannot open " + file + ": " + AvError(r);
     return false;
   }
   format_.reset(raw);
-  if (IsPictureFormat(raw->iformat->name)) {
-    error = std::string("a picture (") + raw->iformat->name + "), not " +
-            (type == AVMEDIA_TYPE_AUDIO ? "music" : "a video");
-    return false;
-  }
-  ProbeOptions options(raw->nb_streams);
-  if ((r = avformat_find_stream_info(raw, options.streams.data())) < 0) {
-    error = "cannot read stream info: " + AvError(r);
-    return false;
-  }
   const AVCodec* decoder = nullptr;
-  streamIndex_ = av_find_best_stream(raw, type, -1, -1, &decoder, 0);
-  if (streamIndex_ < 0 || decoder == nullptr) {
-    error = type == AVMEDIA_TYPE_AUDIO ? "no decodable audio stream" : "no decodable video stream";
-    return false;
+  streamIndex_ = ChooseStream(*raw, type, kind, decoder, error);
+  if (streamIndex_ < 0) return false;
+  // One stream: the demuxer drops every other stream's packets, so nothing else is
+  // probed, decoded or held.
+  for (unsigned i = 0; i < raw->nb_streams; ++i) {
+    if (static_cast<int>(i) != streamIndex_) raw->streams[i]->discard = AVDISCARD_ALL;
   }
   AVStream* stream = raw->streams[streamIndex_];
+  if (type == AVMEDIA_TYPE_AUDIO) {
+    // The probing finds an MP3's length and a stream's start. It may open the chosen
+    // decoder only, for this stream and for any stream that appears while it reads.
+    av_freep(&raw->codec_whitelist);
+    raw->codec_whitelist = av_strdup(decoder->name);
+    if ((r = avformat_find_stream_info(raw, nullptr)) < 0) {
+      error = "cannot read stream info: " + AvError(r);
+      return false;
+    }
+  } else {
+    // A video is not probed at all: its header gives what the decoder needs, and the
+    // decoder opened below, with its limits, is the only one that ever sees a picture.
+    const AVCodecParameters* p = stream->codecpar;
+    if (int64_t{p->width} * p->height > MaxVideoPixels) {
+      error = TooLarge(p->width, p->height);
+      return false;
+    }
+  }
   codec_.reset(avcodec_alloc_context3(decoder));
-  if (codec_) codec_->max_pixels = MaxImagePixels;  // a larger picture is refused before it is allocated
-  // Lets the decoder move a frame's time stamp past the encoder's delay it drops; without it
-  // the first frame is placed too early and its sound is cut when it is anchored.
-  if (codec_) codec_->pkt_timebase = stream->time_base;
+  if (codec_) {
+    // A larger picture is refused before it is allocated.
+    codec_->max_pixels = kind == MediaKind::Video ? MaxVideoPixels : MaxImagePixels;
+    if (kind == MediaKind::Video) {
+      // One decoding thread: each thread holds a picture of its own, and the budget
+      // counts what the decoder keeps.
+      codec_->thread_count = 1;
+      budget_ = std::make_unique<VideoBudget>();
+      budget_->Attach(*codec_);
+    }
+    // Lets the decoder move a frame's time stamp past the encoder's delay it drops; without
+    // it the first frame is placed too early and its sound is cut when it is anchored.
+    codec_->pkt_timebase = stream->time_base;
+  }
   if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream->codecpar) < 0 ||
       avcodec_open2(codec_.get(), decoder, nullptr) < 0) {
     error = "cannot open the decoder";
@@ -131,13 +203,24 @@ bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& erro
     return false;
   }
   timeBase_ = stream->time_base;
-  startTime_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+  startKnown_ = stream->start_time != AV_NOPTS_VALUE;
+  startTime_ = startKnown_ ? stream->start_time : 0;
   if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
     duration_ = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
   } else if (raw->duration != AV_NOPTS_VALUE && raw->duration > 0) {
     duration_ = static_cast<double>(raw->duration) / AV_TIME_BASE;
   }
   return true;
+}
+
+std::string MediaInput::DecoderRefusal() const {
+  if (!budget_) return {};
+  // A picture size found only in the stream itself is refused by the decoder (max_pixels)
+  // after it has taken the size.
+  if (codec_ && int64_t{codec_->width} * codec_->height > MaxVideoPixels) {
+    return TooLarge(codec_->width, codec_->height);
+  }
+  return budget_->Refusal();
 }
 
 int64_t MediaInput::GaplessTrim() {

@@ -11,6 +11,8 @@ extern "C" {
 #include <string>
 #include <string_view>
 
+#include "platform/VideoBudget.h"
+
 namespace kwz::platform {
 
 struct FormatCloser {
@@ -28,7 +30,9 @@ struct FrameCloser {
 
 class MediaInput {
  public:
-  // Opens the file's best stream of the type with its decoder. False with a reason.
+  // Opens one stream of the type with its decoder: audio as music, video as a video, each
+  // only from a container and with a decoder on its list (MediaFormats). No other stream
+  // is probed or decoded. False with a reason (a format off the list is named).
   bool Open(std::string_view path, AVMediaType type, std::string& error);
 
   // Decodes the next frame into Frame() (the caller unreferences it). False at the end.
@@ -42,6 +46,10 @@ class MediaInput {
   AVRational TimeBase() const { return timeBase_; }
   // The stream's first time stamp: positions count from it.
   int64_t StartTime() const { return startTime_; }
+  // False when the file does not say where the stream starts (StartTime is then 0).
+  bool StartKnown() const { return startKnown_; }
+  // Why a video decoder was refused a picture (VideoBudget); empty when it was not.
+  std::string DecoderRefusal() const;
   // Seconds; 0 when the file does not say.
   double Duration() const { return duration_; }
   // The demuxer's short name ("mp3", "ogg", "wav", ...).
@@ -54,6 +62,8 @@ class MediaInput {
   int64_t GaplessTrim();
 
  private:
+  // First, so that it outlives the decoder and every frame it counts.
+  std::unique_ptr<VideoBudget> budget_;
   std::unique_ptr<AVFormatContext, FormatCloser> format_;
   std::unique_ptr<AVCodecContext, CodecCloser> codec_;
   std::unique_ptr<AVPacket, PacketCloser> packet_;
@@ -61,6 +71,7 @@ class MediaInput {
   int streamIndex_ = -1;
   AVRational timeBase_{1, 1};
   int64_t startTime_ = 0;
+  bool startKnown_ = false;
   double duration_ = 0;
   bool inputDone_ = false;
   bool decoderDone_ = false;

@@ -20,6 +20,9 @@ struct VideoDecoder {
   double nextTime = 0;
   bool haveNext = false;
   int64_t decoded = 0;
+  // The time stamp of the start: the stream's own, or its first picture's when the file
+  // does not say (a video is not probed for it).
+  int64_t origin = AV_NOPTS_VALUE;
 
   // Decodes the next picture into `next`; false at the end of the stream.
   bool DecodeNext() {
@@ -46,7 +49,8 @@ struct VideoDecoder {
     const AVRational rate = input.Codec()->framerate;
     const double frameSeconds = rate.num > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 25;
     const int64_t pts = f->best_effort_timestamp;
-    nextTime = pts != AV_NOPTS_VALUE ? static_cast<double>(pts - input.StartTime()) * av_q2d(input.TimeBase())
+    if (pts != AV_NOPTS_VALUE && origin == AV_NOPTS_VALUE) origin = input.StartKnown() ? input.StartTime() : pts;
+    nextTime = pts != AV_NOPTS_VALUE ? static_cast<double>(pts - origin) * av_q2d(input.TimeBase())
                                      : static_cast<double>(decoded) * frameSeconds;
     ++decoded;
     haveNext = true;
@@ -62,17 +66,14 @@ std::unique_ptr<VideoStream> VideoStream::Open(std::string_view path, int32_t ma
   }
   auto d = std::make_unique<VideoDecoder>();
   if (!d->input.Open(path, AVMEDIA_TYPE_VIDEO, error)) return nullptr;
-  // The size the file claims is only checked: nothing is allocated for it before a frame
-  // of it has been decoded, and a file that claims a size and holds no frame costs nothing.
-  const AVCodecContext* c = d->input.Codec();
-  if (!WithinPictureLimits(c->width, c->height)) {
-    error = "unsupported picture size";
-    return nullptr;
-  }
+  // The size the file claims was only checked (MediaInput): nothing is allocated for it
+  // before a frame of it has been decoded, and a file that claims a size and holds no
+  // frame costs nothing.
   d->maxWidth = maxWidth;
   d->maxHeight = maxHeight;
   if (!d->DecodeNext()) {
-    error = "no picture decodes";
+    error = d->input.DecoderRefusal();
+    if (error.empty()) error = "no picture decodes";
     return nullptr;
   }
   d->picture = Image(d->width, d->height, 0xFF000000u);

@@ -18,8 +18,9 @@ class VideoStream {
   // Opens a file and decodes its first picture. Every picture is scaled to the first
   // frame's size held to maxWidth x maxHeight (the size the pictures show at), so that
   // nothing is allocated for the size the file claims, and only the decoder's frame for
-  // the size of a frame it holds. Null with a reason when the file cannot be read, claims
-  // a frame larger than the engine's largest picture (MaxImageSide, MaxImagePixels), or
+  // the size of a frame it holds. Null with a reason when the file cannot be read, is not
+  // on the video list (MediaFormats), claims a frame larger than a video's
+  // (MaxVideoPixels) or more pictures than its decoder may hold (VideoDecoderBytes), or
   // holds no picture that decodes, or when the size given is not one of a picture.
   static std::unique_ptr<VideoStream> Open(std::string_view path, int32_t maxWidth, int32_t maxHeight,
                                            std::string& error);

@@ -11,6 +11,7 @@
 #include <kwz210/Error.h>
 #include "core/TextureSetup.h"
 #include "platform/ImageCodec.h"
+#include "support/HandMadePng.h"
 #include "support/PeakResident.h"
 #include "support/TestSupport.h"
 
@@ -21,9 +22,6 @@ constexpr int kHuge = 16384;
 
 void PutLe(std::string& s, uint32_t v, int bytes) {
   for (int k = 0; k < bytes; ++k) s.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
-}
-void PutBe32(std::string& s, uint32_t v) {
-  for (int k = 3; k >= 0; --k) s.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
 }
 void PutBe16(std::string& s, uint16_t v) {
   s.push_back(static_cast<char>(v >> 8));
@@ -74,49 +72,6 @@ std::string Rle8Bmp(int w, int h, int rows) {
   }
   s += std::string("\x00\x01", 2);  // end of picture
   return s;
-}
-
-void PngChunk(std::string& s, const char* type, const std::string& data) {
-  PutBe32(s, static_cast<uint32_t>(data.size()));
-  const std::string body = type + data;
-  s += body;
-  PutBe32(s, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
-
-// A PNG of w x h with the given depth and colour type whose image data is `idat`.
-std::string Png(int w, int h, uint8_t depth, uint8_t colourType, const std::string& idat) {
-  std::string s = "\x89PNG\r\n\x1a\n";
-  std::string ihdr;
-  PutBe32(ihdr, static_cast<uint32_t>(w));
-  PutBe32(ihdr, static_cast<uint32_t>(h));
-  ihdr += {static_cast<char>(depth), static_cast<char>(colourType), 0, 0, 0};
-  PngChunk(s, "IHDR", ihdr);
-  PngChunk(s, "IDAT", idat);
-  PngChunk(s, "IEND", "");
-  return s;
-}
-
-// A true 1-bit grey PNG of w x h, all black, deflated as tightly as zlib can: close to
-// the most pixels any PNG holds per byte.
-std::string BlackBitPng(int w, int h) {
-  z_stream z{};
-  deflateInit(&z, 9);
-  std::string row(static_cast<size_t>(1 + (w + 7) / 8), '\0');  // filter byte and pixels
-  std::string out;
-  char buffer[65536];
-  for (int y = 0; y < h; ++y) {
-    z.next_in = reinterpret_cast<Bytef*>(row.data());
-    z.avail_in = static_cast<uInt>(row.size());
-    const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
-    do {
-      z.next_out = reinterpret_cast<Bytef*>(buffer);
-      z.avail_out = sizeof buffer;
-      deflate(&z, flush);
-      out.append(buffer, sizeof buffer - z.avail_out);
-    } while (z.avail_out == 0);
-  }
-  deflateEnd(&z);
-  return Png(w, h, 1, 0, out);
 }
 
 // A real JPEG (Huffman-coded, its scan holding data) whose frame header is made to claim

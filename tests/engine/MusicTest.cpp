@@ -16,6 +16,7 @@
 #include "platform/Mixer.h"
 #include "platform/MusicStream.h"
 #include "support/AudioFixtures.h"
+#include "support/ClaimingMedia.h"
 #include "support/EncodeMedia.h"
 #include "support/HandMadeMedia.h"
 #include "support/TestSupport.h"
@@ -90,6 +91,19 @@ TEST_F(MusicTest, FailedLoadLeavesNothingPlaying) {
   EXPECT_FALSE(music_->Play());
   EXPECT_TRUE(LogHas("ERROR: Music.Play()"));
   EXPECT_THROW(music_->GetPosition(), Error);
+}
+
+// A file of a format off the music list: the log says which it is after the error line.
+TEST_F(MusicTest, AFormatOffTheListIsNamedInTheLog) {
+  test::WriteFile(dir_ / "tune.m4a", test::Mp4ClaimingSamples(10, false));
+  EXPECT_FALSE(music_->Load("tune.m4a"));
+  const auto lines = test::ReadLines(dir_ / "data.log");
+  const auto error = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& l) { return l.ends_with("ERROR: Music.Load()"); });
+  ASSERT_NE(error, lines.end());
+  ASSERT_NE(error + 1, lines.end());
+  EXPECT_NE(error[1].find("Music.Load: tune.m4a: QuickTime / MOV (mov,mp4,"), std::string::npos) << error[1];
+  EXPECT_NE(error[1].find("is not a music format the engine plays"), std::string::npos) << error[1];
 }
 
 TEST_F(MusicTest, EndCheckRestartsALoopingTrackAtItsStart) {

@@ -2,6 +2,7 @@
 // placement, playing to the end, skipping, repeating and refusing what cannot play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -15,9 +16,12 @@
 #include "support/RecordingNull.h"
 #include "platform/Mixer.h"
 #include "platform/VideoStream.h"
+#include "platform/MusicStream.h"
 #include "support/AudioFixtures.h"
+#include "support/ClaimingMedia.h"
 #include "support/EncodeMedia.h"
 #include "support/HandMadeMedia.h"
+#include "support/HandMadePng.h"
 #include "support/PeakResident.h"
 #include "support/TestSupport.h"
 
@@ -208,6 +212,87 @@ TEST_F(VideoTest, FilesThatClaimAPictureSizeCostNothingForIt) {
     });
     EXPECT_TRUE(run.ok) << "peak growth " << run.growth << " bytes";
   }
+}
+
+// The media gate. Files of a few kilobytes that claim far more than they hold, each as a
+// hostile user would make it: each is refused or played within a bound on the child
+// process's whole memory, and a video that plays returns in seconds of its clock. What
+// each cost before the gate: the MP4 2 GB building an index of 85,000,000 samples, as
+// music and as a video; the ICO 4 GB decoding the one picture for each of its 500
+// entries; the FLV 250 MB for a decoder opened without a size limit; the four streams
+// 688 MB (every stream's first picture decoded while probing); 16 references at
+// 8192x8192 2.4 GB; the one picture claiming an hour kept Play for that hour.
+TEST_F(VideoTest, TheGateRefusesOrPlaysWhatFilesClaimWithinBounds) {
+  KeyScript(1, 100000, 100000);
+  using test::H264Claim;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool plays;        // as a video
+    bool asMusic;      // also refused as music
+    int64_t limitMiB;  // the child's whole growth
+  };
+  const auto mkv = [&](const std::vector<H264Claim>& claims, int frames, int refs, bool chroma444 = false) {
+    const auto path = dir_ / "made.mkv";
+    EXPECT_TRUE(test::ClaimingH264(path.string(), claims, frames, refs, chroma444));
+    return test::ReadFile(path);
+  };
+  const H264Claim small{};
+  const H264Claim huge{8192, 8192};
+  const Case cases[] = {
+      {"MP4 whose sound track claims 85,000,000 samples", test::Mp4ClaimingSamples(85000000, false), false, true, 32},
+      {"MP4 whose video track claims 85,000,000 samples", test::Mp4ClaimingSamples(85000000, true), false, true, 32},
+      {"ICO of 500 entries over one 8192x8192 1-bit PNG", test::ManyEntryIco(test::BlackBitPng(8192, 8192), 500),
+       false, true, 32},
+      {"FLV whose only stream, found while reading, claims 16000x16000", test::FlvH263Claiming(16000, 16000), false,
+       true, 32},
+      {"Matroska of a 64x48 stream and three claiming 8192x8192", mkv({small, huge, huge, huge}, 3, 1), true, false,
+       48},
+      {"Matroska claiming 8192x8192 and 16 references, its track 64x48",
+       mkv({{8192, 8192, false}}, 20, 16), false, false, 64},
+      {"Matroska claiming 2048x1152 4:4:4 at 14 bits and 16 references", mkv({{2048, 1152, true, 14}}, 20, 16, true),
+       false, false, 64},
+      {"Matroska of 1920x1088 with 16 references", mkv({{1920, 1088}}, 20, 16), true, false, 160},
+      {"Matroska of one 64x48 picture claiming an hour", test::WithMatroskaDuration(mkv({small}, 1, 1), 3600), true,
+       false, 32},
+  };
+  auto mixer = std::make_shared<platform::Mixer>(22050);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.bytes.empty());
+    test::WriteFile(dir_ / "claim.vid", c.bytes);
+    const test::PeakRun run = test::RunMeasuringPeak(c.limitMiB << 20, [&] {
+      const bool played = video_->Play("claim.vid", false, false);
+      return played == c.plays && TickCount() < 3000 && (display_->pictures.empty() != c.plays);
+    });
+    EXPECT_TRUE(run.ok) << "peak growth " << (run.growth >> 20) << " MiB";
+    if (!c.asMusic) continue;
+    const test::PeakRun music = test::RunMeasuringPeak(c.limitMiB << 20, [&] {
+      std::string error;
+      return !platform::MusicStream::Open((dir_ / "claim.vid").string(), *mixer, error) && !error.empty();
+    });
+    EXPECT_TRUE(music.ok) << "as music: peak growth " << (music.growth >> 20) << " MiB";
+  }
+}
+
+// A format off the list is refused by name, and the reason is in the log.
+TEST_F(VideoTest, AFormatOffTheListIsNamedInTheLog) {
+  KeyScript(1, 100000, 100000);
+  State().LogState = true;
+  test::WriteFile(dir_ / "cut.mp4", test::Mp4ClaimingSamples(10, true));
+  EXPECT_FALSE(video_->Play("cut.mp4"));
+  // A size that only the stream's own header claims is named too.
+  ASSERT_TRUE(test::ClaimingH264((dir_ / "big.mkv").string(), {{8192, 8192, false}}, 1, 1));
+  EXPECT_FALSE(video_->Play("big.mkv"));
+  State().LogState = false;
+  const auto lines = test::ReadLines(dir_ / "data.log");
+  const auto logged = [&](std::initializer_list<const char*> parts) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return std::all_of(parts.begin(), parts.end(), [&](const char* p) { return l.find(p) != std::string::npos; });
+    });
+  };
+  EXPECT_TRUE(logged({"Video.Play: cut.mp4: ", "(mov,mp4,", "is not a video format the engine plays"}));
+  EXPECT_TRUE(logged({"Video.Play: big.mkv: its pictures of 8192x8192 are larger than a video the engine plays"}));
 }
 
 // Two MPEG transport streams joined byte for byte, the second of another picture size:

@@ -89,7 +89,7 @@ class MusicWholeTest : public testing::Test {
 };
 
 // The first 50 ms as FFmpeg decodes the same bytes from their start: each codec's
-// encoder delay (LAME's 1,105 samples, Opus's 312, AAC's 1,024) is dropped exactly, not
+// encoder delay (LAME's 1,105 samples and Opus's 312) is dropped exactly, not
 // more. A later start position begins at that very sample (a decoder positioned there
 // rounds a little differently, hence a tolerance of a ten-thousandth).
 TEST_F(MusicWholeTest, PlayBeginsWithTheFirstSampleOfTheDecode) {
@@ -98,8 +98,6 @@ TEST_F(MusicWholeTest, PlayBeginsWithTheFirstSampleOfTheDecode) {
     const char* encoder;
     const char* container;
     int rate;
-    // AAC belongs to containers music may not open at all; when it does, it plays whole.
-    bool mayBeRefused = false;
   };
   const Case cases[] = {
       {"MP3 at 8 kHz", "libmp3lame", "mp3", 8000},
@@ -108,8 +106,6 @@ TEST_F(MusicWholeTest, PlayBeginsWithTheFirstSampleOfTheDecode) {
       {"Opus", "libopus", "ogg", 48000},
       {"Ogg Vorbis", "libvorbis", "ogg", Rate},
       {"FLAC", "flac", "flac", Rate},
-      {"M4A", "aac", "ipod", Rate, true},
-      {"ADTS AAC", "aac", "adts", Rate, true},
   };
   constexpr int Window = Rate / 20;
   for (const Case& c : cases) {
@@ -118,8 +114,6 @@ TEST_F(MusicWholeTest, PlayBeginsWithTheFirstSampleOfTheDecode) {
     ASSERT_TRUE(test::EncodeTune(path, c.encoder, c.container, c.rate, 1.0, 441.7));
     const test::DecodedAudio decoded = test::DecodeWhole(path);
     ASSERT_GT(decoded.samples.size(), static_cast<size_t>(c.rate / 2));
-    std::string error;
-    if (c.mayBeRefused && !MusicStream::Open(path, mixer_, error)) continue;
 
     auto music = LoadAndPlay(path);
     ASSERT_TRUE(music);
