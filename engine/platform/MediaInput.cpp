@@ -1,11 +1,14 @@
 #include "platform/MediaInput.h"
 
+#include <fcntl.h>
+
 extern "C" {
 #include <libavutil/intreadwrite.h>
 }
 
 #include <algorithm>
 #include <cstdarg>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +86,11 @@ bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& erro
   av_log_set_level(AV_LOG_ERROR);
   av_log_set_callback(LogUnlessRefusedDecoder);
   const std::string file = ResolvePath(path).string();
+  // The decoder library's own open would wait for good on a named pipe.
+  if (!OpenRegularFile(file.c_str(), O_RDONLY)) {
+    error = "cannot open " + file + ": " + std::strerror(errno);
+    return false;
+  }
   AVFormatContext* raw = avformat_alloc_context();
   if (raw == nullptr) {
     error = "out of memory";
