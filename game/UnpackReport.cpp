@@ -1,7 +1,5 @@
 #include "UnpackReport.h"
 
-#include <cstring>
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -94,7 +92,7 @@ std::string UnpackFailureCause(int64_t archiveBytes, int64_t freeBytes, int syst
     return "the disk is full (" + std::to_string(freeBytes) + " bytes free, " + std::to_string(archiveBytes) +
            " needed)";
   }
-  if (systemCause != 0) return "its files could not be written (" + std::string(std::strerror(systemCause)) + ")";
+  if (systemCause != 0) return "its files could not be written (" + kwz::OwnFileErrorText(systemCause) + ")";
   const std::string reason = EngineReason(engineText);
   return reason.empty() ? "the archive could not be read or its files not written" : reason;
 }
