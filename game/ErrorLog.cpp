@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include <kwz210/Error.h>
+#include <kwz210/OwnFiles.h>
 
 namespace vantorel {
 
@@ -17,8 +18,12 @@ void ErrorLog::OpenErrorLog(const std::filesystem::path& file) {
   CloseErrorLog();
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-  if (fd_ < 0) kwz::Raise(kwz::err::PathFileAccessError, "Vantorel", "Path/File access error: " + file.string());
+  // A named pipe in its place would hold the start-up for good: refused at once.
+  fd_ = kwz::OpenOwnFile(file.string(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
+  if (fd_ < 0) {
+    kwz::Raise(kwz::err::PathFileAccessError, "Vantorel",
+               "Path/File access error: " + file.string() + " (" + kwz::OwnFileErrorText(errno) + ")");
+  }
   file_ = file;
   size_ = 0;
   failed_ = false;

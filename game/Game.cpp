@@ -15,6 +15,7 @@
 #include <kwz210/Pak.h>
 #include "PlayState.h"
 #include <kwz210/Scene.h>
+#include "Scores.h"
 #include "Settings.h"
 #include <kwz210/Sound.h>
 #include "SoundCache.h"
@@ -195,7 +196,8 @@ void Game::SaveGameData() {
   const GameSettings values{HighestLevel, MusicVolume, EffectsVolume};
   const auto file = FilePath("game/data/game.dat");
   if (!WriteSettings(file, values)) {
-    errorLog_.WriteErrorLog("Settings file " + file.string() + " could not be written: " + std::strerror(errno) + ".");
+    errorLog_.WriteErrorLog("Settings file " + file.string() + " could not be written: " + kwz::OwnFileErrorText(errno) +
+                            ".");
   }
 }
 
@@ -226,6 +228,7 @@ void Game::UnpackMedia() {
     }
   });
   Engine->Path(writeFolder_.string() + "/");
+  if (!media_.RecordProblem().empty()) errorLog_.WriteErrorLog(media_.RecordProblem(), true);
 }
 
 bool Game::LoadMusic(const std::string& file) {
@@ -248,10 +251,13 @@ void Game::LockWriteFolder() {
 }
 
 void Game::RemoveLeftovers() {
-  for (const char* folder : {"", "game", "game/data", "game/images", "game/levels", "game/sounds"}) {
-    kwz::RemoveStaleTempFiles(FilePath(folder).string());
-  }
-  media_.RemoveLeftovers();
+  // Only the temporary names of what the game itself writes in these folders: a file of
+  // the player's stays, however it is named. The media folders' go with the unpack, which
+  // knows the archives' names.
+  kwz::RemoveStaleTempFiles(FilePath("game").string(), {"unpacking.lst"});
+  std::vector<std::string> data{"game.dat", "scores.dat"};
+  for (int i = 0; i < KeptCopies; ++i) data.push_back(KeptCopyName("scores.dat", i));
+  kwz::RemoveStaleTempFiles(FilePath("game/data").string(), data);
 }
 
 void Game::DeleteUnpackedMedia() { media_.DeleteUnpackedMedia(); }

@@ -139,7 +139,8 @@ class Game {
   // Holds the write folder's game folder for this run; when another game holds it, says
   // so and ends (FatalError) before anything is written.
   void LockWriteFolder();
-  // Temporary files that a killed run left in the game's folders, and its unpacked media.
+  // Temporary files that a killed run left in game/ and game/data/ (the unpack removes
+  // those of the media folders, and a killed run's unpacked media).
   void RemoveLeftovers();
   void DeleteUnpackedMedia();
 

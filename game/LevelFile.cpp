@@ -1,11 +1,12 @@
 #include "LevelFile.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include <kwz210/Numbers.h>
+#include <kwz210/OwnFiles.h>
 #include "TextCase.h"
 
 namespace vantorel {
@@ -141,16 +142,10 @@ LevelRead ParseLevel(const std::string& text, LevelHeader header) {
 }
 
 LevelRead ReadLevelFile(const std::filesystem::path& file, LevelHeader header) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return {LevelNotFound, {}};
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return {LevelNotFound, {}};
-  if (size > MaxLevelFileBytes) return {LevelCorrupt, {}};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {LevelNotFound, {}};
-  std::string text(static_cast<size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(size));
-  if (static_cast<size_t>(in.gcount()) != size) return {LevelNotFound, {}};
+  std::string text;
+  if (!kwz::ReadOwnFile(file.string(), text, static_cast<int64_t>(MaxLevelFileBytes))) {
+    return {errno == EFBIG ? LevelCorrupt : LevelNotFound, {}};
+  }
   return ParseLevel(text, header);
 }
 

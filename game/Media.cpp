@@ -2,8 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
-#include <fstream>
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <set>
@@ -104,19 +105,27 @@ bool RemoveRegularFile(const std::filesystem::path& file) {
 
 }  // namespace
 
+std::string UnpackedMedia::ArchiveName(size_t i) const {
+  const auto folder = writeFolder_ / Folder(i).Folder;
+  return ArchiveSeenFrom(folder, programFolder_ / Folder(i).Folder / Folder(i).Archive);
+}
+
+UnpackedMedia::ArchiveNames UnpackedMedia::ListArchives(const Lister& list) const {
+  ArchiveNames held;
+  for (size_t i = 0; i < FolderCount; ++i) held.push_back(list(writeFolder_ / Folder(i).Folder, ArchiveName(i)));
+  return held;
+}
+
 void UnpackedMedia::UnpackMedia(const Lister& list, const Unpacker& unpack) {
   // Each archive unpacks into its own folder, so all three are looked at before any
   // unpack and recorded at once: a run killed in the middle of one is covered too. A
   // record that cannot be written only costs the clean-up after a killed run.
-  std::array<std::vector<std::string>, FolderCount> entries;
+  const ArchiveNames entries = ListArchives(list);
+  RemoveLeftovers(entries);
   std::array<FolderFiles, FolderCount> before;
-  std::array<std::string, FolderCount> archives;
   RecordedFiles record;
   for (size_t i = 0; i < FolderCount; ++i) {
-    const auto folder = writeFolder_ / Folder(i).Folder;
-    archives[i] = ArchiveSeenFrom(folder, programFolder_ / Folder(i).Folder / Folder(i).Archive);
-    entries[i] = list(folder, archives[i]);
-    before[i] = Snapshot(folder);
+    before[i] = Snapshot(writeFolder_ / Folder(i).Folder);
     auto& absent = record.emplace_back(Folder(i).Folder, std::vector<std::string>{}).second;
     for (const auto& name : entries[i]) {
       if (!EntryFile(before[i], name)) absent.push_back(name);
@@ -125,7 +134,7 @@ void UnpackedMedia::UnpackMedia(const Lister& list, const Unpacker& unpack) {
   recordWritten_ = kwz::ReplaceOwnFile(RecordFile().string(), FormatUnpackRecord(record));
   for (size_t i = 0; i < FolderCount; ++i) {
     const auto folder = writeFolder_ / Folder(i).Folder;
-    unpack(folder, archives[i]);
+    unpack(folder, ArchiveName(i));
     const FolderFiles after = Snapshot(folder);
     std::set<std::string> written;
     for (const auto& name : entries[i]) {
@@ -138,28 +147,41 @@ void UnpackedMedia::UnpackMedia(const Lister& list, const Unpacker& unpack) {
   }
 }
 
-int UnpackedMedia::RemoveLeftovers() {
-  std::string text;
-  {
-    std::ifstream in(RecordFile(), std::ios::binary);
-    if (!in) return 0;
-    text.resize(MaxUnpackRecordBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+int UnpackedMedia::RemoveLeftovers(const Lister& list) { return RemoveLeftovers(ListArchives(list)); }
+
+int UnpackedMedia::RemoveLeftovers(const ArchiveNames& held) {
+  for (size_t i = 0; i < FolderCount; ++i) {
+    // The archive's own name too: an archive is written under a temporary name as well.
+    std::vector<std::string> written = held[i];
+    written.emplace_back(Folder(i).Archive);
+    kwz::RemoveStaleTempFiles((writeFolder_ / Folder(i).Folder).string(), written);
   }
+  std::string text;
+  if (!kwz::ReadOwnFile(RecordFile().string(), text, MaxUnpackRecordBytes)) {
+    const int cause = errno;
+    if (cause != ENOENT) {
+      recordProblem_ = "The unpack record " + RecordFile().string() + " was not read (" +
+                       kwz::OwnFileErrorText(cause) + "); it deletes nothing.";
+    }
+    // Too large to be the game's: it goes. Anything but a file stays where it is.
+    RemoveRegularFile(RecordFile());
+    return 0;
+  }
+  int removed = 0;
   std::vector<std::string> folders;
   for (size_t i = 0; i < FolderCount; ++i) folders.emplace_back(Folder(i).Folder);
-  int removed = 0;
   if (const auto record = ParseUnpackRecord(text, folders)) {
     for (const auto& [folder, names] : *record) {
+      const auto& archive = held[static_cast<size_t>(std::find(folders.begin(), folders.end(), folder) - folders.begin())];
       for (const auto& name : names) {
+        // Only a name the archive holds: the record alone never decides what goes.
+        if (std::find(archive.begin(), archive.end(), name) == archive.end()) continue;
         const auto file = writeFolder_ / folder / name;
         if (DeletedAtEnd(file) && RemoveRegularFile(file)) ++removed;
       }
     }
   }
-  std::error_code ec;
-  std::filesystem::remove(RecordFile(), ec);
+  RemoveRegularFile(RecordFile());
   return removed;
 }
 

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include <kwz210/Error.h>
 #include "Game.h"
@@ -31,13 +30,16 @@ void LogScoreProblem(Game& game, const std::string& text) {
 }  // namespace
 
 std::string DamagedScoresCause(const std::string& file) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return "it cannot be read";
-  if (size > 64 * 1024) return "it holds " + std::to_string(size) + " bytes, more than a score file can";
-  std::ifstream in(file, std::ios::binary);
-  int lines = 0;
-  for (std::string line; std::getline(in, line);) ++lines;
+  constexpr int64_t MaxScoreFileBytes = 64 * 1024;
+  std::string text;
+  if (!kwz::ReadOwnFile(file, text, MaxScoreFileBytes)) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (errno != EFBIG || ec) return "it cannot be read";
+    return "it holds " + std::to_string(size) + " bytes, more than a score file can";
+  }
+  // Lines as a line reader counts them: the last one need not end.
+  const auto lines = std::count(text.begin(), text.end(), '\n') + (!text.empty() && text.back() != '\n' ? 1 : 0);
   if (lines < 10) return "it holds " + std::to_string(lines) + " of its 10 lines";
   return "a line is not a quoted name, a comma and a whole score up to " + std::to_string(MaxTableScore);
 }
@@ -46,21 +48,15 @@ namespace {
 
 // The whole of a damaged file small enough to copy; False for a larger or unreadable one.
 bool ReadWhole(const std::string& file, std::string& bytes) {
-  constexpr std::uintmax_t MaxCopied = 16 * 1024 * 1024;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec || size > MaxCopied) return false;
-  std::ifstream in(file, std::ios::binary);
-  bytes.assign(static_cast<size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  return in.gcount() == static_cast<std::streamsize>(size);
+  constexpr int64_t MaxCopied = 16 * 1024 * 1024;
+  return kwz::ReadOwnFile(file, bytes, MaxCopied);
 }
 
 // The kept file that already holds these bytes (a save that failed before kept it, and
 // `held` is set), else a free name for them.
 std::string KeptCopyOf(const std::string& file, const std::string& bytes, bool& held) {
-  for (int i = 0; i <= 9; ++i) {
-    const std::string name = file + ".bad" + (i == 0 ? "" : std::to_string(i));
+  for (int i = 0; i < KeptCopies; ++i) {
+    const std::string name = KeptCopyName(file, i);
     std::string kept;
     if (ReadWhole(name, kept) && kept == bytes) {
       held = true;
@@ -74,13 +70,15 @@ std::string KeptCopyOf(const std::string& file, const std::string& bytes, bool& 
 }  // namespace
 
 std::string DamagedFileName(const std::string& file) {
-  for (int i = 0; i <= 9; ++i) {
-    const std::string name = file + ".bad" + (i == 0 ? "" : std::to_string(i));
+  for (int i = 0; i < KeptCopies; ++i) {
+    const std::string name = KeptCopyName(file, i);
     std::error_code ec;
     if (!std::filesystem::exists(name, ec) && !ec) return name;
   }
-  return file + ".bad";
+  return KeptCopyName(file, 0);
 }
+
+std::string KeptCopyName(const std::string& file, int i) { return file + ".bad" + (i == 0 ? "" : std::to_string(i)); }
 
 cScores::cScores(Game& game, bool keepsFile) : game_(game), keepsFile_(keepsFile) {
   auto lib = game_.Engine->Lib();
@@ -89,9 +87,20 @@ cScores::cScores(Game& game, bool keepsFile) : game_(game), keepsFile_(keepsFile
   // A missing file leaves the table as the engine holds it; a damaged one keeps the
   // entries read before the damage, and is kept itself when the table is saved (a
   // shipped one stays where it is).
-  if (!lib->HighScoreRead(file) && HoldsData(file)) {
-    damaged_ = file == ScoresFile(game_);
-    LogScoreProblem(game_, "Score file " + file + " is damaged: " + DamagedScoresCause(file) + ".");
+  if (!lib->HighScoreRead(file)) {
+    std::error_code ec;
+    const auto kind = std::filesystem::status(file, ec).type();
+    if (HoldsData(file)) {
+      damaged_ = file == ScoresFile(game_);
+      LogScoreProblem(game_, "Score file " + file + " is damaged: " + DamagedScoresCause(file) + ".");
+    } else if (!ec && kind != std::filesystem::file_type::regular) {
+      // A named pipe or a device in its place is not read, nor waited on.
+      LogScoreProblem(game_, "Score file " + file + " was not read (" +
+                                 kwz::OwnFileErrorText(kind == std::filesystem::file_type::directory
+                                                           ? EISDIR
+                                                           : kwz::OwnFileNotRegular) +
+                                 ").");
+    }
   }
   for (int32_t i = 1; i <= 10; ++i) {
     stored_[static_cast<size_t>(i - 1)] = {lib->HighScoreGetName(i), lib->HighScoreGetScore(i)};
@@ -212,7 +221,7 @@ void cScores::SaveScores() {
   if (!KeepDamagedFile()) return;
   const std::string file = ScoresFile(game_);
   if (!game_.Engine->Lib()->HighScoreWrite(file)) {
-    const std::string cause = std::strerror(errno);
+    const std::string cause = kwz::OwnFileErrorText(errno);
     if (damaged_) {
       LogScoreProblem(game_, "The damaged score file is kept as " + keptAs_ + "; " + file +
                                  " could not be written anew (" + cause + ").");

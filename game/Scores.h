@@ -67,6 +67,9 @@ std::string DamagedScoresCause(const std::string& file);
 // The free name beside a damaged file to keep it under: file.bad, else file.bad1 to
 // file.bad9, else file.bad again.
 std::string DamagedFileName(const std::string& file);
+// The names a damaged file is kept under: i from 0 to KeptCopies - 1.
+inline constexpr int KeptCopies = 10;
+std::string KeptCopyName(const std::string& file, int i);
 
 // The highest score the table holds.
 inline constexpr int32_t MaxTableScore = 9999999;

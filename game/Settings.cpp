@@ -1,9 +1,9 @@
 #include "Settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 
 #include <kwz210/OwnFiles.h>
@@ -34,16 +34,14 @@ int32_t Clamped(double value, int32_t low, int32_t high) {
 
 SettingsRead ReadSettings(const std::filesystem::path& file) {
   SettingsRead read;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    read.Problem = "Settings file " + file.string() + " is missing; the default settings are used.";
-    return read;
-  }
-  std::string text(MaxSettingsBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(MaxSettingsBytes + 1));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > MaxSettingsBytes) {
-    read.Problem = "Settings file " + file.string() + " is too large; the default settings are used.";
+  std::string text;
+  if (!kwz::ReadOwnFile(file.string(), text, static_cast<int64_t>(MaxSettingsBytes))) {
+    const int cause = errno;
+    read.Problem = "Settings file " + file.string() +
+                   (cause == ENOENT  ? " is missing"
+                    : cause == EFBIG ? " is too large"
+                                     : " was not read (" + kwz::OwnFileErrorText(cause) + ")") +
+                   "; the default settings are used.";
     return read;
   }
   return ParseSettings(text, file.string());

@@ -1,7 +1,9 @@
 #include "UnpackReport.h"
 
-#include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <kwz210/OwnFiles.h>
 
 namespace vantorel {
 
@@ -54,14 +56,26 @@ std::string UnpackLogCatch::Take(const std::filesystem::path& mainLog) {
   }
   const std::uintmax_t grown = static_cast<std::uintmax_t>(size) - before_;
   const std::uintmax_t skip = grown > MaxTakenBytes ? grown - MaxTakenBytes : 0;
-  std::string text(static_cast<size_t>(grown - skip), '\0');
+  std::string text;
   {
-    std::ifstream in(log_, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(before_ + skip));
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    // The engine's log of the unpack, and the main log: files, read and appended without
+    // waiting on a pipe in their place.
+    const int in = kwz::OpenOwnFile(log_.string(), O_RDONLY);
+    if (in >= 0) {
+      text.resize(static_cast<size_t>(grown - skip));
+      const ssize_t n = ::pread(in, text.data(), text.size(), static_cast<off_t>(before_ + skip));
+      text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      ::close(in);
+    }
   }
-  if (!text.empty()) std::ofstream(mainLog, std::ios::binary | std::ios::app) << text;
+  if (!text.empty()) {
+    const int out = kwz::OpenOwnFile(mainLog.string(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (out >= 0) {
+      // The report is also on standard error and in errors.log: a short write loses little.
+      [[maybe_unused]] const ssize_t written = ::write(out, text.data(), text.size());
+      ::close(out);
+    }
+  }
   if (existed_) {
     std::filesystem::resize_file(log_, before_, ec);
   } else {
@@ -78,7 +92,7 @@ std::string UnpackFailureCause(int64_t archiveBytes, int64_t freeBytes, int syst
     return "the disk is full (" + std::to_string(freeBytes) + " bytes free, " + std::to_string(archiveBytes) +
            " needed)";
   }
-  if (systemCause != 0) return "its files could not be written (" + std::string(std::strerror(systemCause)) + ")";
+  if (systemCause != 0) return "its files could not be written (" + kwz::OwnFileErrorText(systemCause) + ")";
   const std::string reason = EngineReason(engineText);
   return reason.empty() ? "the archive could not be read or its files not written" : reason;
 }

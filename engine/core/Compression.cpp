@@ -110,7 +110,8 @@ std::string Compress(std::string_view data) {
 
 void CompressFile(const std::string& source, const std::string& destination) {
   const int64_t size = platform::FileSize(source);
-  std::ifstream in(platform::ResolvePath(source), std::ios::binary);
+  std::ifstream in;
+  platform::OpenRegularStream(in, platform::ResolvePath(source));
   if (size < 0 || !in) Raise(err::FileNotFound, "kwz210", "Cannot read " + source);
   // Written as it is made, under a temporary name until it is whole.
   platform::AtomicFileWriter out(platform::ResolvePath(destination).string());

@@ -2,7 +2,8 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+
+#include <fcntl.h>
 
 #include <kwz210/Error.h>
 #include "core/CoreState.h"
@@ -31,15 +32,14 @@ void WriteLog(std::string_view txt, bool reset) {
   std::error_code ec;
   const std::uintmax_t before = std::filesystem::file_size(path, ec);
   const bool existed = !ec;
-  std::ofstream out(path, std::ios::binary | (reset ? std::ios::trunc : std::ios::app));
+  // Opened without waiting: a named pipe in its place would hold the engine for good.
+  platform::FileDescriptor out =
+      platform::OpenRegularFile(path.c_str(), O_WRONLY | O_CREAT | (reset ? O_TRUNC : O_APPEND), 0644);
   if (!out) return;
-  if (!txt.empty() && txt.front() == '-') {
-    out << txt << "\r\n";
-  } else {
-    out << Timestamp() << ' ' << txt << "\r\n";
-  }
-  out.close();
-  if (!out.fail()) return;
+  const std::string line =
+      (!txt.empty() && txt.front() == '-' ? std::string(txt) : Timestamp() + ' ' + std::string(txt)) + "\r\n";
+  const bool written = platform::WriteAll(out.get(), line);
+  if (out.Close() && written) return;
   if (!existed) {
     std::filesystem::remove(path, ec);
   } else {

@@ -179,7 +179,8 @@ bool Lib::FileUnPack(const std::string& FileNameOnly) {
     if (dataSize < 0) Raise(err::FileNotFound, "kwz210", "Cannot read the pack's data file " + dataPath);
     const auto entries = packfile::ParseIndex(index, dataSize);
 
-    std::ifstream data(platform::ResolvePath(dataPath), std::ios::binary);
+    std::ifstream data;
+    platform::OpenRegularStream(data, platform::ResolvePath(dataPath));
     if (!data) Raise(err::FileNotFound, "kwz210", "Cannot read the pack's data file " + dataPath);
     for (const auto& e : entries) {
       const std::string output = platform::ResolvePath(s.MediaPath + e.name).string();

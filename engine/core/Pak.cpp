@@ -46,7 +46,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 struct ArchiveTable {
   ArchiveTable(const std::string& path, const std::string& password, const std::string& key, bool secure) {
     const int64_t size = platform::FileSize(path);
-    in.open(platform::ResolvePath(path), std::ios::binary);
+    platform::OpenRegularStream(in, platform::ResolvePath(path));
     if (size < 0 || !in) return;
     source.emplace(in, static_cast<uint64_t>(size), secure);
     status = pak::ReadTable(*source, password, key, entries);

@@ -1,14 +1,18 @@
 #include "platform/MediaInput.h"
 
+#include <fcntl.h>
+
 extern "C" {
 #include <libavutil/intreadwrite.h>
 }
 
 #include <algorithm>
 #include <cstdarg>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
+#include "platform/FileDescriptor.h"
 #include "platform/ImageCodec.h"
 #include "platform/MediaFormats.h"
 #include "platform/Paths.h"
@@ -122,7 +126,13 @@ bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& erro
   RouteFfmpegLog();
   const MediaKind kind = type == AVMEDIA_TYPE_AUDIO ? MediaKind::Music : MediaKind::Video;
   // Always a file on disk: a name is never taken for another of FFmpeg's protocols.
-  const std::string file = "file:" + ResolvePath(path).string();
+  const std::string name = ResolvePath(path).string();
+  const std::string file = "file:" + name;
+  // FFmpeg's own open would wait for good on a named pipe.
+  if (!OpenRegularFile(name.c_str(), O_RDONLY)) {
+    error = "cannot open " + name + ": " + FileErrorText(errno);
+    return false;
+  }
   // The gate: the container is named from the file's first bytes, and only one on the
   // kind's list reads any more of it.
   const AVInputFormat* container = ProbeContainer(file, error);

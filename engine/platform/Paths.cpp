@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -81,15 +82,19 @@ fs::path AtomicTempName(const fs::path& path) {
 
 namespace {
 
-constexpr const char* TempMark = ".tmp";
+constexpr std::string_view TempMark = ".tmp";
 
-// The process id in a temporary name of an atomic write; 0 when the name is not one.
-pid_t TempFileOwner(const std::string& name) {
+// The process id in a temporary name of an atomic write of one of names; 0 when the name
+// is not one. A name is matched as an atomic write finds its file, without regard to case.
+pid_t TempFileOwner(std::string_view name, const std::vector<std::string>& names) {
   const size_t mark = name.rfind(TempMark);
-  if (mark == std::string::npos || mark == 0) return 0;
-  const std::string digits = name.substr(mark + std::char_traits<char>::length(TempMark));
-  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return static_cast<pid_t>(std::stol(digits));
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  const std::string_view digits = name.substr(mark + TempMark.size());
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  const std::string_view written = name.substr(0, mark);
+  bool known = false;
+  for (const auto& n : names) known = known || EqualIgnoringCase(n, written);
+  return known ? static_cast<pid_t>(std::stol(std::string(digits))) : 0;
 }
 
 bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
@@ -102,14 +107,14 @@ bool SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-int RemoveStaleTempFiles(const fs::path& folder) {
+int RemoveStaleTempFiles(const fs::path& folder, const std::vector<std::string>& names) {
   int removed = 0;
   const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileEc;
     if (!it->is_regular_file(fileEc)) continue;
-    const pid_t owner = TempFileOwner(it->path().filename().string());
+    const pid_t owner = TempFileOwner(it->path().filename().string(), names);
     if (owner <= 0 || owner == ::getpid()) continue;
     const auto written = it->last_write_time(fileEc);
     if (fileEc || (ProcessRuns(owner) && written > hourAgo)) continue;
@@ -120,7 +125,7 @@ int RemoveStaleTempFiles(const fs::path& folder) {
 
 AtomicFileWriter::AtomicFileWriter(std::string_view path, Durability durability)
     : target_(SlashPath(path)), temp_(AtomicTempName(target_)), durability_(durability) {
-  fd_ = FileDescriptor(::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  fd_ = OpenRegularFile(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   created_ = static_cast<bool>(fd_);
   failed_ = !created_;
   if (failed_) error_ = errno;
@@ -135,18 +140,10 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 bool AtomicFileWriter::Write(std::string_view data) {
   if (failed_ || committed_) return false;
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd_.get(), data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // A write that takes nothing without a cause can only be a full disk.
-      error_ = n < 0 ? errno : ENOSPC;
-      failed_ = true;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
+  if (WriteAll(fd_.get(), data)) return true;
+  error_ = errno;
+  failed_ = true;
+  return false;
 }
 
 bool AtomicFileWriter::Commit() {
@@ -158,6 +155,14 @@ bool AtomicFileWriter::Commit() {
   const bool closed = fd_.Close();
   if (!closed && error_ == 0) error_ = errno;
   if (!synced || !closed) {
+    failed_ = true;
+    return false;
+  }
+  // Only a file is replaced: a named pipe, a device or a folder of that name is not this
+  // writer's to take away.
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error_ = S_ISDIR(st.st_mode) ? EISDIR : NotRegularFileError;
     failed_ = true;
     return false;
   }
@@ -174,13 +179,39 @@ bool AtomicFileWriter::Commit() {
 }
 
 bool ReadFileLimited(std::string_view path, std::string& out, int64_t maxBytes) {
-  const int64_t size = FileSize(path);
-  if (size < 0 || size > maxBytes) return false;
-  std::ifstream in(ResolvePath(path), std::ios::binary);
-  if (!in) return false;
-  out.assign(static_cast<size_t>(size), '\0');
-  in.read(out.data(), size);
-  return static_cast<int64_t>(in.gcount()) == size;
+  const FileDescriptor fd = OpenRegularFile(ResolvePath(path).c_str(), O_RDONLY);
+  struct stat st {};
+  if (!fd || ::fstat(fd.get(), &st) != 0) return false;
+  if (st.st_size > maxBytes) {
+    errno = EFBIG;
+    return false;
+  }
+  out.assign(static_cast<size_t>(st.st_size), '\0');
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::read(fd.get(), out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // A file that shrank while it was read is not read whole.
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool OpenRegularStream(std::ifstream& in, const std::filesystem::path& path) {
+  in.close();
+  const FileDescriptor fd = OpenRegularFile(path.c_str(), O_RDONLY);
+  if (!fd) {
+    in.setstate(std::ios::failbit);
+    return false;
+  }
+  // The stream opens the very file checked, through its descriptor: the name may have
+  // been given to a pipe in the meantime.
+  in.open("/proc/self/fd/" + std::to_string(fd.get()), std::ios::binary);
+  return in.is_open();
 }
 
 }  // namespace kwz::platform

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FileDescriptor.h"
 
@@ -33,15 +34,18 @@ enum class Durability { Durable, Scratch };
 
 // Writes data to a temporary file beside path and renames it into place, so that a
 // failure never leaves half a file. Returns false on any failure (nothing is changed),
-// with errno set to the system's cause (ENOSPC for a full disk).
+// with errno set to the system's cause (ENOSPC for a full disk). A named pipe, a device or
+// a folder at path is neither waited on nor replaced (see OpenRegularFile).
 bool WriteFileAtomic(std::string_view path, std::string_view data, Durability durability = Durability::Durable);
 
 // The temporary name of an atomic write of path by this process: path + ".tmp" + pid.
 std::filesystem::path AtomicTempName(const std::filesystem::path& path);
 
-// Removes the temporary files of atomic writes that a killed process left in folder: those
-// of a process that no longer runs, and any older than an hour. Returns how many it removed.
-int RemoveStaleTempFiles(const std::filesystem::path& folder);
+// Removes the temporary files of atomic writes of names (the file names written in folder)
+// that a killed process left there: those of a process that no longer runs, and any older
+// than an hour. Any other name stays, though it look like a temporary one. Returns how
+// many it removed.
+int RemoveStaleTempFiles(const std::filesystem::path& folder, const std::vector<std::string>& names);
 
 // The same, piece by piece: the pieces go to a temporary file beside path, which Commit
 // renames into place. A writer that is not committed removes its temporary file.
@@ -69,8 +73,13 @@ class AtomicFileWriter {
   int error_ = 0;
 };
 
-// Reads a whole file of at most maxBytes. Returns false when it is missing, larger or
-// unreadable.
+// Reads a whole regular file of at most maxBytes, opened without waiting on a named pipe
+// or a device (see OpenRegularFile). Returns false with errno the cause when it is
+// missing, not a regular file, larger (EFBIG) or unreadable.
 bool ReadFileLimited(std::string_view path, std::string& out, int64_t maxBytes);
+
+// Opens in (binary) on the regular file at path, without waiting on a named pipe or a
+// device (see OpenRegularFile); false, with in closed and errno the cause, otherwise.
+bool OpenRegularStream(std::ifstream& in, const std::filesystem::path& path);
 
 }  // namespace kwz::platform

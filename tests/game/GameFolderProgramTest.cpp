@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 
 #include <map>
 
@@ -50,23 +51,28 @@ struct GameFolderProgram : testing::Test {
   // Waits until the engine log of this start says the device is up; false when the
   // child ended first or the time ran out.
   bool WaitUntilStarted(pid_t child) {
+    const bool done = WaitUntilSaid(child, dir / "data.log", StartedLine, logStart);
+    logStart = ReadFile(dir / "data.log").size();
+    return done;
+  }
+
+  // Waits until file holds text after its first `from` bytes; false when the child ended
+  // first or the time ran out.
+  bool WaitUntilSaid(pid_t child, const std::filesystem::path& file, const std::string& text, size_t from = 0) {
     const int watch = inotify_init1(IN_CLOEXEC);
-    inotify_add_watch(watch, dir.path().c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE);
-    const auto started = [&] {
-      return ReadFile(dir / "data.log").find(StartedLine, logStart) != std::string::npos;
-    };
+    inotify_add_watch(watch, file.parent_path().c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE);
+    const auto said = [&] { return ReadFile(file).find(text, from) != std::string::npos; };
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMs);
     alignas(inotify_event) char buffer[4096];
-    bool done = started();
+    bool done = said();
     while (!done && std::chrono::steady_clock::now() < end) {
       pollfd events{watch, POLLIN, 0};
       if (::poll(&events, 1, 100) > 0 && ::read(watch, buffer, sizeof buffer) < 0) break;
-      done = started();
+      done = said();
       int status = 0;
       if (!done && ::waitpid(child, &status, WNOHANG) == child) break;
     }
     ::close(watch);
-    logStart = ReadFile(dir / "data.log").size();
     return done;
   }
 
@@ -139,6 +145,100 @@ TEST_F(GameFolderProgram, AKilledRunsLeftoversGoAndThePlayersFilesStay) {
   EXPECT_EQ(Names("game/levels"), (std::vector<std::string>{"my\nlevel.dat", "vtlvl.pak"}));
   EXPECT_EQ(Names("game/sounds"), (std::vector<std::string>{"%41.mp3", "my-own.wav", "vtsfx.pak"}));
   EXPECT_FALSE(std::filesystem::exists(dir / "game/unpacking.lst"));
+}
+
+// After a killed run, a record the game did not write names files of the player's that no
+// archive holds, in each media folder, the sounds folder being a link to a folder
+// elsewhere; the player keeps files named like temporary ones, fresh and old, in every
+// folder the game writes in. The next start deletes none of them, only the temporary
+// files that the killed game wrote; its orderly end leaves the player's files as well.
+TEST_F(GameFolderProgram, ARecordOrANameDeletesNothingOfThePlayers) {
+  std::filesystem::rename(dir / "game/sounds", dir / "elsewhere");
+  std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "game/sounds");
+  const pid_t killed = Start("stderr-killed.txt");
+  ASSERT_NE(killed, 0);
+  ASSERT_TRUE(WaitUntilStarted(killed)) << ReadFile(dir / "stderr-killed.txt");
+  ASSERT_EQ(::kill(killed, SIGKILL), 0);
+  ASSERT_TRUE(test::WaitForEnd(killed, WaitMs).has_value());
+
+  // The killed run's record, with the player's names put into each of its folders.
+  std::string record = ReadFile(dir / "game/unpacking.lst");
+  ASSERT_NE(record.find("folder game/sounds\n"), std::string::npos) << record;
+  for (const char* folder : MediaFolders) {
+    const std::string line = "folder " + std::string(folder) + "\n";
+    record.replace(record.find(line), line.size(), line + "file keep.png\nfile mysong.mp3\nfile mylevel.dat\n");
+  }
+  WriteFile(dir / "game/unpacking.lst", record);
+
+  std::map<std::string, std::string> players;
+  for (const char* folder : MediaFolders) {
+    for (const char* name : {"keep.png", "mysong.mp3", "mylevel.dat"}) players[std::string(folder) + "/" + name] = name;
+  }
+  const std::vector<std::string> writeFolders{"", "game/", "game/data/", "game/images/", "game/levels/", "game/sounds/"};
+  for (const auto& folder : writeFolders) {
+    for (const char* name : {"sketch.tmp4242", "mylevel.tmp77777", "notes.tmp1", "mybackup.tmp123456789"}) {
+      players[folder + name] = "the player's";
+    }
+  }
+  for (const auto& [name, text] : players) WriteFile(dir / name, text);
+  for (const auto& folder : writeFolders) {
+    std::filesystem::last_write_time(dir / (folder + "notes.tmp1"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  }
+  // What the killed game was writing when it was killed.
+  const std::string own = ".tmp" + std::to_string(killed);
+  const std::vector<std::string> games{"game/unpacking.lst" + own, "game/data/game.dat" + own,
+                                       "game/data/scores.dat" + own, "game/images/sprites.png" + own,
+                                       "game/sounds/buttonclick.wav" + own};
+  for (const auto& name : games) WriteFile(dir / name, "half written");
+
+  const pid_t next = Start("stderr-next.txt");
+  ASSERT_NE(next, 0);
+  ASSERT_TRUE(WaitUntilStarted(next)) << ReadFile(dir / "stderr-next.txt");
+  for (const auto& [name, text] : players) EXPECT_EQ(ReadFile(dir / name), text) << name;
+  for (const auto& name : games) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  const std::optional<int> status = EndInOrder(next);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(Said(*status), "exit 0") << ReadFile(dir / "stderr-next.txt");
+  EXPECT_EQ(ReadFile(dir / "game/errors.log"), "");
+  for (const auto& [name, text] : players) EXPECT_EQ(ReadFile(dir / name), text) << name;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "game/sounds"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "game/sounds/buttonclick.wav"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "game/images/sprites.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "game/unpacking.lst"));
+}
+
+// A named pipe where the record or the settings should be: the game neither waits on it
+// nor replaces it. It starts, says in errors.log which file it did not read and why, and
+// one SIGTERM ends it in order; the pipe is left as it was.
+TEST_F(GameFolderProgram, APipeWhereAFileShouldBeIsRefusedAndOneSignalEndsTheGame) {
+  const struct {
+    const char* file;
+    const char* said;  // in errors.log once the game has read its settings
+  } cases[] = {
+      {"game/unpacking.lst", "unpacking.lst was not read (not a regular file); it deletes nothing."},
+      {"game/data/game.dat", "game.dat was not read (not a regular file); the default settings are used."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::filesystem::path pipe = dir / c.file;
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const pid_t child = Start("stderr.txt");
+    ASSERT_NE(child, 0);
+    EXPECT_TRUE(WaitUntilSaid(child, dir / "game/errors.log", c.said)) << ReadFile(dir / "stderr.txt");
+    EXPECT_TRUE(WaitUntilStarted(child)) << ReadFile(dir / "stderr.txt");
+    const std::optional<int> status = EndInOrder(child);
+    ASSERT_TRUE(status.has_value()) << "one SIGTERM did not end it";
+    EXPECT_EQ(Said(*status), "exit 0") << ReadFile(dir / "stderr.txt");
+    EXPECT_EQ(std::filesystem::symlink_status(pipe).type(), std::filesystem::file_type::fifo);
+    for (const char* folder : MediaFolders) EXPECT_EQ(Names(folder).size(), 1u) << folder;
+    std::filesystem::remove(pipe);
+  }
+  // The pipe in place of the settings is not replaced at the end either, and that is said.
+  EXPECT_NE(ReadFile(dir / "game/errors.log").find("game.dat could not be written: not a regular file."),
+            std::string::npos)
+      << ReadFile(dir / "game/errors.log");
 }
 
 // A second game on the folder of a running one says so and ends at once, changing no

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <map>
 
 #include "ExitSplash.h"
@@ -137,7 +138,7 @@ TEST(Media, TheNextStartDeletesWhatAKilledRunUnpacked) {
     const int expected = unpacked("game/images/sprites.png") + unpacked("game/levels/level1.dat") +
                          unpacked("game/levels/level2.dat") + unpacked("game/sounds/music.mp3");
     UnpackedMedia next(dir.path());
-    EXPECT_EQ(next.RemoveLeftovers(), expected);
+    EXPECT_EQ(next.RemoveLeftovers(archives.List()), expected);
     EXPECT_EQ(Names(dir / "game/images"), (std::vector<std::string>{"later.png", "my-own.png", "vtgfx.pak"}));
     EXPECT_EQ(Names(dir / "game/levels"), (std::vector<std::string>{"line\nbreak.dat", "vtlvl.pak"}));
     EXPECT_EQ(Names(dir / "game/sounds"), (std::vector<std::string>{"%41.mp3", "hit.wav", "vtsfx.pak"}));
@@ -159,7 +160,7 @@ TEST(Media, OnlyTheRunThatWroteTheRecordRemovesIt) {
   running.DeleteUnpackedMedia();
   EXPECT_FALSE(std::filesystem::exists(dir / "game/unpacking.lst"));
   WriteFile(dir / "game/images/sprites.png", "the player's, made after that run");
-  EXPECT_EQ(UnpackedMedia(dir.path()).RemoveLeftovers(), 0);
+  EXPECT_EQ(UnpackedMedia(dir.path()).RemoveLeftovers(archives.List()), 0);
   EXPECT_TRUE(std::filesystem::exists(dir / "game/images/sprites.png"));
 }
 
@@ -201,13 +202,56 @@ TEST(Media, ARecordNotWrittenByTheGameDeletesNothingOutsideItsFolders) {
     WriteFile(dir / "elsewhere/a.png", "png");
     WriteFile(dir / "game/a.png", "png");
     WriteFile(dir / "game/unpacking.lst", c.record);
-    EXPECT_EQ(UnpackedMedia(dir.path()).RemoveLeftovers(), c.removed);
+    Archives archives{{{"vtgfx.pak", {"sprites.png", "inner.png", "a.png"}}}};
+    EXPECT_EQ(UnpackedMedia(dir.path()).RemoveLeftovers(archives.List()), c.removed);
     EXPECT_FALSE(std::filesystem::exists(dir / "game/unpacking.lst"));
     EXPECT_EQ(std::filesystem::exists(dir / "game/images/sprites.png"), c.removed == 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "elsewhere/a.png"));
     EXPECT_TRUE(std::filesystem::exists(dir / "game/a.png"));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "game/images/inner.png"));
   }
+}
+
+// A record that the game did not write (another run's, or one made by hand) names files
+// of the player's that no archive holds, in every media folder, one of them a link to a
+// folder elsewhere: the next start deletes none of them, only the recorded files that
+// the archives hold. Of the files named like temporary ones only those of the archives'
+// files go (an unpack cut short): the player's stay, fresh or old.
+TEST(Media, OnlyWhatTheArchivesHoldGoesWhateverTheRecordSays) {
+  TempDir dir;
+  MediaFolders(dir);
+  std::filesystem::remove_all(dir / "game/sounds");
+  std::filesystem::create_directories(dir / "elsewhere");
+  std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "game/sounds");
+  WriteFile(dir / "game/sounds/vtsfx.pak", "archive");
+  Archives archives{{{"vtgfx.pak", {"sprites.png"}}, {"vtlvl.pak", {"level1.dat"}}, {"vtsfx.pak", {"hit.wav"}}}};
+  const std::map<std::string, std::string> entries{
+      {"game/images", "sprites.png"}, {"game/levels", "level1.dat"}, {"game/sounds", "hit.wav"}};
+  const std::vector<std::string> players{"keep.png", "mysong.mp3", "mylevel.dat", "sketch.tmp4242",
+                                         "mylevel.tmp77777", "keep.png.tmp999999999", "old.tmp1"};
+  std::string record;
+  for (const auto& [folder, entry] : entries) {
+    record += "folder " + folder + "\nfile keep.png\nfile mysong.mp3\nfile mylevel.dat\nfile " + entry + "\n";
+    for (const auto& name : players) WriteFile(dir / folder / name, "the player's");
+    std::filesystem::last_write_time(dir / folder / "old.tmp1",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    WriteFile(dir / folder / entry, "unpacked");
+    // No process has an id this large: the unpack that wrote it was killed.
+    WriteFile(dir / folder / (entry + ".tmp999999999"), "half unpacked");
+  }
+  WriteFile(dir / "game/unpacking.lst", record + "end\n");
+
+  UnpackedMedia next(dir.path());
+  EXPECT_EQ(next.RemoveLeftovers(archives.List()), 3);
+  EXPECT_EQ(next.RecordProblem(), "");
+  for (const auto& [folder, entry] : entries) {
+    SCOPED_TRACE(folder);
+    for (const auto& name : players) EXPECT_EQ(kwz::test::ReadFile(dir / folder / name), "the player's") << name;
+    EXPECT_FALSE(std::filesystem::exists(dir / folder / entry));
+    EXPECT_FALSE(std::filesystem::exists(dir / folder / (entry + ".tmp999999999")));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "game/sounds"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "game/unpacking.lst"));
 }
 
 TEST(Media, MissingFoldersAreNoError) {

@@ -1,4 +1,6 @@
 // Files written under a temporary name and renamed into place.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,8 +55,8 @@ TEST(AtomicFile, AMissingFolderFailsEveryStep) {
   EXPECT_TRUE(Names(dir.path()).empty());
 }
 
-// A failed write tells the caller why: a full disk (the temporary name leading to
-// /dev/full, which takes nothing), a missing folder, a name taken by a folder.
+// A failed write tells the caller why: a device at the temporary name (a link to
+// /dev/full), a missing folder, a name taken by a folder.
 TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndTheCauseInErrno) {
   TempDir dir;
   WriteFile(dir / "full.dat", "old");
@@ -63,7 +65,9 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndTheCauseInErrno) {
   const struct {
     std::filesystem::path file;
     int cause;
-  } cases[] = {{dir / "full.dat", ENOSPC}, {dir / "no" / "t.dat", ENOENT}, {dir / "taken.dat", EISDIR}};
+  } cases[] = {{dir / "full.dat", platform::NotRegularFileError},
+               {dir / "no" / "t.dat", ENOENT},
+               {dir / "taken.dat", EISDIR}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.string());
     errno = 0;
@@ -73,19 +77,71 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndTheCauseInErrno) {
   EXPECT_EQ(ReadFile(dir / "full.dat"), "old");
 }
 
+// A named pipe, a device or a folder where a file should be is neither waited on nor
+// replaced nor read, and the caller learns why; a full disk says so.
+TEST(AtomicFile, WhatIsNotARegularFileIsRefusedAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", dir / "device.dat");
+  std::filesystem::create_directory(dir / "folder.dat");
+  const struct {
+    const char* name;
+    int cause;
+  } cases[] = {{"pipe.dat", platform::NotRegularFileError},
+               {"device.dat", platform::NotRegularFileError},
+               {"folder.dat", EISDIR}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = dir / c.name;
+    const auto kind = std::filesystem::symlink_status(file).type();
+    errno = 0;
+    EXPECT_FALSE(platform::WriteFileAtomic(file.string(), "x"));
+    EXPECT_EQ(errno, c.cause) << std::strerror(errno);
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), kind);
+    std::string text;
+    errno = 0;
+    EXPECT_FALSE(platform::ReadFileLimited(file.string(), text, 100));
+    EXPECT_EQ(errno, c.cause) << std::strerror(errno);
+    errno = 0;
+    EXPECT_FALSE(platform::OpenRegularFile(file.c_str(), O_WRONLY | O_APPEND));
+    EXPECT_EQ(errno, c.cause == EISDIR ? EISDIR : platform::NotRegularFileError) << std::strerror(errno);
+  }
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"device.dat", "folder.dat", "pipe.dat"}));
+
+  WriteFile(dir / "t.dat", "12345");
+  std::string text;
+  errno = 0;
+  EXPECT_FALSE(platform::ReadFileLimited((dir / "t.dat").string(), text, 4));
+  EXPECT_EQ(errno, EFBIG);
+  EXPECT_TRUE(platform::ReadFileLimited((dir / "t.dat").string(), text, 5));
+  EXPECT_EQ(text, "12345");
+  const platform::FileDescriptor full(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+  ASSERT_TRUE(full);
+  errno = 0;
+  EXPECT_FALSE(platform::WriteAll(full.get(), "x"));
+  EXPECT_EQ(errno, ENOSPC);
+}
+
+// Only the temporary names of the files named go: the player's files that look like
+// temporary ones stay, however old.
 TEST(AtomicFile, StaleTemporaryFilesOfKilledWritersAreRemoved) {
   TempDir dir;
   const std::string own = std::to_string(::getpid());
   // No process can have an id this large; pid 1 always runs.
-  for (const char* name : {"scores.dat.tmp999999999", "game.dat.tmp1", "old.dat.tmp1", "notes.tmp", ".tmp5", "t.tmp12x"})
+  for (const char* name : {"scores.dat.tmp999999999", "Game.DAT.tmp999999999", "game.dat.tmp1", "old.dat.tmp1",
+                           "notes.tmp", ".tmp5", "t.tmp12x", "sketch.tmp4242", "mybackup.tmp999999999",
+                           "mine.dat.tmp999999999.tmp999999999"})
     WriteFile(dir / name, "x");
   WriteFile(dir / ("mine.dat.tmp" + own), "x");
-  std::filesystem::last_write_time(dir / "old.dat.tmp1",
-                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
-  EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path()), 2);
+  for (const char* old : {"old.dat.tmp1", "sketch.tmp4242"}) {
+    std::filesystem::last_write_time(dir / old, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  }
+  const std::vector<std::string> written{"scores.dat", "game.dat", "old.dat", "mine.dat"};
+  EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path(), written), 3);
   EXPECT_EQ(Names(dir.path()),
-            (std::vector<std::string>{".tmp5", "game.dat.tmp1", "mine.dat.tmp" + own, "notes.tmp", "t.tmp12x"}));
-  EXPECT_EQ(platform::RemoveStaleTempFiles(dir / "missing"), 0);
+            (std::vector<std::string>{".tmp5", "game.dat.tmp1", "mine.dat.tmp" + own, "mine.dat.tmp999999999.tmp999999999",
+                                      "mybackup.tmp999999999", "notes.tmp", "sketch.tmp4242", "t.tmp12x"}));
+  EXPECT_EQ(platform::RemoveStaleTempFiles(dir / "missing", written), 0);
 }
 
 TEST(AtomicFile, AWriteInProgressIsNotStale) {
@@ -93,7 +149,7 @@ TEST(AtomicFile, AWriteInProgressIsNotStale) {
   platform::AtomicFileWriter writer((dir / "t.dat").string());
   ASSERT_TRUE(writer.Write("x"));
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{platform::AtomicTempName("t.dat").string()});
-  EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path()), 0);
+  EXPECT_EQ(platform::RemoveStaleTempFiles(dir.path(), {"t.dat"}), 0);
   ASSERT_TRUE(writer.Commit());
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"t.dat"});
 }
