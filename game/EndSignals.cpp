@@ -34,8 +34,7 @@ EndSignals::EndSignals() {
   action.sa_handler = NoteEndSignal;
   sigemptyset(&action.sa_mask);
   // Restarted system calls keep file writes whole. The handler stays installed for the
-  // second signal: put back to the default after the first, it would let SDL, which
-  // installs its own only over the default, turn the second into a close request.
+  // second signal, which it hands to the default action itself.
   action.sa_flags = SA_RESTART;
   for (int i = 0; i < SignalCount; ++i) sigaction(Signals[i], &action, &previous[i]);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // SIGTERM, SIGINT and SIGHUP end the game in order: their handler only notes the signal,
 // and start-up between its steps, the frame loop, the minimised wait and the exit picture
-// stop when they see it. The handlers are installed before the engine starts SDL, which
-// then leaves them alone rather than turning the signals into a close request. A second
-// signal of any of them ends the program at once, for a shutdown that does not finish.
+// stop when they see it. The handlers are installed before the engine starts (which sets
+// no signal handlers of its own). A second signal of any of them ends the program at
+// once, for a shutdown that does not finish.
 namespace vantorel {
 
 class EndSignals {

@@ -86,7 +86,7 @@ int Main(const std::string& commandLine, const std::filesystem::path& programFol
 }
 
 int Main(Game& game) {
-  // Before the engine starts SDL, so that SDL leaves the ending signals to the game.
+  // Before the engine starts, so that a signal during start-up ends the game in order.
   const EndSignals signals;
   const SignalClockInForce clock;
   int exitCode = 0;

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/TextDraw.h"
 #include "platform/Display.h"
+#include "platform/Events.h"
 
 namespace kwz {
 
@@ -30,6 +31,7 @@ Trapped init_device() {
     WriteLog("D3DCREATE_HARDWARE_VERTEXPROCESSING: Enabled");
     WriteLog("D3DCREATE_PUREDEVICE: Enabled");
     s.ClearFlags = s.EnableDepthStencil ? 3 : 1;
+    const bool fresh = !s.Display && !s.KeptWindow;
     if (s.KeptWindow) {
       platform::CarryWindowOver(*s.KeptWindow, config);
       s.KeptWindow.reset();
@@ -41,7 +43,9 @@ Trapped init_device() {
       ReleaseTextFont();
       s.Display.reset();
     }
-    s.Display = platform::Display::Create(config);
+    // A window of its own: a close request kept for an earlier one is not for it.
+    if (fresh) platform::ForgetKeptClose();
+    s.Display = platform::Display::Create(config, [](const std::string& warning) { WriteLog(warning); });
     SetDefaultRenderStates();
     return {};
   } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 // the window with the aspect kept. This is the engine's whole view of the graphics
 // system; nothing above the platform layer sees the library behind it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -105,8 +106,11 @@ std::vector<DisplayMode> ListDisplayModes();
 class Display {
  public:
   // Opens the window and its renderer. Throws std::runtime_error with the reason when
-  // no display can be had.
-  static std::unique_ptr<Display> Create(const DisplayConfig& config);
+  // no display can be had. A choice that could not be had as asked (the OpenGL display
+  // failing, an unknown KWZ_DISPLAY) is said on standard error and, one line each, to
+  // warn for the caller's own log.
+  static std::unique_ptr<Display> Create(const DisplayConfig& config,
+                                         const std::function<void(const std::string&)>& warn = {});
   virtual ~Display() = default;
 
   virtual int32_t Width() const = 0;   // of the frame target

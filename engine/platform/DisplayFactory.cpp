@@ -4,8 +4,11 @@
 // (benchmarks and headless tools: the engine's own cost without a renderer's).
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/GlDisplay.h"
@@ -27,11 +30,30 @@ bool OpenGlLikely(const SdlVideo& video) {
   return render == nullptr || std::string_view(render) != "software";
 }
 
+// Said where the user sees it at once, and handed to the caller for its log.
+void Warn(const std::string& text, const std::function<void(const std::string&)>& warn) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  if (warn) warn(text);
+}
+
+// The environment's text as a line can show it: printable, and not without end.
+std::string Shown(std::string_view value) {
+  constexpr size_t Longest = 64;
+  std::string shown;
+  for (const char c : value.substr(0, Longest)) shown += (c >= ' ' && c <= '~') ? c : '?';
+  if (value.size() > Longest) shown += "...";
+  return shown;
+}
+
 }  // namespace
 
-std::unique_ptr<Display> Display::Create(const DisplayConfig& config) {
+std::unique_ptr<Display> Display::Create(const DisplayConfig& config,
+                                         const std::function<void(const std::string&)>& warn) {
   const char* forced = std::getenv("KWZ_DISPLAY");
   const std::string_view choice = forced != nullptr ? forced : "";
+  if (!choice.empty() && choice != "gl" && choice != "sdl" && choice != "null") {
+    Warn("KWZ_DISPLAY=" + Shown(choice) + " names no display (gl, sdl or null); choosing as without it", warn);
+  }
   if (choice == "null") {
     auto display = std::make_unique<NullDisplay>(config.Width, config.Height);
     display->SetTitle(config.Title);
@@ -45,8 +67,7 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config) {
     try {
       return std::make_unique<GlDisplay>(config);
     } catch (const std::exception& e) {
-      SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "OpenGL display not available (%s); using SDL's renderer",
-                  e.what());
+      Warn(std::string("OpenGL display not available (") + e.what() + "); using SDL's renderer", warn);
     }
   }
   return std::make_unique<SdlDisplay>(config);

@@ -22,21 +22,43 @@ struct ListenerList {
     return ListenerToken(handle);
   }
 
+  // True when a listener took it.
   template <class... Args>
-  void Dispatch(const Args&... args) {
+  bool Dispatch(const Args&... args) {
     std::erase_if(items, [](const auto& w) { return w.expired(); });
     const auto snapshot = items;
+    bool heard = false;
     for (const auto& weak : snapshot) {
-      if (auto fn = weak.lock()) (*fn)(args...);
+      if (auto fn = weak.lock()) {
+        (*fn)(args...);
+        heard = true;
+      }
     }
+    return heard;
+  }
+
+  bool Empty() {
+    std::erase_if(items, [](const auto& w) { return w.expired(); });
+    return items.empty();
   }
 };
 
 thread_local ListenerList<std::function<void(const SDL_Event&)>> tSdlListeners;
 thread_local ListenerList<std::function<void(const WindowEventInfo&)>> tWindowListeners;
+// A close request that no listener heard: the window's close button during the start-up
+// frames comes before the program can register. The next pump with a listener hands it
+// over; the close button's two events (the window's and the quit) are one request.
+thread_local bool tCloseKept = false;
 
 void Send(WindowEvent type, int32_t button = 0, int32_t x = 0, int32_t y = 0) {
-  tWindowListeners.Dispatch(WindowEventInfo{type, button, x, y});
+  const bool heard = tWindowListeners.Dispatch(WindowEventInfo{type, button, x, y});
+  if (type == WindowEvent::CloseRequested && !heard) tCloseKept = true;
+}
+
+void HandOverKeptClose() {
+  if (!tCloseKept || tWindowListeners.Empty()) return;
+  tCloseKept = false;
+  Send(WindowEvent::CloseRequested);
 }
 
 int32_t ButtonBit(uint8_t sdlButton) {
@@ -50,9 +72,8 @@ int32_t ButtonBit(uint8_t sdlButton) {
 
 void DispatchWindow(const SDL_Event& e) {
   switch (e.type) {
-    // Also SIGINT and SIGTERM of a client that handles neither itself: SDL turns them into
-    // this event, installing its handlers only where a signal has its default action, so a
-    // client's own handlers (the game's) stay in charge of theirs.
+    // The last window's close button (SDL starts without signal handlers of its own, so
+    // no signal comes this way).
     case SDL_QUIT: Send(WindowEvent::CloseRequested); break;
     case SDL_MOUSEBUTTONDOWN: Send(WindowEvent::MouseDown, ButtonBit(e.button.button), e.button.x, e.button.y); break;
     case SDL_MOUSEBUTTONUP: Send(WindowEvent::MouseUp, ButtonBit(e.button.button), e.button.x, e.button.y); break;
@@ -74,6 +95,7 @@ void DispatchWindow(const SDL_Event& e) {
 }  // namespace
 
 void PumpEvents() {
+  HandOverKeptClose();
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -85,6 +107,8 @@ void PumpEvents() {
 ListenerToken AddWindowListener(std::function<void(const WindowEventInfo&)> listener) {
   return tWindowListeners.Add(std::move(listener));
 }
+
+void ForgetKeptClose() { tCloseKept = false; }
 
 ListenerToken AddSdlListener(std::function<void(const SDL_Event&)> listener) {
   return tSdlListeners.Add(std::move(listener));

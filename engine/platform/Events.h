@@ -42,7 +42,11 @@ class ListenerToken {
   std::shared_ptr<void> handle_;
 };
 
+// A close request that finds no listener is kept and handed, once, to the listeners there
+// are at the first pump that finds one.
 [[nodiscard]] ListenerToken AddWindowListener(std::function<void(const WindowEventInfo&)> listener);
+// Drops a kept close request: it asked to close a window that is gone.
+void ForgetKeptClose();
 
 // Desktop and shell services of the window system.
 bool AnyWindowMinimized();

@@ -6,8 +6,14 @@
 
 namespace kwz::platform {
 
+int StartSdlSubsystems(uint32_t flags) {
+  // Read when the event subsystem starts, which every other subsystem starts with it.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  return SDL_InitSubSystem(flags);
+}
+
 SdlSubsystem::SdlSubsystem(uint32_t flags) {
-  if (flags != 0 && SDL_InitSubSystem(flags) == 0) flags_ = flags;
+  if (flags != 0 && StartSdlSubsystems(flags) == 0) flags_ = flags;
 }
 
 SdlSubsystem::SdlSubsystem(SdlSubsystem&& other) noexcept : flags_(std::exchange(other.flags_, 0)) {}

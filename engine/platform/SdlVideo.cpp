@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/SdlSubsystem.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KWZ_LEAK_CHECKED 1
 #elif defined(__has_feature)
@@ -68,7 +70,7 @@ bool StartVideo() {
     SDL_SetError("No display was found (no X11 or Wayland display is reachable)");
     return false;
   }
-  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const bool started = StartSdlSubsystems(SDL_INIT_VIDEO) == 0;
   if (started && (DriverAskedFor() || !ShowsNothing(SDL_GetCurrentVideoDriver()))) return true;
   if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   const bool asked = DriverAskedFor();

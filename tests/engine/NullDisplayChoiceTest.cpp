@@ -2,7 +2,9 @@
 // size, and the engine's draws reach it; without the choice a real display is made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <kwz210/Bob.h>
@@ -13,6 +15,7 @@
 #include "core/CoreState.h"
 #include "core/TextureSetup.h"
 #include "platform/NullDisplay.h"
+#include "support/LogBlocks.h"
 #include "support/TestSupport.h"
 
 namespace kwz {
@@ -73,6 +76,33 @@ TEST_F(NullDisplayChoice, WithoutItARealDisplayIsMade) {
   ASSERT_TRUE(State().Display);
   EXPECT_NE(State().Display->RendererName(), "null");
   EXPECT_EQ(dynamic_cast<platform::NullDisplay*>(State().Display.get()), nullptr);
+}
+
+// A choice that cannot be had as asked is said in the engine log and on standard error,
+// and the engine runs on SDL's renderer: here the OpenGL display, which SDL's dummy
+// driver cannot give, and a name that is no display.
+TEST_F(NullDisplayChoice, AChoiceThatCannotBeHadIsSaidInTheLogAndOnStandardError) {
+  struct Case {
+    const char* choice;
+    std::string said;
+  };
+  const Case cases[] = {{"gl", "OpenGL display not available ("},
+                        {"vulkan", "KWZ_DISPLAY=vulkan names no display (gl, sdl or null); choosing as without it"},
+                        {"v\x01lkan", "KWZ_DISPLAY=v?lkan names no display"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    testing::internal::CaptureStderr();
+    const bool started = Start(c.choice);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(dynamic_cast<platform::NullDisplay*>(State().Display.get()), nullptr);
+    EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+    const auto lines = test::LogTexts(dir / "data.log");
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(c.said) == 0; }))
+        << test::ReadFile(dir / "data.log");
+    engine.Terminate();
+    std::filesystem::remove(dir / "data.log");
+  }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 # that neither run changes the prefix, then builds every client program against
 # the installed engine twice, through its CMake package and through pkg-config, in the
 # README's own words, and runs each headless.
-#   install-client.sh <build dir> <source dir> <work dir> <C++ compiler> <extra flags>
+# Last, the README's example with frames that do not run out ends at once on SIGTERM and,
+# under Xvfb, on its window's close request.
+#   install-client.sh <build dir> <source dir> <work dir> <C++ compiler> <extra flags> <kwz_x_close>
 # The clients are tests/install/clients/*.cpp and the README's example ("Using the engine").
 set -euo pipefail
-build=$1 source=$2 work=$3 cxx=$4 flags=${5:-}
+build=$1 source=$2 work=$3 cxx=$4 flags=${5:-} xclose=${6:-}
 umask 022
 
 fail() { echo "install test: $*" >&2; exit 1; }
@@ -50,10 +52,18 @@ end_game() {
   wait "$game_pid" 2>/dev/null || true
   game_pid=
 }
+# The README's endless example and the X server this test started, while they run.
+endless_pid=
+xvfb_pid=
 cleanup() {
   # A second signal must not cut the cleanup short.
   trap '' INT TERM HUP
   end_game
+  local pid
+  for pid in $endless_pid $xvfb_pid; do
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   if $played; then restore_game_data; fi
   chmod -R u+w "$stage" 2>/dev/null || true
   rm -rf "$stage"
@@ -241,6 +251,10 @@ command -v ccache >/dev/null && launcher=(ccache)
 # every public header compiled alone.
 package=$work/package
 mkdir -p "$package/src"
+# The README's example once more with frames that do not run out: only a close request or
+# a signal ends it.
+sed -E 's/\bframe < 300\b/frame < 2000000000/' "$readme/mygame.cpp" >"$package/src/endless.cpp"
+grep -q 'frame < 2000000000' "$package/src/endless.cpp" || fail "the README's example has no loop of 'frame < 300'"
 {
   echo "cmake_minimum_required(VERSION 3.25)"
   echo "project(kwz210_clients LANGUAGES CXX)"
@@ -248,6 +262,7 @@ mkdir -p "$package/src"
     cp "${clients[$i]}" "$package/src/${names[$i]}.cpp"
     as_client "${names[$i]}" <"$readme/package.cmake"
   done
+  as_client endless <"$readme/package.cmake"
   echo "include($source/tests/install/HeadersAlone.cmake)"
 } >"$package/src/CMakeLists.txt"
 cmake -S "$package/src" -B "$package/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$cxx" \
@@ -278,3 +293,80 @@ for i in "${!clients[@]}"; do
   run_client "$name" "$folder/$name" "$folder"
 done
 echo "install test: ${names[*]} built and ran both ways"
+
+# The endless example, started in a folder of its own; it is up once its log says its input
+# started (the window is open; its warm-up frames may still run).
+#   start_endless <folder> [environment...]
+start_endless() {
+  local folder=$1
+  shift
+  mkdir -p "$folder/media"
+  (cd "$folder" && exec env -u LD_LIBRARY_PATH "$@" "$package/build/endless") &
+  endless_pid=$!
+}
+wait_until_up() {
+  for _ in $(seq 300); do
+    grep -qs "Initializing Direct Input" "$1/media/data.log" && return 0
+    running "$endless_pid" || fail "the endless example ended before it was up"
+    sleep 0.1
+  done
+  fail "the endless example did not start within 30 s"
+}
+# Waits up to 30 s for the endless example's end and sets status; ms is the time from
+# since (date +%s%N) to its end, for the record: a loaded machine may take longer.
+wait_for_endless() {
+  local since=$1
+  for _ in $(seq 1500); do
+    running "$endless_pid" || break
+    sleep 0.02
+  done
+  if running "$endless_pid"; then
+    fail "the endless example still ran 30 s after $2"
+  fi
+  status=0
+  wait "$endless_pid" || status=$?
+  endless_pid=
+  ms=$((($(date +%s%N) - since) / 1000000))
+}
+
+# SIGTERM ends it by the signal's default action: the engine sets no handler in its place.
+folder=$work/endless/sigterm
+start_endless "$folder"
+wait_until_up "$folder"
+since=$(date +%s%N)
+kill -TERM "$endless_pid"
+wait_for_endless "$since" "SIGTERM"
+[ "$status" -eq 143 ] || fail "the endless example ended with status $status on SIGTERM, not by the signal (143)"
+echo "install test: the README's example ended on SIGTERM (status 143) in about $ms ms"
+
+# Its window's close button, pressed on a real X server: the example leaves its loop and
+# ends the engine in order. Once while its warm-up frames run, when no handler is there
+# yet and the close waits for the one it registers, once while its frames run. (Before
+# the window is up, while InitDevice makes the renderer, SDL's X11 driver may make the
+# window anew, and a close sent to the window it replaces goes nowhere.)
+if ! command -v Xvfb >/dev/null || [ -z "$xclose" ]; then
+  echo "install test: no Xvfb, the README's example is not closed by its window"
+  exit 0
+fi
+# A display number that no other X server holds: Xvfb picks it and says which.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/xdisplay" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 300); do
+  [ -s "$work/xdisplay" ] && break
+  running "$xvfb_pid" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
+  sleep 0.1
+done
+[ -s "$work/xdisplay" ] || fail "Xvfb gave no display within 30 s"
+display=:$(head -n 1 "$work/xdisplay")
+for when in warm-up frames; do
+  folder=$work/endless/close-$when
+  start_endless "$folder" DISPLAY="$display" SDL_VIDEODRIVER=x11
+  wait_until_up "$folder"
+  if [ "$when" = frames ]; then sleep 1; fi
+  since=$(date +%s%N)
+  DISPLAY=$display "$xclose" "$endless_pid" || fail "no close request reached the endless example's window"
+  wait_for_endless "$since" "its window's close request"
+  [ "$status" -eq 0 ] || fail "the endless example ended with status $status after its window's close request"
+  grep -qs "Session: End" "$folder/media/data.log" || fail "the endless example did not end its engine in order"
+  echo "install test: the README's example ended on its window's close request during its $when (status 0) in about $ms ms"
+done

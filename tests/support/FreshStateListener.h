@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/Events.h"
 #include "root/EngineState.h"
 
 namespace kwz::test {
@@ -36,6 +37,8 @@ class FreshStateListener final : public testing::EmptyTestEventListener {
     ResetEngineState();
     // Input a test pushed and never pumped would reach the next one.
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // So would a close request that no handler heard.
+    platform::ForgetKeptClose();
     std::filesystem::current_path(folder_);
   }
 

@@ -41,7 +41,9 @@ class KWZ_API WindowSubscription {
   std::shared_ptr<void> handle_;
 };
 
-// Events reach the handler while DoEvents pumps them.
+// Events reach the handler while DoEvents (or Scene.Begin) pumps them. A close request
+// that came while no handler was registered (the close button during InitDevice) is
+// handed to the first handler registered after it, once, at the next pump.
 [[nodiscard]] KWZ_API WindowSubscription OnWindowEvent(std::function<void(const WindowEvent&)> handler);
 
 KWZ_API bool WindowMinimized();
