@@ -160,6 +160,16 @@ std::string JpegScan(uint8_t first, uint8_t last) {
 
 const std::string kJpegEnd = "\xFF\xD9";
 
+// A greyscale arithmetic-coded JPEG of w x h as libjpeg writes it (JFIF header, the
+// default conditioning in a DAC segment), but for its quantisation table, whose scan
+// holds no byte: what libjpeg writes for a flat mid-grey picture of one block.
+std::string EmptyScanJpeg(int w, int h) {
+  const std::string jfif("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
+  const std::string conditioning("\x00\x10\x10\x05", 4);
+  return "\xFF\xD8" + JpegSegment(0xE0, jfif) + ArithmeticJpegHead(w, h, 0xC9).substr(2) +
+         JpegSegment(0xCC, conditioning) + JpegScan(0, 63) + kJpegEnd;
+}
+
 // A real JPEG made to claim w x h whose scan is emptied, with a comment of `comment`
 // bytes before it to carry the file past the bound on its bytes.
 std::string EmptiedJpeg(int w, int h, size_t comment) {
@@ -294,6 +304,36 @@ TEST(ImageClaims, JpegsWithoutCodedDataFailBeforeAllocating) {
     EXPECT_EQ(image.Width(), 1024);
     EXPECT_EQ(image.Height(), 1024);
   }
+}
+
+// An arithmetic-coded scan may code a small picture in no byte at all: libjpeg writes
+// none for a flat mid-grey greyscale picture of one block. Such a file loads as the
+// picture it is; a scan without data that would stand for more blocks than one MCU may
+// hold (10) is refused, however the file is framed.
+TEST(ImageClaims, TinyArithmeticJpegsWithoutCodedDataLoad) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{1, 1}, Size{1, 8}, Size{8, 1}, Size{8, 8}}) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    const std::string file = EmptyScanJpeg(size.w, size.h);
+    ASSERT_EQ(file.size(), 122u);
+    platform::Image image;
+    std::string error;
+    ASSERT_TRUE(platform::DecodeImage(file, image, error)) << error;
+    EXPECT_EQ(image.Width(), size.w);
+    EXPECT_EQ(image.Height(), size.h);
+    for (const uint32_t p : image.Pixels()) ASSERT_EQ(p, 0xFF808080u);
+  }
+  // The rule's edge: 10 blocks in all load (what they show is the decoder's reading of no
+  // data), 11 are refused.
+  platform::Image image;
+  std::string error;
+  EXPECT_TRUE(platform::DecodeImage(EmptyScanJpeg(80, 8), image, error)) << error;
+  EXPECT_EQ(image.Width(), 80);
+  ExpectRefusedBeforeAllocating({{"11 blocks", EmptyScanJpeg(88, 8)},
+                                 {"8192 x 8192, framed as libjpeg frames it", EmptyScanJpeg(8192, 8192)}},
+                                "no entropy-coded data");
 }
 
 // The same checks let through real files that pack their pixels as tightly as their
