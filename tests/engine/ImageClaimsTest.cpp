@@ -9,7 +9,10 @@
 #include <vector>
 
 #include <kwz210/Error.h>
+#include <kwz210/Texture.h>
+#include "core/Services.h"
 #include "core/TextureSetup.h"
+#include "engine/TextureFixture.h"
 #include "platform/ImageCodec.h"
 #include "support/PeakResident.h"
 #include "support/TestSupport.h"
@@ -358,6 +361,30 @@ TEST(ImageClaims, LargeRealFilesStillLoad) {
     EXPECT_EQ(image.Width(), kSide);
     EXPECT_EQ(image.Height(), kSide);
   }
+}
+
+// A picture at the limit on pixels loaded as a texture is held at most twice at once: as
+// the slot's pixels and as the texture made from them. The decoder's own surface and any
+// conversion of it are let go as soon as the next copy exists. The file is the 101-byte
+// arithmetic-coded JPEG of 8192 x 8192 among the fuzz seeds.
+class ImageAtTheCap : public TextureFixture {};
+
+TEST_F(ImageAtTheCap, ATextureLoadHoldsThePictureTwiceAtMost) {
+  constexpr int kCap = 8192;
+  const std::string file =
+      ArithmeticJpegHead(kCap, kCap, 0xC9) + JpegScan(0, 63) + std::string("\xFF\xD0\xFF\xFF\xD1\x60\xD9", 7);
+  ASSERT_EQ(file.size(), 101u);
+  WriteFile(dir / "cap.jpg", file);
+  constexpr int64_t kPicture = int64_t{kCap} * kCap * 4;
+  constexpr int64_t kLimit = 2 * kPicture + (int64_t{32} << 20);
+  const PeakRun run = RunMeasuringPeak(kLimit, [] {
+    const auto texture = detail::MakeService<Texture>();
+    if (!texture->Load(1, "cap.jpg", 0)) return false;
+    const platform::Image& pixels = *State().TextureSlots[1].pixels;
+    return pixels.Width() == kCap && pixels.Height() == kCap;
+  });
+  RecordProperty("PeakGrowthBytes", std::to_string(run.growth));
+  EXPECT_TRUE(run.ok) << "peak growth " << run.growth << " bytes, limit " << kLimit;
 }
 
 }  // namespace
