@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -14,8 +15,16 @@
 #include "core/TextureSetup.h"
 #include "engine/TextureFixture.h"
 #include "platform/ImageCodec.h"
+#include "support/MemoryCeiling.h"
 #include "support/PeakResident.h"
 #include "support/TestSupport.h"
+
+#ifdef KWZ_TEST_ASAN
+// The sanitizer runtime's allocator interface (its header does not come with every compiler).
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* block);
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
 
 namespace kwz::test {
 namespace {
@@ -363,6 +372,33 @@ TEST(ImageClaims, LargeRealFilesStillLoad) {
   }
 }
 
+// The most bytes held allocated at once since Start, in a sanitized build, where the
+// resident size says less: AddressSanitizer keeps freed blocks resident in its quarantine.
+// Its allocator's hooks count every block, SDL's and libjpeg's too. Elsewhere it counts
+// nothing.
+class AllocatedPeak {
+ public:
+  static void Start() {
+#ifdef KWZ_TEST_ASAN
+    __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree);
+#endif
+  }
+  static int64_t Bytes() { return peak_; }
+
+ private:
+#ifdef KWZ_TEST_ASAN
+  static void OnAllocate(const volatile void*, size_t bytes) {
+    const int64_t held = held_ += static_cast<int64_t>(bytes);
+    for (int64_t was = peak_; held > was && !peak_.compare_exchange_weak(was, held);) {
+    }
+  }
+  static void OnFree(const volatile void* block) {
+    held_ -= static_cast<int64_t>(__sanitizer_get_allocated_size(block));
+  }
+#endif
+  static inline std::atomic<int64_t> held_{0}, peak_{0};
+};
+
 // A picture at the limit on pixels loaded as a texture is held at most twice at once: as
 // the slot's pixels and as the texture made from them. The decoder's own surface and any
 // conversion of it are let go as soon as the next copy exists. The file is the 101-byte
@@ -377,13 +413,19 @@ TEST_F(ImageAtTheCap, ATextureLoadHoldsThePictureTwiceAtMost) {
   WriteFile(dir / "cap.jpg", file);
   constexpr int64_t kPicture = int64_t{kCap} * kCap * 4;
   constexpr int64_t kLimit = 2 * kPicture + (int64_t{32} << 20);
-  const PeakRun run = RunMeasuringPeak(kLimit, [] {
+#ifdef KWZ_TEST_ASAN
+  // The resident size only stops a runaway here; the allocator's count is held to the limit.
+  constexpr int64_t kResidentLimit = 4 * kPicture;
+#else
+  constexpr int64_t kResidentLimit = kLimit;
+#endif
+  const PeakRun run = RunMeasuringPeak(kResidentLimit, [] {
+    AllocatedPeak::Start();
     const auto texture = detail::MakeService<Texture>();
     if (!texture->Load(1, "cap.jpg", 0)) return false;
     const platform::Image& pixels = *State().TextureSlots[1].pixels;
-    return pixels.Width() == kCap && pixels.Height() == kCap;
+    return pixels.Width() == kCap && pixels.Height() == kCap && AllocatedPeak::Bytes() <= kLimit;
   });
-  RecordProperty("PeakGrowthBytes", std::to_string(run.growth));
   EXPECT_TRUE(run.ok) << "peak growth " << run.growth << " bytes, limit " << kLimit;
 }
 
