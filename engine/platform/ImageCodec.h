@@ -17,9 +17,9 @@ inline constexpr int32_t MaxImageSide = 16384;
 
 // The most pixels a decoded picture may have: 8192 x 8192 (64 Mi). It bounds memory: a
 // picture is held as ARGB, 4 bytes a pixel, so one at the limit takes 256 MiB, and a load
-// holds it a few times over (the decoder's surface, its ARGB copy, the slot's pixels and
-// the texture), about 1 GiB at worst; a 16384 x 16384 picture would take 1 GiB a copy
-// and 4 GiB in all. 8192 x 8192 is also the largest texture that GPUs take in general:
+// holds it at most twice at once (the decoder's surface and the picture it is converted
+// into, then the slot's pixels and the texture), about 512 MiB at worst; a 16384 x 16384
+// picture would take 1 GiB a copy and 2 GiB in all. 8192 x 8192 is also the largest texture that GPUs take in general:
 // Direct3D 10-class hardware must take 8192 a side and its OpenGL drivers report at least
 // that, and SDL's renderers refuse a texture past the side their driver reports (only the
 // software renderer has no such limit). A picture may be longer on one side, up to

@@ -63,10 +63,11 @@ int64_t BlockCount(std::string_view b, size_t frame, int64_t w, int64_t h) {
 
 // Whether any scan of the stream holds a byte of entropy-coded data. A scan whose header
 // is followed at once by a marker or by the end of the file holds none, and the decoder
-// fills the whole picture with grey. Restart markers and fill bytes are no data; a stuffed
-// FF (FF 00) is. One scan with data is enough: an arithmetic-coded scan may code to no
-// byte, and a progressive file has several. Bytes between segments are skipped, as the
-// decoder skips them, and the end of the image ends the search.
+// makes the whole picture up (grey when it is Huffman-coded). Restart markers and fill
+// bytes are no data; a stuffed FF (FF 00) is. One scan with data is enough: an
+// arithmetic-coded scan may code to no byte, and a progressive file has several. Bytes
+// between segments are skipped, as the decoder skips them, and the end of the image ends
+// the search.
 bool HoldsCodedData(std::string_view b, size_t pos) {
   auto at = [&](size_t i) { return static_cast<uint8_t>(b[i]); };
   auto isRestart = [](uint8_t m) { return m >= 0xD0 && m <= 0xD7; };
@@ -110,7 +111,18 @@ bool JpegDeclared(std::string_view b, DeclaredImage& d, std::string& error) {
   d.height = Be16(b, frame + 5);
   d.width = Be16(b, frame + 7);
   if (!ImageSidesOk(d.width, d.height)) return true;
-  if (!HoldsCodedData(b, frame)) {
+  const auto marker = static_cast<uint8_t>(b[frame + 1]);
+  const bool arithmetic = marker >= 0xC9;
+  const int64_t blocks = BlockCount(b, frame, d.width, d.height);
+  // An arithmetic encoder ends a scan without writing a byte when every decision it coded
+  // fell in the lower part of its interval, which holds for a handful of decisions only:
+  // libjpeg writes no byte for a flat mid-grey greyscale picture of one block, and at
+  // least one for any larger flat picture, grey or colour. The decoder reads no data as a
+  // picture of its own at any size (noise past the first block), so a file without a byte
+  // of data is taken for a picture of at most one MCU's worth of blocks; a larger one
+  // claims a picture its bytes do not code.
+  constexpr int64_t kEmptyScanBlocks = 10;  // the most blocks a JPEG MCU holds
+  if (!HoldsCodedData(b, frame) && !(arithmetic && blocks <= kEmptyScanBlocks)) {
     error = "JPEG of " + std::to_string(d.width) + "x" + std::to_string(d.height) +
             " with no entropy-coded data: none of its scans holds a byte";
     return false;
@@ -119,10 +131,8 @@ bool JpegDeclared(std::string_view b, DeclaredImage& d, std::string& error) {
   // a file with fewer bytes lacks scans, which the decoder would fill with grey. An
   // arithmetic-coded frame (markers C9 to CF) can code a block in a small fraction of a
   // bit: only the limit on pixels bounds it.
-  const auto marker = static_cast<uint8_t>(b[frame + 1]);
-  const bool arithmetic = marker >= 0xC9;
   constexpr int64_t kFrameHeader = 2 + 8;  // start of image and the frame header's fields
-  d.leastBytes = kFrameHeader + (arithmetic ? 0 : (BlockCount(b, frame, d.width, d.height) + 7) / 8);
+  d.leastBytes = kFrameHeader + (arithmetic ? 0 : (blocks + 7) / 8);
   return true;
 }
 

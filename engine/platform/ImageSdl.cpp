@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 #include <memory>
 
 #include "platform/ImageCodec.h"
@@ -69,21 +68,30 @@ bool DecodeWithSdl(ImageKind kind, std::string_view bytes, Image& out, std::stri
     error = "image size out of range";
     return false;
   }
-  SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!argb) {
+  // A picture at the limit takes 256 MiB as ARGB, so no more than two copies of it are
+  // alive at once: SDL converts the decoder's surface straight into the picture's own
+  // pixels. SDL_ConvertPixels takes no palette, and only a surface's conversion turns its
+  // colour key into transparency: such a surface is converted to ARGB first, and let go
+  // before the picture is made.
+  if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) || SDL_HasColorKey(loaded.get())) {
+    loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!loaded) {
+      error = SDL_GetError();
+      return false;
+    }
+  }
+  Image image(loaded->w, loaded->h);
+  if (SDL_LockSurface(loaded.get()) != 0) {
     error = SDL_GetError();
     return false;
   }
-  Image image(argb->w, argb->h);
-  if (SDL_LockSurface(argb.get()) != 0) {
+  const int converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                          SDL_PIXELFORMAT_ARGB8888, image.Pixels().data(), image.Width() * 4);
+  SDL_UnlockSurface(loaded.get());
+  if (converted != 0) {
     error = SDL_GetError();
     return false;
   }
-  for (int32_t y = 0; y < image.Height(); ++y) {
-    std::memcpy(image.Row(y), static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
-                static_cast<size_t>(image.Width()) * 4);
-  }
-  SDL_UnlockSurface(argb.get());
   out = std::move(image);
   return true;
 }

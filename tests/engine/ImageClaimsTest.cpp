@@ -4,16 +4,28 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <kwz210/Error.h>
+#include <kwz210/Texture.h>
+#include "core/Services.h"
 #include "core/TextureSetup.h"
+#include "engine/TextureFixture.h"
 #include "platform/ImageCodec.h"
 #include "support/HandMadePng.h"
+#include "support/MemoryCeiling.h"
 #include "support/PeakResident.h"
 #include "support/TestSupport.h"
+
+#ifdef KWZ_TEST_ASAN
+// The sanitizer runtime's allocator interface (its header does not come with every compiler).
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* block);
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocate)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
 
 namespace kwz::test {
 namespace {
@@ -114,6 +126,16 @@ std::string JpegScan(uint8_t first, uint8_t last) {
 }
 
 const std::string kJpegEnd = "\xFF\xD9";
+
+// A greyscale arithmetic-coded JPEG of w x h as libjpeg writes it (JFIF header, the
+// default conditioning in a DAC segment), but for its quantisation table, whose scan
+// holds no byte: what libjpeg writes for a flat mid-grey picture of one block.
+std::string EmptyScanJpeg(int w, int h) {
+  const std::string jfif("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
+  const std::string conditioning("\x00\x10\x10\x05", 4);
+  return "\xFF\xD8" + JpegSegment(0xE0, jfif) + ArithmeticJpegHead(w, h, 0xC9).substr(2) +
+         JpegSegment(0xCC, conditioning) + JpegScan(0, 63) + kJpegEnd;
+}
 
 // A real JPEG made to claim w x h whose scan is emptied, with a comment of `comment`
 // bytes before it to carry the file past the bound on its bytes.
@@ -251,6 +273,36 @@ TEST(ImageClaims, JpegsWithoutCodedDataFailBeforeAllocating) {
   }
 }
 
+// An arithmetic-coded scan may code a small picture in no byte at all: libjpeg writes
+// none for a flat mid-grey greyscale picture of one block. Such a file loads as the
+// picture it is; a scan without data that would stand for more blocks than one MCU may
+// hold (10) is refused, however the file is framed.
+TEST(ImageClaims, TinyArithmeticJpegsWithoutCodedDataLoad) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{1, 1}, Size{1, 8}, Size{8, 1}, Size{8, 8}}) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    const std::string file = EmptyScanJpeg(size.w, size.h);
+    ASSERT_EQ(file.size(), 122u);
+    platform::Image image;
+    std::string error;
+    ASSERT_TRUE(platform::DecodeImage(file, image, error)) << error;
+    EXPECT_EQ(image.Width(), size.w);
+    EXPECT_EQ(image.Height(), size.h);
+    for (const uint32_t p : image.Pixels()) ASSERT_EQ(p, 0xFF808080u);
+  }
+  // The rule's edge: 10 blocks in all load (what they show is the decoder's reading of no
+  // data), 11 are refused.
+  platform::Image image;
+  std::string error;
+  EXPECT_TRUE(platform::DecodeImage(EmptyScanJpeg(80, 8), image, error)) << error;
+  EXPECT_EQ(image.Width(), 80);
+  ExpectRefusedBeforeAllocating({{"11 blocks", EmptyScanJpeg(88, 8)},
+                                 {"8192 x 8192, framed as libjpeg frames it", EmptyScanJpeg(8192, 8192)}},
+                                "no entropy-coded data");
+}
+
 // The same checks let through real files that pack their pixels as tightly as their
 // formats allow.
 TEST(ImageClaims, LargeRealFilesStillLoad) {
@@ -273,6 +325,63 @@ TEST(ImageClaims, LargeRealFilesStillLoad) {
     EXPECT_EQ(image.Width(), kSide);
     EXPECT_EQ(image.Height(), kSide);
   }
+}
+
+// The most bytes held allocated at once since Start, in a sanitized build, where the
+// resident size says less: AddressSanitizer keeps freed blocks resident in its quarantine.
+// Its allocator's hooks count every block, SDL's and libjpeg's too. Elsewhere it counts
+// nothing.
+class AllocatedPeak {
+ public:
+  static void Start() {
+#ifdef KWZ_TEST_ASAN
+    __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree);
+#endif
+  }
+  static int64_t Bytes() { return peak_; }
+
+ private:
+#ifdef KWZ_TEST_ASAN
+  static void OnAllocate(const volatile void*, size_t bytes) {
+    const int64_t held = held_ += static_cast<int64_t>(bytes);
+    for (int64_t was = peak_; held > was && !peak_.compare_exchange_weak(was, held);) {
+    }
+  }
+  static void OnFree(const volatile void* block) {
+    held_ -= static_cast<int64_t>(__sanitizer_get_allocated_size(block));
+  }
+#endif
+  static inline std::atomic<int64_t> held_{0}, peak_{0};
+};
+
+// A picture at the limit on pixels loaded as a texture is held at most twice at once: as
+// the slot's pixels and as the texture made from them. The decoder's own surface and any
+// conversion of it are let go as soon as the next copy exists. The file is the 101-byte
+// arithmetic-coded JPEG of 8192 x 8192 among the fuzz seeds.
+class ImageAtTheCap : public TextureFixture {};
+
+TEST_F(ImageAtTheCap, ATextureLoadHoldsThePictureTwiceAtMost) {
+  constexpr int kCap = 8192;
+  const std::string file =
+      ArithmeticJpegHead(kCap, kCap, 0xC9) + JpegScan(0, 63) + std::string("\xFF\xD0\xFF\xFF\xD1\x60\xD9", 7);
+  ASSERT_EQ(file.size(), 101u);
+  WriteFile(dir / "cap.jpg", file);
+  constexpr int64_t kPicture = int64_t{kCap} * kCap * 4;
+  constexpr int64_t kLimit = 2 * kPicture + (int64_t{32} << 20);
+#ifdef KWZ_TEST_ASAN
+  // The resident size only stops a runaway here; the allocator's count is held to the limit.
+  constexpr int64_t kResidentLimit = 4 * kPicture;
+#else
+  constexpr int64_t kResidentLimit = kLimit;
+#endif
+  const PeakRun run = RunMeasuringPeak(kResidentLimit, [] {
+    AllocatedPeak::Start();
+    const auto texture = detail::MakeService<Texture>();
+    if (!texture->Load(1, "cap.jpg", 0)) return false;
+    const platform::Image& pixels = *State().TextureSlots[1].pixels;
+    return pixels.Width() == kCap && pixels.Height() == kCap && AllocatedPeak::Bytes() <= kLimit;
+  });
+  EXPECT_TRUE(run.ok) << "peak growth " << run.growth << " bytes, limit " << kLimit;
 }
 
 }  // namespace
