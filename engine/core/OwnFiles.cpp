@@ -1,6 +1,5 @@
 #include <kwz210/OwnFiles.h>
 
-
 #include "platform/Paths.h"
 
 namespace kwz {
