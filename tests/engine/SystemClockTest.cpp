@@ -15,18 +15,19 @@ double ThreadCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// A spinning wait would burn the whole 30 ms on this thread; a sleeping one next to none.
+// A spinning wait would burn the whole 100 ms on this thread; a sleeping one next to none
+// (a sanitizer's build and a busy machine add a few milliseconds of their own).
 TEST(SystemClock, WaitSleepsUntilTheTickIsReached) {
   SystemClock clock;
   for (const bool polled : {false, true}) {
     SCOPED_TRACE(polled);
     int polls = 0;
-    const uint32_t target = clock.Now() + 30;
+    const uint32_t target = clock.Now() + 100;
     const double cpuBefore = ThreadCpuMs();
     clock.WaitUntil(target, polled ? std::function<void()>([&] { ++polls; }) : nullptr);
     const uint32_t reached = clock.Now();
     EXPECT_TRUE(TickReached(reached, target));
-    EXPECT_LT(ThreadCpuMs() - cpuBefore, 10.0);
+    EXPECT_LT(ThreadCpuMs() - cpuBefore, 25.0);
     // Polling keeps the window alive through the wait.
     if (polled) {
       EXPECT_GE(polls, 2);
