@@ -21,12 +21,17 @@ FileDescriptor Refused(FileDescriptor& fd, int cause) {
 
 }  // namespace
 
+int NotRegularCause(mode_t mode) {
+  if (S_ISREG(mode)) return 0;
+  return S_ISDIR(mode) ? EISDIR : NotRegularFileError;
+}
+
 FileDescriptor OpenRegularFile(const char* path, int flags, mode_t mode) {
   FileDescriptor fd(::open(path, flags | O_NONBLOCK | O_CLOEXEC, mode));
   if (!fd) return fd;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return Refused(fd, errno);
-  if (!S_ISREG(st.st_mode)) return Refused(fd, S_ISDIR(st.st_mode) ? EISDIR : NotRegularFileError);
+  if (const int cause = NotRegularCause(st.st_mode)) return Refused(fd, cause);
   if ((flags & O_NONBLOCK) == 0) {
     const int status = ::fcntl(fd.get(), F_GETFL);
     if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) return Refused(fd, errno);

@@ -41,6 +41,10 @@ class FileDescriptor {
 // nobody reads.
 inline constexpr int NotRegularFileError = ENXIO;
 
+// Why a file of this mode is not taken for a regular one: 0 when it is one, EISDIR for a
+// folder, NotRegularFileError for anything else.
+int NotRegularCause(mode_t mode);
+
 // Opens path with flags (O_CLOEXEC added) as a regular file, without ever waiting on what
 // lies there: a named pipe or a device in place of a file would hold the open, or the
 // first read, for good, and no signal would end the wait. The open does not block

@@ -161,8 +161,8 @@ bool AtomicFileWriter::Commit() {
   // Only a file is replaced: a named pipe, a device or a folder of that name is not this
   // writer's to take away.
   struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    error_ = S_ISDIR(st.st_mode) ? EISDIR : NotRegularFileError;
+  if (const int cause = ::stat(target_.c_str(), &st) == 0 ? NotRegularCause(st.st_mode) : 0) {
+    error_ = cause;
     failed_ = true;
     return false;
   }
