@@ -84,6 +84,7 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config,
   try {
     return std::make_unique<SdlDisplay>(config, SdlRenderers::SoftwareOnly);
   } catch (const std::exception& e) {
+    Warn(std::string("SDL's software renderer not available (") + e.what() + "); no display can be started", warn);
     throw std::runtime_error(std::string("No display could be started: ") + e.what());
   }
 }
