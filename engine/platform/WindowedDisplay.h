@@ -69,7 +69,8 @@ class WindowedDisplay : public Display {
   void Start();
 
   SdlVideo video_;  // first made, last gone: outlives the window
-  // Set from the start until the renderer is made; lifted after the window is gone.
+  // Set while the display starts: lifted once the renderer is made, or, when the start
+  // fails, after the window has gone (declared before the window for that).
   std::optional<XErrorTrap> startTrap_;
   DisplayConfig config_;
   std::optional<SdlWindow> window_;
