@@ -1,5 +1,6 @@
 // Which display a start gets: the OpenGL one where an OpenGL 3.3 core context can be
-// had in a real window, else the SDL renderer (the software renderer, headless runs).
+// had in a real window, else the SDL renderer (the software renderer, headless runs),
+// else SDL's software renderer kept apart from OpenGL.
 // KWZ_DISPLAY=gl or =sdl forces the choice; =null gives a display that draws nothing
 // (benchmarks and headless tools: the engine's own cost without a renderer's).
 #include <SDL.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -63,6 +65,9 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config,
   // Held until the display holds its own: SDL's X11 driver shut and started again at
   // once does not always come back.
   const SdlVideo video;
+  // Each display that cannot start (the X server refusing its OpenGL context among the
+  // causes) is said with its cause, and the next is tried; the last draws without
+  // OpenGL at all.
   if (choice != "sdl" && (choice == "gl" || OpenGlLikely(video))) {
     try {
       return std::make_unique<GlDisplay>(config);
@@ -70,7 +75,18 @@ std::unique_ptr<Display> Display::Create(const DisplayConfig& config,
       Warn(std::string("OpenGL display not available (") + e.what() + "); using SDL's renderer", warn);
     }
   }
-  return std::make_unique<SdlDisplay>(config);
+  try {
+    return std::make_unique<SdlDisplay>(config);
+  } catch (const std::exception& e) {
+    Warn(std::string("SDL's renderer not available (") + e.what() + "); using SDL's software renderer without OpenGL",
+         warn);
+  }
+  try {
+    return std::make_unique<SdlDisplay>(config, SdlRenderers::SoftwareOnly);
+  } catch (const std::exception& e) {
+    Warn(std::string("SDL's software renderer not available (") + e.what() + "); no display can be started", warn);
+    throw std::runtime_error(std::string("No display could be started: ") + e.what());
+  }
 }
 
 }  // namespace kwz::platform

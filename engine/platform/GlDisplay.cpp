@@ -38,7 +38,7 @@ void AskForCoreContext() {
 GlDisplay::GlDisplay(const DisplayConfig& config) : WindowedDisplay(config) {
   AskForCoreContext();
   try {
-    window_.emplace(config, SDL_WINDOW_OPENGL);
+    OpenWindow(SDL_WINDOW_OPENGL);
   } catch (...) {
     SDL_GL_ResetAttributes();
     throw;

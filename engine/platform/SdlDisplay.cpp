@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "platform/Letterbox.h"
 #include "platform/QuadGeometry.h"
@@ -31,12 +34,43 @@ SDL_ScaleMode Sampling(bool pixelExact) {
   return pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
 
+// The index of SDL's render driver of that name, or -1.
+int RenderDriver(std::string_view name) {
+  const int count = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < count; ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr && name == info.name) return i;
+  }
+  return -1;
+}
+
+// A hint set for the life of the object, then as it was (one the environment sets
+// stays as it says).
+class ScopedHint {
+ public:
+  ScopedHint(const char* name, const char* value) : name_(name) {
+    if (const char* old = SDL_GetHint(name)) old_ = old;
+    SDL_SetHint(name, value);
+  }
+  ~ScopedHint() {
+    SDL_ResetHint(name_);
+    if (old_) SDL_SetHint(name_, old_->c_str());
+  }
+  ScopedHint(const ScopedHint&) = delete;
+  ScopedHint& operator=(const ScopedHint&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 }  // namespace
 
-SdlDisplay::SdlDisplay(const DisplayConfig& config) : WindowedDisplay(config) {
+SdlDisplay::SdlDisplay(const DisplayConfig& config, SdlRenderers renderers)
+    : WindowedDisplay(config), renderers_(renderers) {
   // A render driver forced by hint turns SDL's batching off unless asked for.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  window_.emplace(config, 0);
+  OpenWindow(0);
   Start();
 }
 
@@ -45,7 +79,20 @@ SdlDisplay::~SdlDisplay() { DestroyRenderer(); }
 bool SdlDisplay::CreateRenderer(std::string& why) {
   Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
   if (config_.Vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-  renderer_.reset(SDL_CreateRenderer(window_->get(), -1, flags));
+  int driver = -1;
+  std::optional<ScopedHint> withoutOpenGl;
+  if (renderers_ == SdlRenderers::SoftwareOnly) {
+    driver = RenderDriver("software");
+    if (driver < 0) {
+      why = "SDL has no software renderer";
+      return false;
+    }
+    // SDL would show the software renderer's pixels through an OpenGL renderer of its
+    // own where it can (it decides once for the video's life, at the first window whose
+    // pixels it shows).
+    withoutOpenGl.emplace(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  renderer_.reset(SDL_CreateRenderer(window_->get(), driver, flags));
   if (renderer_ == nullptr) {
     why = SdlFailure("Renderer not created");
     return false;

@@ -13,10 +13,16 @@
 
 namespace kwz::platform {
 
+// Which of SDL's renderers a display takes.
+enum class SdlRenderers : uint8_t {
+  AsSdlChooses,  // SDL's pick (or the one SDL_RENDER_DRIVER names): OpenGL where it has it
+  SoftwareOnly,  // the software renderer, its pixels shown without OpenGL
+};
+
 class SdlDisplay final : public WindowedDisplay {
  public:
   // Throws std::runtime_error when no window or renderer can be had.
-  explicit SdlDisplay(const DisplayConfig& config);
+  explicit SdlDisplay(const DisplayConfig& config, SdlRenderers renderers = SdlRenderers::AsSdlChooses);
   ~SdlDisplay() override;
 
   std::string RendererName() const override { return rendererName_; }
@@ -82,6 +88,7 @@ class SdlDisplay final : public WindowedDisplay {
   // Draws the frame target into the window with the gamma applied.
   void ShowFrameTarget(const Placement& place, float gamma);
 
+  SdlRenderers renderers_;
   std::unique_ptr<SDL_Renderer, SdlRendererDeleter> renderer_;
   std::unique_ptr<SDL_Texture, SdlTextureDeleter> frame_;  // after the renderer: goes first
   // The frame is drawn straight to the window while nothing needs the frame target.

@@ -1,5 +1,6 @@
 #include "platform/WindowedDisplay.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/SdlEvents.h"
@@ -12,13 +13,34 @@ WindowedDisplay::WindowedDisplay(const DisplayConfig& config) : config_(config) 
                              std::to_string(config.Height) + " cannot be shown");
   }
   if (!video_.Ok()) throw std::runtime_error(SdlFailure("No video"));
+  startTrap_.emplace();
+}
+
+void WindowedDisplay::OpenWindow(Uint32 extraFlags) {
+  try {
+    window_.emplace(config_, extraFlags);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(GiveUp(e.what()));
+  }
 }
 
 std::string WindowedDisplay::SdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+std::string WindowedDisplay::GiveUp(const std::string& why) {
+  DestroyRenderer();
+  // The window goes inside the trap, as what it holds may be refused in going too.
+  window_.reset();
+  startTrap_->Settle();
+  if (!startTrap_->Caught()) return why;
+  return "the X server refused a request: " + startTrap_->What() + (why.empty() ? "" : "; " + why);
+}
+
 void WindowedDisplay::Start() {
   std::string why;
-  if (!CreateRenderer(why)) throw std::runtime_error(why);
+  const bool made = CreateRenderer(why);
+  startTrap_->Settle(window_->get());
+  if (!made || startTrap_->Caught()) throw std::runtime_error(GiveUp(why));
+  startTrap_.reset();
   resetListener_ = AddSdlListener([this](const SDL_Event& e) {
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) lost_ = true;
   });
@@ -31,9 +53,19 @@ DeviceStatus WindowedDisplay::Status() {
 }
 
 bool WindowedDisplay::Reset() {
+  XErrorTrap trap;
   DestroyRenderer();
   std::string why;
-  if (!CreateRenderer(why)) return false;
+  const bool made = CreateRenderer(why);
+  trap.Settle(window_->get());
+  if (trap.Caught()) {
+    // The display stays without a renderer, as after any renderer not made.
+    DestroyRenderer();
+    trap.Settle(window_->get());
+    std::fprintf(stderr, "Renderer not made anew: the X server refused a request: %s\n", trap.What().c_str());
+    return false;
+  }
+  if (!made) return false;
   lost_ = false;
   return true;
 }

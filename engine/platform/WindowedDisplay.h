@@ -14,6 +14,7 @@
 #include "platform/Events.h"
 #include "platform/SdlVideo.h"
 #include "platform/SdlWindow.h"
+#include "platform/XErrorTrap.h"
 
 namespace kwz::platform {
 
@@ -43,9 +44,14 @@ class WindowedDisplay : public Display {
   // Brighter than eight times its own colour a frame is white anyway.
   static constexpr float MaxGamma = 8.0f;
 
-  // Opens SDL's video for a frame of the config's size. Throws std::runtime_error when
-  // the size cannot be shown or there is no video; the window is the display's to open.
+  // Opens SDL's video for a frame of the config's size and traps the X server's
+  // refusals until the display has started. Throws std::runtime_error when the size
+  // cannot be shown or there is no video; the window is the display's to open.
   explicit WindowedDisplay(const DisplayConfig& config);
+
+  // Opens the window with the flags the display needs beyond the window's own. Throws
+  // std::runtime_error when no window can be had.
+  void OpenWindow(Uint32 extraFlags);
 
   // "what: " and SDL's reason.
   static std::string SdlFailure(const char* what);
@@ -56,15 +62,24 @@ class WindowedDisplay : public Display {
   virtual void DestroyRenderer() = 0;
   virtual bool HasRenderer() const = 0;
 
-  // Once the window is open: makes the first renderer (throwing std::runtime_error with
-  // the reason when none can be had), then notes every renderer reset as a loss.
+  // Once the window is open: makes the first renderer, then notes every renderer reset
+  // as a loss. Throws std::runtime_error with the reason when none can be had, or when
+  // the X server refused a request of the display's start: what it started on is not
+  // to be trusted, and the window is closed.
   void Start();
 
   SdlVideo video_;  // first made, last gone: outlives the window
+  // Set while the display starts: lifted once the renderer is made, or, when the start
+  // fails, after the window has gone (declared before the window for that).
+  std::optional<XErrorTrap> startTrap_;
   DisplayConfig config_;
   std::optional<SdlWindow> window_;
 
  private:
+  // The reason for a start given up, with the X server's refusal first when there was
+  // one: everything of the display's is gone by then, its refusals settled.
+  std::string GiveUp(const std::string& why);
+
   bool lost_ = false;
   std::optional<DeviceStatus> forced_;
   ListenerToken resetListener_;

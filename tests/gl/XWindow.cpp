@@ -24,6 +24,13 @@ XWindow Find(SDL_Window* window) {
   return {info.info.x11.display, info.info.x11.window};
 }
 
+int refusalsCounted = 0;
+
+int CountRefusal(::Display*, XErrorEvent*) {
+  ++refusalsCounted;
+  return 0;
+}
+
 struct ImageDeleter {
   void operator()(XImage* image) const { XDestroyImage(image); }
 };
@@ -62,5 +69,29 @@ void XResize(SDL_Window* window, int32_t width, int32_t height) {
   XResizeWindow(x.Server, x.Id, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XSync(x.Server, False);
 }
+
+void XSendRefusedRequest(SDL_Window* window) {
+  // No window has the id 0.
+  XMapWindow(Find(window).Server, 0);
+}
+
+void XSettle(SDL_Window* window) { XSync(Find(window).Server, False); }
+
+XHandler XErrorHandlerNow() {
+  const XErrorHandler now = XSetErrorHandler(nullptr);
+  XSetErrorHandler(now);
+  return reinterpret_cast<XHandler>(now);
+}
+
+XRefusalCounter::XRefusalCounter() {
+  refusalsCounted = 0;
+  before_ = reinterpret_cast<void (*)()>(XSetErrorHandler(&CountRefusal));
+}
+
+XRefusalCounter::~XRefusalCounter() { XSetErrorHandler(reinterpret_cast<XErrorHandler>(before_)); }
+
+int XRefusalCounter::Count() const { return refusalsCounted; }
+
+bool XRefusalCounter::Set() const { return XErrorHandlerNow() == reinterpret_cast<XHandler>(&CountRefusal); }
 
 }  // namespace kwz::test

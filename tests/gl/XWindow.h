@@ -18,4 +18,30 @@ platform::Image XWindowPixels(SDL_Window* window);
 // change the window system makes.
 void XResize(SDL_Window* window, int32_t width, int32_t height);
 
+// Sends the window's X server a request it refuses (a window that does not exist is
+// mapped) and returns at once: the refusal arrives when the connection is next read.
+void XSendRefusedRequest(SDL_Window* window);
+// Has the server answer every request sent so far on the window's connection.
+void XSettle(SDL_Window* window);
+
+// The X error handler set now, its type erased (it cannot be named without Xlib).
+using XHandler = void (*)();
+XHandler XErrorHandlerNow();
+
+// An X error handler of the test's own, set for the life of the object (the one before
+// put back after), counting the refusals that reach it.
+class XRefusalCounter {
+ public:
+  XRefusalCounter();
+  ~XRefusalCounter();
+  XRefusalCounter(const XRefusalCounter&) = delete;
+  XRefusalCounter& operator=(const XRefusalCounter&) = delete;
+  int Count() const;
+  // Whether the handler set now is this counter's.
+  bool Set() const;
+
+ private:
+  void (*before_)() = nullptr;
+};
+
 }  // namespace kwz::test
