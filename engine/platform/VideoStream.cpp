@@ -17,8 +17,8 @@ namespace {
 // that is due before returning would hold the frame, its skip keys and its end check
 // that long. Past this many the picture shown is the last one decoded and the rest
 // follow at the next calls, so a call costs a few pictures whatever the stamps say.
-// Played in time a video needs one or two pictures a call.
-constexpr int MaxPicturesPerAdvance = 8;
+// Played in time a video needs one picture a call or fewer (the player calls every 10 ms).
+constexpr int MaxPicturesPerAdvance = 4;
 
 }  // namespace
 
