@@ -26,6 +26,10 @@ namespace {
 constexpr std::array<uint8_t, 3> SkipKeys = {keys::Escape, keys::Space, keys::Return};
 constexpr uint32_t PollMs = 125;
 constexpr uint32_t FrameCheckMs = 10;
+// Streams whose first time stamps lie further apart than this are taken for damaged
+// stamps (a wrapped clock, a stray stamp) rather than a late start: both start at once,
+// so that no file holds the screen on a stream that never comes.
+constexpr double MaxStartGap = 10.0;
 
 bool IsKeyDown(uint8_t code) {
   ReadKeyboardState();
@@ -41,14 +45,14 @@ bool AnySkipKeyDown() {
 // earlier of the two streams' first time stamps.
 class Playback {
  public:
-  // heard: the mixer plays the sound out to a device (without one it never ends).
+  // heard: the mixer plays the sound out to a device.
   Playback(platform::Display& display, platform::VideoStream& video, platform::MusicStream* sound, bool heard,
            VideoRect rect)
       : display_(display), video_(video), sound_(sound), heard_(heard), rect_(rect),
         texture_(display.CreateStreamingTexture(video.Width(), video.Height())) {
     const std::optional<double> pictures = video.StartSeconds();
     const std::optional<double> heardFrom = sound != nullptr ? sound->StartSeconds() : std::nullopt;
-    if (pictures && heardFrom) {
+    if (pictures && heardFrom && std::abs(*pictures - *heardFrom) <= MaxStartGap) {
       const double fileStart = std::min(*pictures, *heardFrom);
       videoOffset_ = *pictures - fileStart;
       soundOffset_ = *heardFrom - fileStart;
@@ -70,9 +74,8 @@ class Playback {
   // picture is left to decode and no sound to hear, whatever length it claims. The last
   // picture stays while the sound goes on.
   bool AtEnd() const {
-    const double at = Position();
-    if (claimedEnd_ > 0 && at >= claimedEnd_) return true;
-    return video_.Ended() && SoundDone(at);
+    if (claimedEnd_ > 0 && Position() >= claimedEnd_) return true;
+    return video_.Ended() && SoundDone();
   }
 
   void Restart() {
@@ -122,10 +125,12 @@ class Playback {
 
   double SoundEnd() const { return soundOffset_ + sound_->Duration(); }
 
-  // Without a device nothing plays the sound out: it lasts as long as it says.
-  bool SoundDone(double at) const {
+  // A sound is waited for while something plays it out: the device, or whoever pulls a
+  // mixer without one (its position moves). On a machine without a sound device nothing
+  // does, and the video ends with its pictures rather than wait for a sound never heard.
+  bool SoundDone() const {
     if (sound_ == nullptr || sound_->Ended()) return true;
-    return !heard_ && (sound_->Duration() <= 0 || at >= SoundEnd());
+    return !heard_ && sound_->Position() <= 0;
   }
 
   platform::Display& display_;

@@ -131,19 +131,22 @@ TEST_F(VideoSoundTest, ItEndsWithItsLongestStream) {
 }
 
 // Each stream keeps its first time stamp: the one that starts later is heard or shown
-// that much later, within a picture's time. Each was counted from its own start.
+// that much later, within a picture's time. Each was counted from its own start. Stamps
+// far apart are taken for damaged ones, and both streams start at once.
 TEST_F(VideoSoundTest, EachStreamStartsWhereTheFilePutsIt) {
   struct Case {
     const char* what;
     const char* container;
     const char* soundEncoder;
     double pictureStart, soundStart;
+    double heardAfterShown;
   };
   const Case cases[] = {
-      {"Matroska, sound 1 s after the first picture", "matroska", "mp2", 0, 1},
-      {"Matroska, pictures 1 s after the sound", "matroska", "mp2", 1, 0},
-      {"MPEG-TS, sound 1 s after the first picture", "mpegts", "libmp3lame", 0, 1},
-      {"MPEG-TS, pictures 1 s after the sound", "mpegts", "libmp3lame", 1, 0},
+      {"Matroska, sound 1 s after the first picture", "matroska", "mp2", 0, 1, 1},
+      {"Matroska, pictures 1 s after the sound", "matroska", "mp2", 1, 0, -1},
+      {"MPEG-TS, sound 1 s after the first picture", "mpegts", "libmp3lame", 0, 1, 1},
+      {"MPEG-TS, pictures 1 s after the sound", "mpegts", "libmp3lame", 1, 0, -1},
+      {"Matroska, sound stamped 100 s after the first picture", "matroska", "mp2", 0, 100, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,7 +166,7 @@ TEST_F(VideoSoundTest, EachStreamStartsWhereTheFilePutsIt) {
     ASSERT_FALSE(shownAt_.empty());
     ASSERT_GE(clock_->firstHeard, 0);
     const double frame = 1.0 / layout.fps;
-    EXPECT_NEAR(clock_->firstHeard - shownAt_.front(), c.soundStart - c.pictureStart, frame);
+    EXPECT_NEAR(clock_->firstHeard - shownAt_.front(), c.heardAfterShown, frame);
     // An MP3 encoder's delay (50 ms here) is silence at the start of its sound.
     EXPECT_LT(std::min(clock_->firstHeard, shownAt_.front()), 0.1) << "the earlier stream starts at once";
   }
