@@ -60,7 +60,9 @@ class Playback {
     // The file's length is its longest stream's end, known when every stream says its
     // own (a container may give its video stream's length as the file's).
     claimedEnd_ = video.Duration() > 0 ? videoOffset_ + video.Duration() : 0;
-    if (sound != nullptr) claimedEnd_ = claimedEnd_ > 0 && sound->Duration() > 0 ? std::max(claimedEnd_, SoundEnd()) : 0;
+    if (sound != nullptr) {
+      claimedEnd_ = claimedEnd_ > 0 && sound->Duration() > 0 ? std::max(claimedEnd_, SoundEnd()) : 0;
+    }
   }
 
   void Start() {
@@ -201,9 +203,11 @@ bool Video::Play(const std::string& FileNameOnly, bool Repeat, bool CanSkip, int
     // A video without sound plays silent, and so does one whose sound cannot play: why
     // goes to the log.
     std::shared_ptr<platform::MusicStream> sound;
-    if (s.Mixer && video->HasSound()) {
+    // (The sound's own open probes the file, and so finds a stream that appears only
+    // after the first picture.)
+    if (s.Mixer) {
       sound = platform::MusicStream::Open(path, *s.Mixer, error);
-      if (!sound) WriteLog("Video.Play: " + FileNameOnly + ": its sound does not play: " + error);
+      if (!sound && video->HasSound()) WriteLog("Video.Play: " + FileNameOnly + ": its sound does not play: " + error);
     }
 
     Playback playback(display, *video, sound.get(), s.Mixer && s.Mixer->HasDevice(), rect);
