@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <kwz210/Clock.h>
 #include <kwz210/Error.h>
@@ -25,6 +26,10 @@ namespace {
 constexpr std::array<uint8_t, 3> SkipKeys = {keys::Escape, keys::Space, keys::Return};
 constexpr uint32_t PollMs = 125;
 constexpr uint32_t FrameCheckMs = 10;
+// Streams whose first time stamps lie further apart than this are taken for damaged
+// stamps (a wrapped clock, a stray stamp) rather than a late start: both start at once,
+// so that no file holds the screen on a stream that never comes.
+constexpr double MaxStartGap = 10.0;
 
 bool IsKeyDown(uint8_t code) {
   ReadKeyboardState();
@@ -35,18 +40,34 @@ bool AnySkipKeyDown() {
   return std::any_of(SkipKeys.begin(), SkipKeys.end(), [](uint8_t k) { return IsKeyDown(k); });
 }
 
-// One playback: the pictures on a streaming texture, the sound through the mixer.
+// One playback: the pictures on a streaming texture, the sound through the mixer, each
+// from where the file places it on one clock. The clock starts at the file's start, the
+// earlier of the two streams' first time stamps.
 class Playback {
  public:
-  // heard: the mixer plays the sound out to a device (without one it never ends).
+  // heard: the mixer plays the sound out to a device.
   Playback(platform::Display& display, platform::VideoStream& video, platform::MusicStream* sound, bool heard,
            VideoRect rect)
       : display_(display), video_(video), sound_(sound), heard_(heard), rect_(rect),
-        texture_(display.CreateStreamingTexture(video.Width(), video.Height())) {}
+        texture_(display.CreateStreamingTexture(video.Width(), video.Height())) {
+    const std::optional<double> pictures = video.StartSeconds();
+    const std::optional<double> heardFrom = sound != nullptr ? sound->StartSeconds() : std::nullopt;
+    if (pictures && heardFrom && std::abs(*pictures - *heardFrom) <= MaxStartGap) {
+      const double fileStart = std::min(*pictures, *heardFrom);
+      videoOffset_ = *pictures - fileStart;
+      soundOffset_ = *heardFrom - fileStart;
+    }
+    // The file's length is its longest stream's end, known when every stream says its
+    // own (a container may give its video stream's length as the file's).
+    claimedEnd_ = video.Duration() > 0 ? videoOffset_ + video.Duration() : 0;
+    if (sound != nullptr) {
+      claimedEnd_ = claimedEnd_ > 0 && sound->Duration() > 0 ? std::max(claimedEnd_, SoundEnd()) : 0;
+    }
+  }
 
   void Start() {
     start_ = TickCount();
-    if (sound_ != nullptr) sound_->Run();
+    soundRunning_ = false;
   }
 
   double Position() const { return TickDiff(TickCount(), start_) / 1000.0; }
@@ -55,21 +76,27 @@ class Playback {
   // picture is left to decode and no sound to hear, whatever length it claims. The last
   // picture stays while the sound goes on.
   bool AtEnd() const {
-    if (video_.Duration() > 0 && Position() >= video_.Duration()) return true;
-    return video_.Ended() && !(sound_ != nullptr && heard_ && !sound_->Ended());
+    if (claimedEnd_ > 0 && Position() >= claimedEnd_) return true;
+    return video_.Ended() && SoundDone();
   }
 
   void Restart() {
     video_.Rewind();
-    if (sound_ != nullptr) sound_->Seek(0);
-    start_ = TickCount();
+    if (sound_ != nullptr) sound_->Stop();
+    Start();
   }
 
-  // Shows the pictures that fall due during the next ms milliseconds.
+  // Shows the pictures that fall due during the next ms milliseconds, and starts the
+  // sound when its time comes.
   void ShowFor(uint32_t ms) {
     const uint32_t until = TickCount() + ms;
     while (true) {
-      if (video_.Advance(Position())) Show();
+      const double at = Position();
+      if (sound_ != nullptr && !soundRunning_ && at >= soundOffset_) {
+        sound_->Run();
+        soundRunning_ = true;
+      }
+      if (at >= videoOffset_ && video_.Advance(at - videoOffset_)) Show();
       const uint32_t now = TickCount();
       if (TickReached(now, until)) break;
       CurrentClock().Sleep(std::min<uint32_t>(static_cast<uint32_t>(TickDiff(until, now)), FrameCheckMs));
@@ -98,13 +125,28 @@ class Playback {
     display_.Present(s.GammaFactor);
   }
 
+  double SoundEnd() const { return soundOffset_ + sound_->Duration(); }
+
+  // A sound is waited for while something plays it out: the device, or whoever pulls a
+  // mixer without one (its position moves). On a machine without a sound device nothing
+  // does, and the video ends with its pictures rather than wait for a sound never heard.
+  bool SoundDone() const {
+    if (sound_ == nullptr || sound_->Ended()) return true;
+    return !heard_ && sound_->Position() <= 0;
+  }
+
   platform::Display& display_;
   platform::VideoStream& video_;
   platform::MusicStream* sound_;
   bool heard_;
   VideoRect rect_;
   std::unique_ptr<platform::GpuTexture> texture_;
+  // Where each stream starts on the file's clock, in seconds.
+  double videoOffset_ = 0;
+  double soundOffset_ = 0;
+  double claimedEnd_ = 0;  // 0: not known
   uint32_t start_ = 0;
+  bool soundRunning_ = false;
 };
 
 }  // namespace
@@ -158,9 +200,15 @@ bool Video::Play(const std::string& FileNameOnly, bool Repeat, bool CanSkip, int
       WriteLog("Video.Play: " + FileNameOnly + ": " + error);
       return false;
     }
-    // A video without sound plays silent.
+    // A video without sound plays silent, and so does one whose sound cannot play: why
+    // goes to the log.
     std::shared_ptr<platform::MusicStream> sound;
-    if (s.Mixer) sound = platform::MusicStream::Open(path, *s.Mixer, error);
+    // (The sound's own open probes the file, and so finds a stream that appears only
+    // after the first picture.)
+    if (s.Mixer) {
+      sound = platform::MusicStream::Open(path, *s.Mixer, error);
+      if (!sound && video->HasSound()) WriteLog("Video.Play: " + FileNameOnly + ": its sound does not play: " + error);
+    }
 
     Playback playback(display, *video, sound.get(), s.Mixer && s.Mixer->HasDevice(), rect);
     playback.Start();

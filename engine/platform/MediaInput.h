@@ -52,6 +52,18 @@ class MediaInput {
   std::string DecoderRefusal() const;
   // Seconds; 0 when the file does not say.
   double Duration() const { return duration_; }
+  // True when the file holds a stream of the type besides the one played (cover art
+  // aside), whether or not it is one that plays: a video's sound.
+  bool HasOtherStream(AVMediaType type) const {
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+      const AVStream* s = format_->streams[i];
+      if (static_cast<int>(i) != streamIndex_ && s->codecpar->codec_type == type &&
+          (s->disposition & AV_DISPOSITION_ATTACHED_PIC) == 0) {
+        return true;
+      }
+    }
+    return false;
+  }
   // The demuxer's short name ("mp3", "ogg", "wav", ...).
   const char* FormatName() const { return format_->iformat->name; }
   // The samples the demuxer marks to be dropped by the decoder: the encoder's delay at

@@ -472,7 +472,10 @@ std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mix
     return nullptr;
   }
   d->Publish();
+  std::optional<double> start;
+  if (d->input->StartKnown()) start = static_cast<double>(d->input->StartTime()) * av_q2d(d->input->TimeBase());
   auto music = std::make_shared<MusicStream>(std::move(d));
+  music->start_ = start;
   music->source_ = mixer.AddSource(music.get());
   return music;
 }
@@ -502,6 +505,8 @@ void MusicStream::Stop() {
 bool MusicStream::Running() const { return decoder_->publishedRunning.load(); }
 
 double MusicStream::Duration() const { return decoder_->duration; }
+
+std::optional<double> MusicStream::StartSeconds() const { return start_; }
 
 double MusicStream::Position() const { return decoder_->publishedPosition.load(); }
 

@@ -15,6 +15,7 @@
 // the decoding.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,10 @@ class MusicStream final : public MixSource {
   // padding left out) and 0 when the file does not say.
   double Duration() const;
   double Position() const;
+  // Where the sound's first sample lies on the file's time line, in seconds (the time
+  // stamps all its streams share: a video's pictures too); empty when the file does not
+  // say. Position 0 is that sample.
+  std::optional<double> StartSeconds() const;
   // Moves to a position in seconds (clamped to 0..Duration). False when the file cannot
   // be positioned. The start is always that of a fresh decode: the encoder's delay left
   // out exactly, every part of a chained file to follow.
@@ -68,6 +73,7 @@ class MusicStream final : public MixSource {
 
  private:
   std::unique_ptr<MusicDecoder> decoder_;
+  std::optional<double> start_;
   SourceHandle source_;
 };
 

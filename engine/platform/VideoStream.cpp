@@ -1,6 +1,7 @@
 #include "platform/VideoStream.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/FrameScaler.h"
@@ -8,6 +9,18 @@
 #include "platform/MediaInput.h"
 
 namespace kwz::platform {
+
+namespace {
+
+// The most pictures one Advance decodes. A file may stamp thousands of pictures with one
+// time (6,000 pictures of 2048x1152 at 0 took 22 s to decode): decoding every picture
+// that is due before returning would hold the frame, its skip keys and its end check
+// that long. Past this many the picture shown is the last one decoded and the rest
+// follow at the next calls, so a call costs a few pictures whatever the stamps say.
+// Played in time a video needs one picture a call or fewer (the player calls every 10 ms).
+constexpr int MaxPicturesPerAdvance = 4;
+
+}  // namespace
 
 struct VideoDecoder {
   MediaInput input;
@@ -24,9 +37,11 @@ struct VideoDecoder {
   // does not say (a video is not probed for it).
   int64_t origin = AV_NOPTS_VALUE;
 
-  // Decodes the next picture into `next`; false at the end of the stream.
-  bool DecodeNext() {
-    while (input.NextFrame()) {
+  // Decodes the next picture into `next`; false at the end of the stream, or when
+  // `budget` frames have been decoded (odd frames that are skipped count too).
+  bool DecodeNext(int& budget) {
+    while (budget > 0 && input.NextFrame()) {
+      --budget;
       const bool ok = Convert();
       av_frame_unref(input.Frame());
       if (ok) return true;
@@ -71,7 +86,9 @@ std::unique_ptr<VideoStream> VideoStream::Open(std::string_view path, int32_t ma
   // frame costs nothing.
   d->maxWidth = maxWidth;
   d->maxHeight = maxHeight;
-  if (!d->DecodeNext()) {
+  // The first picture is looked for as far as the file goes.
+  int unbounded = std::numeric_limits<int>::max();
+  if (!d->DecodeNext(unbounded)) {
     error = d->input.DecoderRefusal();
     if (error.empty()) error = "no picture decodes";
     return nullptr;
@@ -86,14 +103,23 @@ VideoStream::~VideoStream() = default;
 int32_t VideoStream::Width() const { return decoder_->width; }
 int32_t VideoStream::Height() const { return decoder_->height; }
 double VideoStream::Duration() const { return decoder_->input.Duration(); }
+bool VideoStream::HasSound() const { return decoder_->input.HasOtherStream(AVMEDIA_TYPE_AUDIO); }
+
+std::optional<double> VideoStream::StartSeconds() const {
+  const VideoDecoder& d = *decoder_;
+  if (d.origin == AV_NOPTS_VALUE) return std::nullopt;
+  return static_cast<double>(d.origin) * av_q2d(d.input.TimeBase());
+}
+
 const Image& VideoStream::Picture() const { return decoder_->picture; }
 bool VideoStream::Ended() const { return decoder_->input.Finished() && !decoder_->haveNext; }
 
 bool VideoStream::Advance(double seconds) {
   VideoDecoder& d = *decoder_;
   bool changed = false;
+  int budget = MaxPicturesPerAdvance;
   while (true) {
-    if (!d.haveNext && !d.DecodeNext()) break;
+    if (!d.haveNext && !d.DecodeNext(budget)) break;
     // The first picture shows from the start, whatever its time stamp.
     if (d.nextTime > seconds && (changed || d.decoded > 1)) break;
     std::swap(d.picture, d.next);

@@ -4,6 +4,7 @@
 // decodes up to it. The video's sound, if any, is played separately as a MusicStream.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,9 +36,15 @@ class VideoStream {
   int32_t Height() const;
   // Seconds; 0 when the file does not say.
   double Duration() const;
+  // Where the first picture lies on the file's time line, in seconds (the time stamps
+  // all its streams share); empty when its pictures carry none.
+  std::optional<double> StartSeconds() const;
+  // True when the file also holds a sound stream, whether or not it plays.
+  bool HasSound() const;
 
-  // Moves to the picture that shows `seconds` after the start. True when the picture
-  // changed (the first call gives the first picture).
+  // Moves to the picture that shows `seconds` after the first picture's time. True when
+  // the picture changed (the first call gives the first picture). A call decodes a few
+  // pictures at most: where more are due at once, the next calls go on with them.
   bool Advance(double seconds);
   const Image& Picture() const;
   // True once the last picture is showing and nothing more can be decoded.

@@ -54,6 +54,9 @@ class MediaWriter {
   }
 
   bool Ok() const { return ok_; }
+  // Called on each packet before it is written, in its stream's time base (to stamp it
+  // otherwise than its encoder did).
+  std::function<void(AVPacket&)> restamp;
   AVCodecContext& Codec(int stream) { return *streams_[static_cast<size_t>(stream)].codec; }
   // A fresh frame to fill: set its shape, then GetBuffer, fill, Send.
   AVFrame& Frame() { return *frame_; }
@@ -82,6 +85,7 @@ class MediaWriter {
     while (avcodec_receive_packet(s.codec, packet_) == 0) {
       av_packet_rescale_ts(packet_, s.codec->time_base, s.stream->time_base);
       packet_->stream_index = s.stream->index;
+      if (restamp) restamp(*packet_);
       av_interleaved_write_frame(oc_, packet_);
     }
   }
@@ -115,8 +119,9 @@ inline int AddToneStream(MediaWriter& writer, const AVCodec* encoder, int rate, 
   });
 }
 
-// Sends `seconds` of a sine tone of amplitude 0.5 to a tone stream, the same on every channel.
-inline void SendTone(MediaWriter& writer, int stream, double seconds, double hz) {
+// Sends `seconds` of a sine tone of amplitude 0.5 to a tone stream, the same on every
+// channel, its first sample stamped firstSample.
+inline void SendTone(MediaWriter& writer, int stream, double seconds, double hz, int64_t firstSample = 0) {
   AVCodecContext& c = writer.Codec(stream);
   const int rate = c.sample_rate;
   const int total = static_cast<int>(std::lround(rate * seconds));
@@ -142,12 +147,14 @@ inline void SendTone(MediaWriter& writer, int stream, double seconds, double hz)
         }
       }
     }
-    writer.Send(stream, done);
+    writer.Send(stream, firstSample + done);
   }
 }
 
-// Sends `frames` pictures to a video stream; picture i is filled with colourOf(i) (0xRRGGBB).
-inline void SendPictures(MediaWriter& writer, int stream, int frames, const std::function<uint32_t(int)>& colourOf) {
+// Sends `frames` pictures to a video stream, the first stamped firstPts; picture i is
+// filled with colourOf(i) (0xRRGGBB).
+inline void SendPictures(MediaWriter& writer, int stream, int frames, const std::function<uint32_t(int)>& colourOf,
+                         int64_t firstPts = 0) {
   AVCodecContext& c = writer.Codec(stream);
   for (int i = 0; writer.Ok() && i < frames; ++i) {
     AVFrame& frame = writer.Frame();
@@ -167,8 +174,21 @@ inline void SendPictures(MediaWriter& writer, int stream, int frames, const std:
         std::fill_n(frame.data[2] + row / 2 * frame.linesize[2], (c.width + 1) / 2, v);
       }
     }
-    writer.Send(stream, i);
+    writer.Send(stream, firstPts + i);
   }
+}
+
+// Adds a stream of width x height pictures at `fps` in MPEG-4 Visual, a key picture every five.
+inline int AddPictureStream(MediaWriter& writer, int width, int height, int fps) {
+  return writer.AddStream(avcodec_find_encoder(AV_CODEC_ID_MPEG4), [&](AVCodecContext& c) {
+    c.width = width;
+    c.height = height;
+    c.pix_fmt = AV_PIX_FMT_YUV420P;
+    c.time_base = AVRational{1, fps};
+    c.framerate = AVRational{fps, 1};
+    c.bit_rate = 400000;
+    c.gop_size = 5;
+  });
 }
 
 // Writes `seconds` of a sine tone at `rate` with the named encoder ("libmp3lame",
@@ -192,15 +212,7 @@ inline bool EncodeVideo(const std::string& path, int width, int height, int fps,
                         const std::function<uint32_t(int)>& colourOf, double toneHz = 0,
                         const char* container = "avi") {
   MediaWriter writer(path, container);
-  const int pictures = writer.AddStream(avcodec_find_encoder(AV_CODEC_ID_MPEG4), [&](AVCodecContext& c) {
-    c.width = width;
-    c.height = height;
-    c.pix_fmt = AV_PIX_FMT_YUV420P;
-    c.time_base = AVRational{1, fps};
-    c.framerate = AVRational{fps, 1};
-    c.bit_rate = 400000;
-    c.gop_size = 5;
-  });
+  const int pictures = AddPictureStream(writer, width, height, fps);
   const int tone = toneHz > 0 ? AddToneStream(writer, avcodec_find_encoder(AV_CODEC_ID_MP2), 22050) : -1;
   if (!writer.Begin()) return false;
   SendPictures(writer, pictures, frames, colourOf);

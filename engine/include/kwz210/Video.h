@@ -19,6 +19,9 @@ class KWZ_API Video {
   // Plays MediaPath & FileNameOnly fitted into the screen with the aspect of VideoWidth
   // x VideoHeight at ScreenScale percent, centred. Escape, Space or Return end it when
   // CanSkip. True when it played to its end or was skipped; False when it cannot play.
+  // Pictures and sound each start where the file places them and it ends with the
+  // longer, the last picture staying while the sound goes on. A sound that cannot play
+  // leaves the pictures silent, and the engine log says why.
   bool Play(const std::string& FileNameOnly, bool Repeat = false, bool CanSkip = true, int32_t VideoWidth = 320,
             int32_t VideoHeight = 240, int32_t ScreenScale = 100);
 };

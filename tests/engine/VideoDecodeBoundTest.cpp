@@ -1,0 +1,43 @@
+// What one step of a video costs: a file that makes many pictures due at once is decoded
+// a few pictures per step, so that the frame between steps reads its keys and its end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/VideoStream.h"
+#include "support/EncodeSoundVideo.h"
+#include "support/TestSupport.h"
+
+namespace kwz {
+namespace {
+
+bool Reddish(uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && (argb & 0xFF) < 60; }
+bool Bluish(uint32_t argb) { return (argb & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60; }
+
+// 300 pictures all stamped 0, the last ten blue: every one is due at once. One step
+// decoded them all (6,000 such pictures of 2048x1152 held the frame for 22 s); now the
+// first step shows an early one, and the steps that follow reach the last.
+TEST(VideoStream, OneStepDecodesAFewPicturesWhateverFallsDue) {
+  test::TempDir dir;
+  constexpr int Pictures = 300;
+  const auto path = (dir / "stamped0.mkv").string();
+  ASSERT_TRUE(test::EncodeSameStampVideo(path, 32, 24, Pictures,
+                                         [](int i) { return i < Pictures - 10 ? 0xFF0000u : 0x0000FFu; }));
+  std::string error;
+  auto video = platform::VideoStream::Open(path, 640, 480, error);
+  ASSERT_TRUE(video) << error;
+  ASSERT_TRUE(video->Advance(0));
+  EXPECT_TRUE(Reddish(video->Picture().At(16, 12))) << "the first step stops short of the last picture";
+  EXPECT_FALSE(video->Ended());
+  int steps = 1;
+  while (!video->Ended() && steps < 10 * Pictures) {
+    video->Advance(0);
+    ++steps;
+  }
+  EXPECT_TRUE(video->Ended());
+  EXPECT_TRUE(Bluish(video->Picture().At(16, 12))) << "every picture is still decoded";
+  EXPECT_GE(steps, Pictures / 16) << "a step decodes a few pictures";
+}
+
+}  // namespace
+}  // namespace kwz
