@@ -52,6 +52,12 @@ class MediaInput {
   std::string DecoderRefusal() const;
   // Seconds; 0 when the file does not say.
   double Duration() const { return duration_; }
+  // True when that length is only FFmpeg's guess from a bit rate and the file's size (an
+  // MP3 without a Xing or VBRI header).
+  bool DurationGuessed() const { return format_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE; }
+  // The bytes of the file as FFmpeg reads them. Reading them moves the demuxer: the input
+  // is opened again after.
+  AVIOContext* Bytes() const { return format_->pb; }
   // The demuxer's short name ("mp3", "ogg", "wav", ...).
   const char* FormatName() const { return format_->iformat->name; }
   // The samples the demuxer marks to be dropped by the decoder: the encoder's delay at

@@ -11,10 +11,12 @@ extern "C" {
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/MediaInput.h"
+#include "platform/MpegAudioFrames.h"
 #include "platform/MixKernel.h"
 
 namespace kwz::platform {
@@ -109,6 +111,26 @@ std::unique_ptr<MediaInput> OpenInput(const std::string& path, std::string& erro
   auto input = std::make_unique<MediaInput>();
   if (!input->Open(path, AVMEDIA_TYPE_AUDIO, error)) return nullptr;
   return input;
+}
+
+// An MP3's length from its frame headers, for a file whose length FFmpeg only guessed
+// from the first frame's bit rate: a VBR file without a Xing header plays far longer or
+// shorter than that. A file of one bit rate keeps the guess, which is then right.
+double CountedLength(MediaInput& input, double guess) {
+  AVIOContext* io = input.Bytes();
+  const ByteReader read = [io](int64_t offset, uint8_t* into, int64_t count) -> int64_t {
+    if (avio_seek(io, offset, SEEK_SET) < 0) return -1;
+    int64_t done = 0;
+    while (done < count) {
+      const int n = avio_read(io, into + done, static_cast<int>(std::min<int64_t>(count - done, 1 << 20)));
+      if (n == AVERROR_EOF || n == 0) break;
+      if (n < 0) return -1;
+      done += n;
+    }
+    return done;
+  };
+  const std::optional<MpegAudioFrames> frames = CountMpegAudioFrames(read, avio_size(io));
+  return frames && frames->bitRateVaries ? frames->seconds : guess;
 }
 
 // Decodes an input from its start up to the frame that holds the output frame target
@@ -461,11 +483,15 @@ std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mix
   // decoder drops those samples, so the tune that plays is that much shorter. Finding
   // them reads the file's end, and only a fresh input plays its start whole: it is
   // opened again.
-  if (d->duration > 0 && std::string_view(d->input->FormatName()) == "mp3") {
-    const double trimmed = static_cast<double>(d->input->GaplessTrim()) / d->sampleRate;
-    d->duration = std::max(d->duration - trimmed, 0.0);
-    if (!(d->input = OpenInput(d->path, error))) return nullptr;
-    c = d->input->Codec();
+  if (std::string_view(d->input->FormatName()) == "mp3") {
+    const bool guessed = d->input->DurationGuessed();
+    if (d->duration > 0 || guessed) {
+      const double trimmed = static_cast<double>(d->input->GaplessTrim()) / d->sampleRate;
+      if (guessed) d->duration = CountedLength(*d->input, d->duration);
+      d->duration = std::max(d->duration - trimmed, 0.0);
+      if (!(d->input = OpenInput(d->path, error))) return nullptr;
+      c = d->input->Codec();
+    }
   }
   if (!d->Configure(c->ch_layout, c->sample_rate, c->sample_fmt)) {
     error = d->error;
