@@ -19,11 +19,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "../../tests/support/EmptyOggPackets.h"
+#include "../../tests/support/EncodeMedia.h"
 #include "../../tests/support/FlacFrames.h"
 #include "platform/Mixer.h"
 #include "platform/MusicStream.h"
@@ -149,6 +152,67 @@ BENCHMARK(BM_RateTurnsFlac)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
+
+// range(0): pages of 255 empty packets put into the middle of a 4 s Ogg Vorbis (3,333
+// pages: 850,000 packets, 940 kB). A thread mixes periods as the device's would while the
+// benchmark's thread sets the music's volume as the frame does, until the tune ends.
+// Reported are the longest such call ("set_volume_max", milliseconds), the longest period
+// ("period_max", milliseconds; one period is 23 ms of sound), and the seconds of sound
+// the music gave before it ended ("music_played").
+void BM_EmptyPacketsOgg(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto tune = std::filesystem::temp_directory_path() /
+                    ("kwz-music-bench-" + std::to_string(::getpid()) + "-tune.ogg");
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("kwz-music-bench-" + std::to_string(::getpid()) + "-empty.ogg");
+  if (!kwz::test::EncodeTune(tune.string(), "libvorbis", "ogg", OutputRate, 4.0, 440.0)) {
+    state.SkipWithError("cannot encode the tune");
+    return;
+  }
+  std::ifstream in(tune, std::ios::binary);
+  const std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(path, std::ios::binary) << kwz::test::WithEmptyPacketsInTheMiddle(ogg, static_cast<int>(state.range(0)));
+  double longestCall = 0, longestPeriod = 0, played = 0;
+  for (auto _ : state) {
+    Mixer mixer(OutputRate);
+    std::string error;
+    auto music = MusicStream::Open(path.string(), mixer, error);
+    if (!music) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    music->Run();
+    std::atomic<bool> stop{false};
+    std::atomic<double> periodMax{0};
+    std::thread device([&] {
+      std::vector<float> out(2 * Period);
+      while (!stop.load() && !music->Ended()) {
+        const auto before = Clock::now();
+        mixer.Mix(out.data(), Period);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+        if (ms > periodMax.load()) periodMax.store(ms);
+      }
+      stop = true;
+    });
+    const auto start = Clock::now();
+    for (int i = 0; !stop.load() && Clock::now() - start < std::chrono::seconds(60); ++i) {
+      const auto before = Clock::now();
+      music->SetVolume(-(i % 100));
+      longestCall = std::max(longestCall, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    stop = true;
+    device.join();
+    longestPeriod = periodMax.load();
+    played = music->Position();
+  }
+  std::filesystem::remove(tune);
+  std::filesystem::remove(path);
+  state.counters["set_volume_max"] = longestCall;
+  state.counters["period_max"] = longestPeriod;
+  state.counters["music_played"] = played;
+}
+BENCHMARK(BM_EmptyPacketsOgg)->Arg(3333)->ArgName("pages")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
