@@ -154,11 +154,12 @@ BENCHMARK(BM_RateTurnsFlac)
     ->Unit(benchmark::kSecond);
 
 // range(0): pages of 255 empty packets put into the middle of a 4 s Ogg Vorbis (3,333
-// pages: 850,000 packets, 940 kB). A thread mixes periods as the device's would while the
-// benchmark's thread sets the music's volume as the frame does, until the tune ends.
-// Reported are the longest such call ("set_volume_max", milliseconds), the longest period
-// ("period_max", milliseconds; one period is 23 ms of sound), and the seconds of sound
-// the music gave before it ended ("music_played").
+// pages: 850,000 packets, 940 kB). A thread mixes periods as the device's would, beside a
+// looping sound effect, while the benchmark's thread sets the music's volume and the
+// effect's as the frame does, until the tune ends. Reported are the longest such call
+// ("set_volume_max" for the music, "effect_volume_max" for the effect, milliseconds), the
+// longest period ("period_max", milliseconds; one period is 23 ms of sound), and the
+// seconds of sound the music gave before it ended ("music_played").
 void BM_EmptyPacketsOgg(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const auto tune = std::filesystem::temp_directory_path() /
@@ -172,7 +173,14 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
   std::ifstream in(tune, std::ios::binary);
   const std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ofstream(path, std::ios::binary) << kwz::test::WithEmptyPacketsInTheMiddle(ogg, static_cast<int>(state.range(0)));
-  double longestCall = 0, longestPeriod = 0, played = 0;
+  double longestCall = 0, longestEffectCall = 0, longestPeriod = 0, played = 0;
+  auto pcm = std::make_shared<kwz::platform::PcmSound>();
+  pcm->channels = 1;
+  pcm->bitsPerSample = 16;
+  pcm->sampleRate = OutputRate;
+  pcm->blockAlign = 2;
+  pcm->frames = OutputRate / 10;
+  pcm->samples.assign(static_cast<size_t>(pcm->frames), 0.1f);
   for (auto _ : state) {
     Mixer mixer(OutputRate);
     std::string error;
@@ -181,6 +189,8 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       break;
     }
+    const auto effect = mixer.CreateVoice(pcm);
+    effect->Play(true);
     music->Run();
     std::atomic<bool> stop{false};
     std::atomic<double> periodMax{0};
@@ -198,7 +208,12 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
     for (int i = 0; !stop.load() && Clock::now() - start < std::chrono::seconds(60); ++i) {
       const auto before = Clock::now();
       music->SetVolume(-(i % 100));
-      longestCall = std::max(longestCall, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+      const auto between = Clock::now();
+      effect->SetVolume(-(i % 100));
+      const auto after = Clock::now();
+      longestCall = std::max(longestCall, std::chrono::duration<double, std::milli>(between - before).count());
+      longestEffectCall =
+          std::max(longestEffectCall, std::chrono::duration<double, std::milli>(after - between).count());
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     stop = true;
@@ -209,6 +224,7 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
   std::filesystem::remove(tune);
   std::filesystem::remove(path);
   state.counters["set_volume_max"] = longestCall;
+  state.counters["effect_volume_max"] = longestEffectCall;
   state.counters["period_max"] = longestPeriod;
   state.counters["music_played"] = played;
 }

@@ -37,6 +37,11 @@ class MediaInput {
 
   // Decodes the next frame into Frame() (the caller unreferences it). False at the end.
   bool NextFrame();
+  // Bounds the packets the following NextFrame calls may read together (negative: no
+  // bound). A call that meets the bound returns false with Finished() false, to go on
+  // when more are allowed.
+  void AllowPackets(int64_t packets) { packetsAllowed_ = packets; }
+  int64_t PacketsAllowed() const { return packetsAllowed_; }
   // Moves to a time in the stream's time base (at or before it) and clears the decoder.
   bool Seek(int64_t streamTime);
   bool Finished() const { return decoderDone_; }
@@ -80,6 +85,7 @@ class MediaInput {
   bool startKnown_ = false;
   double duration_ = 0;
   bool inputDone_ = false;
+  int64_t packetsAllowed_ = -1;
   bool decoderDone_ = false;
 };
 
