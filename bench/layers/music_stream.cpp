@@ -9,6 +9,9 @@
 // thread reads the position and the end as the frame does; reported are the longest such
 // read ("frame_wait_max", milliseconds), the sound the mixer gave per second of wall time
 // ("device_sound", seconds per second) and how far the music got ("music_played", seconds).
+//
+// And what no frame call may wait on: a run of empty packets in an Ogg Vorbis, the longest
+// volume call and period beside it; and what counting a long MP3's frames adds to its load.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -28,6 +31,7 @@
 #include "../../tests/support/EmptyOggPackets.h"
 #include "../../tests/support/EncodeMedia.h"
 #include "../../tests/support/FlacFrames.h"
+#include "../../tests/support/VbrMp3.h"
 #include "platform/Mixer.h"
 #include "platform/MusicStream.h"
 
@@ -229,6 +233,34 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
   state.counters["music_played"] = played;
 }
 BENCHMARK(BM_EmptyPacketsOgg)->Arg(3333)->ArgName("pages")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// The load of a 5-minute VBR MP3: without a Xing header (range(0) 0) its length is
+// counted from its frame headers, with one (1) the header says it. The difference is
+// what the count costs; "length" is the length found, in seconds.
+void BM_OpenVbrMp3(benchmark::State& state) {
+  const bool xing = state.range(0) != 0;
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("kwz-music-bench-" + std::to_string(::getpid()) + "-long.mp3");
+  if (!(xing ? kwz::test::EncodeVbrMp3WithXing(path.string(), 300.0) :
+               kwz::test::EncodeVbrMp3WithoutXing(path.string(), 300.0))) {
+    state.SkipWithError("cannot encode the tune");
+    return;
+  }
+  Mixer mixer(OutputRate);
+  double length = 0;
+  for (auto _ : state) {
+    std::string error;
+    auto music = MusicStream::Open(path.string(), mixer, error);
+    if (!music) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    length = music->Duration();
+  }
+  std::filesystem::remove(path);
+  state.counters["length"] = length;
+}
+BENCHMARK(BM_OpenVbrMp3)->Arg(0)->Arg(1)->ArgName("xing")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

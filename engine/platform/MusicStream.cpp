@@ -133,6 +133,17 @@ double CountedLength(MediaInput& input, double guess) {
   return frames && frames->bitRateVaries ? frames->seconds : guess;
 }
 
+// The most packets one period may read that yield no sound (empty packets, packets the
+// decoder refuses, frames trimmed after a seek, an Ogg part's headers); each packet that
+// does yield sound is free, as the sound it yields shortens what the period still wants.
+// A period that spends them ends in silence, and the music goes on at the next one from
+// where it stood: a megabyte of empty Ogg packets (940,000 of them) is a gap of silence
+// as long as its packets take at this pace, where it held one period for two seconds.
+// A packet decoded to be dropped costs tens of microseconds at most, so a period spends
+// a few milliseconds on them at worst. Files a game plays need a few (a seek's pre-roll
+// is about a dozen packets).
+constexpr int64_t SilentPacketsPerPeriod = 128;
+
 // Decodes an input from its start up to the frame that holds the output frame target
 // (at the stream's rate), which is left in its Frame(); at is where that frame begins.
 // False when the input ends before.
@@ -148,15 +159,6 @@ bool DecodeUpTo(MediaInput& input, int64_t target, int sampleRate, int64_t& at) 
 }
 
 }  // namespace
-
-// The most packets one period may read that yield no sound (empty packets, packets the
-// decoder refuses, frames trimmed after a seek, an Ogg part's headers); each packet that
-// does yield sound is free, as the sound it yields shortens what the period still wants.
-// A period that spends them ends in silence, and the music goes on at the next one from
-// where it stood: a megabyte of empty Ogg packets (940,000 of them) plays as seconds of
-// silence rather than holding one period for seconds. Files a game plays need a few
-// (a seek's pre-roll is at most about a dozen packets).
-constexpr int64_t SilentPacketsPerPeriod = 128;
 
 struct MusicDecoder {
   // What the decoder is doing with its input, one state at a time. Only Ahead and

@@ -12,10 +12,9 @@
 namespace kwz::test {
 
 // Writes `seconds` of it at 44.1 kHz mono: `noiseSeconds` of noise, then the tone. With
-// id3v1 an ID3v1 tag goes at the back (an ID3v2 tag is always at the front). False when
-// the encoder is missing.
-inline bool EncodeVbrMp3WithoutXing(const std::string& path, double seconds, double noiseSeconds = 0.5,
-                                    bool id3v1 = false) {
+// id3v1 an ID3v1 tag goes at the back (an ID3v2 tag is always at the front); with xing
+// the Xing header is written after all. False when the encoder is missing.
+inline bool EncodeVbrMp3(const std::string& path, double seconds, double noiseSeconds, bool id3v1, bool xing) {
   const AVCodec* encoder = avcodec_find_encoder_by_name("libmp3lame");
   if (encoder == nullptr) return false;
   constexpr int Rate = 44100;
@@ -28,7 +27,8 @@ inline bool EncodeVbrMp3WithoutXing(const std::string& path, double seconds, dou
     c.global_quality = 2 * FF_QP2LAMBDA;
     c.time_base = AVRational{1, Rate};
   });
-  if (!writer.Begin(id3v1 ? "write_xing=0:write_id3v1=1" : "write_xing=0")) return false;
+  const std::string options = std::string(xing ? "write_xing=1" : "write_xing=0") + (id3v1 ? ":write_id3v1=1" : "");
+  if (!writer.Begin(options.c_str())) return false;
   AVCodecContext& c = writer.Codec(stream);
   const int total = static_cast<int>(std::lround(seconds * Rate));
   const int noise = static_cast<int>(std::lround(noiseSeconds * Rate));
@@ -50,6 +50,16 @@ inline bool EncodeVbrMp3WithoutXing(const std::string& path, double seconds, dou
     writer.Send(stream, done);
   }
   return writer.Finish();
+}
+
+inline bool EncodeVbrMp3WithoutXing(const std::string& path, double seconds, double noiseSeconds = 0.5,
+                                    bool id3v1 = false) {
+  return EncodeVbrMp3(path, seconds, noiseSeconds, id3v1, false);
+}
+
+// The same tune with the Xing header, which says its length.
+inline bool EncodeVbrMp3WithXing(const std::string& path, double seconds) {
+  return EncodeVbrMp3(path, seconds, 0.5, false, true);
 }
 
 }  // namespace kwz::test
