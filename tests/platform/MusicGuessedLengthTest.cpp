@@ -47,6 +47,11 @@ TEST(MusicGuessedLength, AVbrMp3WithoutXingHeaderPlaysItsLength) {
     EXPECT_NEAR(sounding, c.seconds * Rate, 0.1 * Rate);
     ASSERT_TRUE(music->Seek(c.seconds - 1.0)) << "a position past the guess";
     EXPECT_NEAR(music->Position(), c.seconds - 1.0, 1e-6);
+    sounding = 0;
+    for (periods = 0; periods < 20 * Rate / Period && !music->Ended(); ++periods) {
+      sounding += test::SoundingFrames(test::Pull(mixer, Period));
+    }
+    EXPECT_NEAR(sounding, 1.0 * Rate, 0.1 * Rate) << "the last second plays from there";
   }
 }
 
