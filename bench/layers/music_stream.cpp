@@ -47,6 +47,19 @@ void PutLe(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+// A file of this benchmark's own in the scratch folder.
+std::filesystem::path ScratchPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("kwz-music-bench-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// The music of a file on the mixer, or null with the benchmark skipped.
+std::shared_ptr<MusicStream> OpenOrSkip(benchmark::State& state, const std::filesystem::path& path, Mixer& mixer) {
+  std::string error;
+  auto music = MusicStream::Open(path.string(), mixer, error);
+  if (!music) state.SkipWithError(error.c_str());
+  return music;
+}
+
 // A two-second 16-bit stereo tone at rate, as a WAV file in the scratch folder.
 std::string ToneFile(int rate) {
   std::string data;
@@ -64,8 +77,7 @@ std::string ToneFile(int rate) {
   }
   wav += "data";
   PutLe(wav, static_cast<uint32_t>(data.size()), 4);
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("kwz-music-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rate) + ".wav");
+  const auto path = ScratchPath(std::to_string(rate) + ".wav");
   std::ofstream(path, std::ios::binary) << wav << data;
   return path.string();
 }
@@ -75,12 +87,8 @@ void BM_StreamMusic(benchmark::State& state) {
   const int rate = static_cast<int>(state.range(0));
   const std::string file = ToneFile(rate);
   Mixer mixer(OutputRate);
-  std::string error;
-  auto music = MusicStream::Open(file, mixer, error);
-  if (!music) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto music = OpenOrSkip(state, file, mixer);
+  if (!music) return;
   music->Run();
   std::vector<float> out(2 * Period);
   for (auto _ : state) {
@@ -108,18 +116,13 @@ void BM_RateTurnsFlac(benchmark::State& state) {
   std::vector<kwz::test::FlacFrame> frames;
   const auto other = static_cast<uint32_t>(state.range(0));
   for (int i = 0; i < 2400; ++i) frames.push_back({i % 2 == 0 ? 1009u : other, 16, 8000});
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("kwz-music-bench-" + std::to_string(::getpid()) + "-turns.flac");
+  const auto path = ScratchPath("turns.flac");
   std::ofstream(path, std::ios::binary) << kwz::test::Flac(1009, frames);
   double longestWait = 0, deviceSound = 0, played = 0;
   for (auto _ : state) {
     Mixer mixer(OutputRate);
-    std::string error;
-    auto music = MusicStream::Open(path.string(), mixer, error);
-    if (!music) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
+    auto music = OpenOrSkip(state, path, mixer);
+    if (!music) break;
     music->Run();
     std::atomic<bool> stop{false};
     std::atomic<int64_t> mixed{0};
@@ -166,10 +169,8 @@ BENCHMARK(BM_RateTurnsFlac)
 // seconds of sound the music gave before it ended ("music_played").
 void BM_EmptyPacketsOgg(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  const auto tune = std::filesystem::temp_directory_path() /
-                    ("kwz-music-bench-" + std::to_string(::getpid()) + "-tune.ogg");
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("kwz-music-bench-" + std::to_string(::getpid()) + "-empty.ogg");
+  const auto tune = ScratchPath("tune.ogg");
+  const auto path = ScratchPath("empty.ogg");
   if (!kwz::test::EncodeTune(tune.string(), "libvorbis", "ogg", OutputRate, 4.0, 440.0)) {
     state.SkipWithError("cannot encode the tune");
     return;
@@ -187,12 +188,8 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
   pcm->samples.assign(static_cast<size_t>(pcm->frames), 0.1f);
   for (auto _ : state) {
     Mixer mixer(OutputRate);
-    std::string error;
-    auto music = MusicStream::Open(path.string(), mixer, error);
-    if (!music) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
+    auto music = OpenOrSkip(state, path, mixer);
+    if (!music) break;
     const auto effect = mixer.CreateVoice(pcm);
     effect->Play(true);
     music->Run();
@@ -239,8 +236,7 @@ BENCHMARK(BM_EmptyPacketsOgg)->Arg(3333)->ArgName("pages")->Iterations(1)->UseRe
 // what the count costs; "length" is the length found, in seconds.
 void BM_OpenVbrMp3(benchmark::State& state) {
   const bool xing = state.range(0) != 0;
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("kwz-music-bench-" + std::to_string(::getpid()) + "-long.mp3");
+  const auto path = ScratchPath("long.mp3");
   if (!(xing ? kwz::test::EncodeVbrMp3WithXing(path.string(), 300.0) :
                kwz::test::EncodeVbrMp3WithoutXing(path.string(), 300.0))) {
     state.SkipWithError("cannot encode the tune");
@@ -249,12 +245,8 @@ void BM_OpenVbrMp3(benchmark::State& state) {
   Mixer mixer(OutputRate);
   double length = 0;
   for (auto _ : state) {
-    std::string error;
-    auto music = MusicStream::Open(path.string(), mixer, error);
-    if (!music) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
+    auto music = OpenOrSkip(state, path, mixer);
+    if (!music) break;
     length = music->Duration();
   }
   std::filesystem::remove(path);
