@@ -49,7 +49,8 @@ class MusicStream final : public MixSource {
   bool Running() const;
 
   // Seconds; the duration is that of the audio that plays (an MP3 encoder's delay and
-  // padding left out) and 0 when the file does not say.
+  // padding left out; a VBR MP3 that does not say it is counted from its frame headers)
+  // and 0 when the file does not say.
   double Duration() const;
   double Position() const;
   // Moves to a position in seconds (clamped to 0..Duration). False when the file cannot
