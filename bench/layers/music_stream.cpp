@@ -14,6 +14,7 @@
 // volume call and period beside it; and what counting a long MP3's frames adds to its load.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,13 @@ void PutLe(std::string& out, uint32_t value, int bytes) {
 // A file of this benchmark's own in the scratch folder.
 std::filesystem::path ScratchPath(const std::string& name) {
   return std::filesystem::temp_directory_path() / ("kwz-music-bench-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// Milliseconds of processor time the calling thread has spent.
+double ThreadCpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The music of a file on the mixer, or null with the benchmark skipped.
@@ -165,8 +173,9 @@ BENCHMARK(BM_RateTurnsFlac)
 // looping sound effect, while the benchmark's thread sets the music's volume and the
 // effect's as the frame does, until the tune ends. Reported are the longest such call
 // ("set_volume_max" for the music, "effect_volume_max" for the effect, milliseconds), the
-// longest period ("period_max", milliseconds; one period is 23 ms of sound), and the
-// seconds of sound the music gave before it ended ("music_played").
+// longest period ("period_max", milliseconds of wall time, which a loaded machine
+// stretches; "period_cpu_max", of the mixing thread's processor time; one period is 23 ms
+// of sound), and the seconds of sound the music gave before it ended ("music_played").
 void BM_EmptyPacketsOgg(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const auto tune = ScratchPath("tune.ogg");
@@ -178,7 +187,7 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
   std::ifstream in(tune, std::ios::binary);
   const std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::ofstream(path, std::ios::binary) << kwz::test::WithEmptyPacketsInTheMiddle(ogg, static_cast<int>(state.range(0)));
-  double longestCall = 0, longestEffectCall = 0, longestPeriod = 0, played = 0;
+  double longestCall = 0, longestEffectCall = 0, longestPeriod = 0, longestPeriodCpu = 0, played = 0;
   auto pcm = std::make_shared<kwz::platform::PcmSound>();
   pcm->channels = 1;
   pcm->bitsPerSample = 16;
@@ -194,14 +203,14 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
     effect->Play(true);
     music->Run();
     std::atomic<bool> stop{false};
-    std::atomic<double> periodMax{0};
     std::thread device([&] {
       std::vector<float> out(2 * Period);
       while (!stop.load() && !music->Ended()) {
         const auto before = Clock::now();
+        const double cpuBefore = ThreadCpuMilliseconds();
         mixer.Mix(out.data(), Period);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
-        if (ms > periodMax.load()) periodMax.store(ms);
+        longestPeriodCpu = std::max(longestPeriodCpu, ThreadCpuMilliseconds() - cpuBefore);
+        longestPeriod = std::max(longestPeriod, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
       }
       stop = true;
     });
@@ -218,8 +227,7 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     stop = true;
-    device.join();
-    longestPeriod = periodMax.load();
+    device.join();  // the longest periods are read after this
     played = music->Position();
   }
   std::filesystem::remove(tune);
@@ -227,6 +235,7 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
   state.counters["set_volume_max"] = longestCall;
   state.counters["effect_volume_max"] = longestEffectCall;
   state.counters["period_max"] = longestPeriod;
+  state.counters["period_cpu_max"] = longestPeriodCpu;
   state.counters["music_played"] = played;
 }
 BENCHMARK(BM_EmptyPacketsOgg)->Arg(3333)->ArgName("pages")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
