@@ -9,8 +9,12 @@
 // thread reads the position and the end as the frame does; reported are the longest such
 // read ("frame_wait_max", milliseconds), the sound the mixer gave per second of wall time
 // ("device_sound", seconds per second) and how far the music got ("music_played", seconds).
+//
+// And what no frame call may wait on: a run of empty packets in an Ogg Vorbis, the longest
+// volume call and period beside it; and what counting a long MP3's frames adds to its load.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,12 +23,16 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "../../tests/support/EmptyOggPackets.h"
+#include "../../tests/support/EncodeMedia.h"
 #include "../../tests/support/FlacFrames.h"
+#include "../../tests/support/VbrMp3.h"
 #include "platform/Mixer.h"
 #include "platform/MusicStream.h"
 
@@ -38,6 +46,26 @@ constexpr int Period = 1024;
 
 void PutLe(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A file of this benchmark's own in the scratch folder.
+std::filesystem::path ScratchPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("kwz-music-bench-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// Milliseconds of processor time the calling thread has spent.
+double ThreadCpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The music of a file on the mixer, or null with the benchmark skipped.
+std::shared_ptr<MusicStream> OpenOrSkip(benchmark::State& state, const std::filesystem::path& path, Mixer& mixer) {
+  std::string error;
+  auto music = MusicStream::Open(path.string(), mixer, error);
+  if (!music) state.SkipWithError(error.c_str());
+  return music;
 }
 
 // A two-second 16-bit stereo tone at rate, as a WAV file in the scratch folder.
@@ -57,8 +85,7 @@ std::string ToneFile(int rate) {
   }
   wav += "data";
   PutLe(wav, static_cast<uint32_t>(data.size()), 4);
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("kwz-music-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rate) + ".wav");
+  const auto path = ScratchPath(std::to_string(rate) + ".wav");
   std::ofstream(path, std::ios::binary) << wav << data;
   return path.string();
 }
@@ -68,12 +95,8 @@ void BM_StreamMusic(benchmark::State& state) {
   const int rate = static_cast<int>(state.range(0));
   const std::string file = ToneFile(rate);
   Mixer mixer(OutputRate);
-  std::string error;
-  auto music = MusicStream::Open(file, mixer, error);
-  if (!music) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto music = OpenOrSkip(state, file, mixer);
+  if (!music) return;
   music->Run();
   std::vector<float> out(2 * Period);
   for (auto _ : state) {
@@ -101,18 +124,13 @@ void BM_RateTurnsFlac(benchmark::State& state) {
   std::vector<kwz::test::FlacFrame> frames;
   const auto other = static_cast<uint32_t>(state.range(0));
   for (int i = 0; i < 2400; ++i) frames.push_back({i % 2 == 0 ? 1009u : other, 16, 8000});
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("kwz-music-bench-" + std::to_string(::getpid()) + "-turns.flac");
+  const auto path = ScratchPath("turns.flac");
   std::ofstream(path, std::ios::binary) << kwz::test::Flac(1009, frames);
   double longestWait = 0, deviceSound = 0, played = 0;
   for (auto _ : state) {
     Mixer mixer(OutputRate);
-    std::string error;
-    auto music = MusicStream::Open(path.string(), mixer, error);
-    if (!music) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
+    auto music = OpenOrSkip(state, path, mixer);
+    if (!music) break;
     music->Run();
     std::atomic<bool> stop{false};
     std::atomic<int64_t> mixed{0};
@@ -149,6 +167,101 @@ BENCHMARK(BM_RateTurnsFlac)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
+
+// range(0): pages of 255 empty packets put into the middle of a 4 s Ogg Vorbis (3,333
+// pages: 850,000 packets, 940 kB). A thread mixes periods as the device's would, beside a
+// looping sound effect, while the benchmark's thread sets the music's volume and the
+// effect's as the frame does, until the tune ends. Reported are the longest such call
+// ("set_volume_max" for the music, "effect_volume_max" for the effect, milliseconds), the
+// longest period ("period_max", milliseconds of wall time, which a loaded machine
+// stretches; "period_cpu_max", of the mixing thread's processor time; one period is 23 ms
+// of sound), and the seconds of sound the music gave before it ended ("music_played").
+void BM_EmptyPacketsOgg(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto tune = ScratchPath("tune.ogg");
+  const auto path = ScratchPath("empty.ogg");
+  if (!kwz::test::EncodeTune(tune.string(), "libvorbis", "ogg", OutputRate, 4.0, 440.0)) {
+    state.SkipWithError("cannot encode the tune");
+    return;
+  }
+  std::ifstream in(tune, std::ios::binary);
+  const std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(path, std::ios::binary) << kwz::test::WithEmptyPacketsInTheMiddle(ogg, static_cast<int>(state.range(0)));
+  double longestCall = 0, longestEffectCall = 0, longestPeriod = 0, longestPeriodCpu = 0, played = 0;
+  auto pcm = std::make_shared<kwz::platform::PcmSound>();
+  pcm->channels = 1;
+  pcm->bitsPerSample = 16;
+  pcm->sampleRate = OutputRate;
+  pcm->blockAlign = 2;
+  pcm->frames = OutputRate / 10;
+  pcm->samples.assign(static_cast<size_t>(pcm->frames), 0.1f);
+  for (auto _ : state) {
+    Mixer mixer(OutputRate);
+    auto music = OpenOrSkip(state, path, mixer);
+    if (!music) break;
+    const auto effect = mixer.CreateVoice(pcm);
+    effect->Play(true);
+    music->Run();
+    std::atomic<bool> stop{false};
+    std::thread device([&] {
+      std::vector<float> out(2 * Period);
+      while (!stop.load() && !music->Ended()) {
+        const auto before = Clock::now();
+        const double cpuBefore = ThreadCpuMilliseconds();
+        mixer.Mix(out.data(), Period);
+        longestPeriodCpu = std::max(longestPeriodCpu, ThreadCpuMilliseconds() - cpuBefore);
+        longestPeriod = std::max(longestPeriod, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+      }
+      stop = true;
+    });
+    const auto start = Clock::now();
+    for (int i = 0; !stop.load() && Clock::now() - start < std::chrono::seconds(60); ++i) {
+      const auto before = Clock::now();
+      music->SetVolume(-(i % 100));
+      const auto between = Clock::now();
+      effect->SetVolume(-(i % 100));
+      const auto after = Clock::now();
+      longestCall = std::max(longestCall, std::chrono::duration<double, std::milli>(between - before).count());
+      longestEffectCall =
+          std::max(longestEffectCall, std::chrono::duration<double, std::milli>(after - between).count());
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    stop = true;
+    device.join();  // the longest periods are read after this
+    played = music->Position();
+  }
+  std::filesystem::remove(tune);
+  std::filesystem::remove(path);
+  state.counters["set_volume_max"] = longestCall;
+  state.counters["effect_volume_max"] = longestEffectCall;
+  state.counters["period_max"] = longestPeriod;
+  state.counters["period_cpu_max"] = longestPeriodCpu;
+  state.counters["music_played"] = played;
+}
+BENCHMARK(BM_EmptyPacketsOgg)->Arg(3333)->ArgName("pages")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// The load of a 5-minute VBR MP3: without a Xing header (range(0) 0) its length is
+// counted from its frame headers, with one (1) the header says it. The difference is
+// what the count costs; "length" is the length found, in seconds.
+void BM_OpenVbrMp3(benchmark::State& state) {
+  const bool xing = state.range(0) != 0;
+  const auto path = ScratchPath("long.mp3");
+  if (!(xing ? kwz::test::EncodeVbrMp3WithXing(path.string(), 300.0) :
+               kwz::test::EncodeVbrMp3WithoutXing(path.string(), 300.0))) {
+    state.SkipWithError("cannot encode the tune");
+    return;
+  }
+  Mixer mixer(OutputRate);
+  double length = 0;
+  for (auto _ : state) {
+    auto music = OpenOrSkip(state, path, mixer);
+    if (!music) break;
+    length = music->Duration();
+  }
+  std::filesystem::remove(path);
+  state.counters["length"] = length;
+}
+BENCHMARK(BM_OpenVbrMp3)->Arg(0)->Arg(1)->ArgName("xing")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -273,6 +273,8 @@ bool MediaInput::NextFrame() {
       decoderDone_ = true;
       break;
     }
+    if (packetsAllowed_ == 0) return false;
+    if (packetsAllowed_ > 0) --packetsAllowed_;
     if (av_read_frame(format_.get(), packet_.get()) < 0) {
       inputDone_ = true;
       avcodec_send_packet(codec_.get(), nullptr);  // drain what the decoder holds

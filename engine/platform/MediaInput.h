@@ -37,6 +37,11 @@ class MediaInput {
 
   // Decodes the next frame into Frame() (the caller unreferences it). False at the end.
   bool NextFrame();
+  // Bounds the packets the following NextFrame calls may read together (negative: no
+  // bound). A call that meets the bound returns false with Finished() false, to go on
+  // when more are allowed.
+  void AllowPackets(int64_t packets) { packetsAllowed_ = packets; }
+  int64_t PacketsAllowed() const { return packetsAllowed_; }
   // Moves to a time in the stream's time base (at or before it) and clears the decoder.
   bool Seek(int64_t streamTime);
   bool Finished() const { return decoderDone_; }
@@ -64,6 +69,12 @@ class MediaInput {
     }
     return false;
   }
+  // True when that length is only FFmpeg's guess from a bit rate and the file's size (an
+  // MP3 without a Xing or VBRI header).
+  bool DurationGuessed() const { return format_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE; }
+  // The bytes of the file as FFmpeg reads them. Reading them moves the demuxer: the input
+  // is opened again after.
+  AVIOContext* Bytes() const { return format_->pb; }
   // The demuxer's short name ("mp3", "ogg", "wav", ...).
   const char* FormatName() const { return format_->iformat->name; }
   // The samples the demuxer marks to be dropped by the decoder: the encoder's delay at
@@ -86,6 +97,7 @@ class MediaInput {
   bool startKnown_ = false;
   double duration_ = 0;
   bool inputDone_ = false;
+  int64_t packetsAllowed_ = -1;
   bool decoderDone_ = false;
 };
 

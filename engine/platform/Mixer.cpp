@@ -39,10 +39,13 @@ struct VoiceState {
 };
 
 struct MixerCore {
-  std::mutex mutex;
+  std::mutex mutex;  // the voices and the pause
   int32_t rate = Mixer::DefaultRate;
   bool paused = false;
   std::vector<VoiceState*> active;
+  // The sources are mixed under a lock of their own, so that a source's work in a period
+  // (the music's decoding) never holds up a sound effect's call.
+  std::mutex sourcesMutex;
   std::vector<MixSource*> sources;
 
   void Unlist(VoiceState* v) {
@@ -109,16 +112,21 @@ void AudioCallback(void* user, uint8_t* stream, int len) {
 
 void MixerCore::MixLocked(float* out, int32_t frames) {
   std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
-  std::lock_guard lock(mutex);
-  if (paused) return;
-  for (VoiceState* v : active) MixVoice(*v, out, frames);
-  // Finished voices leave the list; erasing never allocates on the audio thread.
-  std::erase_if(active, [](VoiceState* v) {
-    if (v->playing) return false;
-    v->listed = false;
-    return true;
-  });
-  for (MixSource* s : sources) s->MixInto(out, frames, rate);
+  {
+    std::lock_guard lock(mutex);
+    if (paused) return;
+    for (VoiceState* v : active) MixVoice(*v, out, frames);
+    // Finished voices leave the list; erasing never allocates on the audio thread.
+    std::erase_if(active, [](VoiceState* v) {
+      if (v->playing) return false;
+      v->listed = false;
+      return true;
+    });
+  }
+  {
+    std::lock_guard lock(sourcesMutex);
+    for (MixSource* s : sources) s->MixInto(out, frames, rate);
+  }
   for (size_t i = 0; i < 2 * static_cast<size_t>(frames); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
@@ -141,7 +149,7 @@ SourceHandle& SourceHandle::operator=(SourceHandle&& other) noexcept {
 void SourceHandle::Reset() {
   if (source_ == nullptr) return;
   if (auto core = core_.lock()) {
-    std::lock_guard lock(core->mutex);
+    std::lock_guard lock(core->sourcesMutex);
     std::erase(core->sources, source_);
   }
   source_ = nullptr;
@@ -268,7 +276,7 @@ std::shared_ptr<SoundVoice> Mixer::CreateVoice(std::shared_ptr<const PcmSound> p
 }
 
 SourceHandle Mixer::AddSource(MixSource* source) {
-  std::lock_guard lock(core_->mutex);
+  std::lock_guard lock(core_->sourcesMutex);
   core_->sources.push_back(source);
   return SourceHandle(core_, source);
 }

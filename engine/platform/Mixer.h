@@ -6,8 +6,9 @@
 // Mix() and need no device.
 //
 // Threads: the SDL audio thread runs Mix(); the engine thread changes voices. One mutex
-// guards every voice and source; each lock is held only for a few arithmetic steps on
-// the engine side, and for one period's mixing on the audio side.
+// guards every voice, held only for a few arithmetic steps on the engine side and for
+// one period's mixing of the voices on the audio side; the sources are pulled after,
+// under a mutex of their own, so that a source's decoding never holds up a voice's call.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,8 +21,8 @@ namespace kwz::platform {
 struct MixerCore;
 struct VoiceState;
 
-// A source the mixer pulls after the voices, on the audio thread with the mixer's lock
-// held. It must not call back into the mixer.
+// A source the mixer pulls after the voices, on the audio thread with the sources' lock
+// held (not the voices'). It must not call back into the mixer.
 class MixSource {
  public:
   virtual ~MixSource() = default;

@@ -11,10 +11,12 @@ extern "C" {
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/MediaInput.h"
+#include "platform/MpegAudioFrames.h"
 #include "platform/MixKernel.h"
 
 namespace kwz::platform {
@@ -111,6 +113,37 @@ std::unique_ptr<MediaInput> OpenInput(const std::string& path, std::string& erro
   return input;
 }
 
+// An MP3's length from its frame headers, for a file whose length FFmpeg only guessed
+// from the first frame's bit rate: a VBR file without a Xing header plays far longer or
+// shorter than that. A file of one bit rate keeps the guess, which is then right.
+double CountedLength(MediaInput& input, double guess) {
+  AVIOContext* io = input.Bytes();
+  const ByteReader read = [io](int64_t offset, uint8_t* into, int64_t count) -> int64_t {
+    if (avio_seek(io, offset, SEEK_SET) < 0) return -1;
+    int64_t done = 0;
+    while (done < count) {
+      const int n = avio_read(io, into + done, static_cast<int>(std::min<int64_t>(count - done, 1 << 20)));
+      if (n == AVERROR_EOF || n == 0) break;
+      if (n < 0) return -1;
+      done += n;
+    }
+    return done;
+  };
+  const std::optional<MpegAudioFrames> frames = CountMpegAudioFrames(read, avio_size(io));
+  return frames && frames->bitRateVaries ? frames->seconds : guess;
+}
+
+// The most packets one period may read that yield no sound (empty packets, packets the
+// decoder refuses, frames trimmed after a seek, an Ogg part's headers); each packet that
+// does yield sound is free, as the sound it yields shortens what the period still wants.
+// A period that spends them ends in silence, and the music goes on at the next one from
+// where it stood: a megabyte of empty Ogg packets (940,000 of them) is a gap of silence
+// as long as its packets take at this pace, where it held one period for two seconds.
+// A packet decoded to be dropped costs tens of microseconds at most, so a period spends
+// a few milliseconds on them at worst. Files a game plays need a few (a seek's pre-roll
+// is about a dozen packets).
+constexpr int64_t SilentPacketsPerPeriod = 128;
+
 // Decodes an input from its start up to the frame that holds the output frame target
 // (at the stream's rate), which is left in its Frame(); at is where that frame begins.
 // False when the input ends before.
@@ -128,21 +161,44 @@ bool DecodeUpTo(MediaInput& input, int64_t target, int sampleRate, int64_t& at) 
 }  // namespace
 
 struct MusicDecoder {
-  // Guards everything below but the published values: held by the audio thread while it
-  // decodes a period, by the engine thread for a few steps (a seek, a setting).
+  // What the decoder is doing with its input, one state at a time. Only Ahead and
+  // Converting hold a frame in input->Frame().
+  enum class Phase {
+    Fresh,       // opened, nothing read: the input stands at its very start
+    Between,     // between frames: the next one is read when more sound is wanted
+    Ahead,       // a frame decoded up to a seek's target, not begun
+    Converting,  // a frame being converted a piece at a time (frameOffset, frameMade)
+    Exhausted,   // no more sound comes: the input ended (what the converter held is taken),
+                 // or a frame cannot be converted (error says why)
+    Ended,       // and all of it has been played
+  };
+  // Where the sound decoded after a seek goes; it is trimmed up to the target.
+  enum class Placing {
+    InStep,   // each piece follows the last: nothing is trimmed
+    ByStamp,  // the next frame is placed by its time stamp (the seek's target when it has none)
+    ByCount,  // by counting the frames from the start (countedAt): the input was decoded from there
+  };
+  // What DecodeMore gave.
+  enum class Decoded {
+    More,   // at least one more frame is buffered
+    Later,  // nothing yet: the period's packets are spent
+    None,   // nothing ever: the stream is exhausted
+  };
+
+  // Held by the audio thread while it decodes a period (at most SilentPacketsPerPeriod
+  // packets that yield no sound) and by the engine thread for the few steps of a seek.
+  // It guards everything below but the settings and the published values.
   std::mutex mutex;
   std::string path;
   std::unique_ptr<MediaInput> input;
-  bool fresh = true;  // nothing read from input since it was opened: it stands at the very start
+  Phase phase = Phase::Fresh;
+  Placing placing = Placing::InStep;
   std::unique_ptr<SwrContext, SwrCloser> swr;
   AudioShape shape;  // what swr converts from; cleared (and swr dropped) by a seek
   double shapeBudget = ShapeChangesAtOnce;
   bool floatInput = false;
-  bool drained = false;  // the converter's held samples were taken at the end
-  // The decoded frame in input.Frame() is being converted: the samples before
-  // frameOffset are, and they made frameMade output frames. frameAt is where the frame
-  // starts in output frames (after a seek, to place it).
-  bool framePending = false;
+  // Converting: the samples of input->Frame() before frameOffset are converted and made
+  // frameMade output frames; the frame starts at frameAt output frames (when placed).
   int frameOffset = 0;
   int64_t frameMade = 0;
   int64_t frameAt = 0;
@@ -155,20 +211,20 @@ struct MusicDecoder {
   std::vector<float> buffer;
   int64_t bufferStart = 0;
   uint64_t pos = 0;
-  bool anchorPending = false;  // after a seek: place the next decoded frame, then trim to the target
   int64_t seekTarget = 0;
-  // Frames are placed by counting from the start rather than by their time stamps (the
-  // input was decoded from its start); countedAt is where the next one begins.
-  bool counted = false;
-  int64_t countedAt = 0;
-  bool frameWaiting = false;  // input->Frame() holds a frame decoded before it was handed over
-  bool ended = false;
+  int64_t countedAt = 0;  // ByCount: where the next piece begins
 
-  bool running = false;
-  double rate = 1.0;
-  int32_t volume = 0;
-  int32_t balance = 0;
-  StereoGain gain;
+  // What the engine thread sets every frame, guarded apart from the decoding so that a
+  // setting never waits for a period: the audio thread copies it at each period's start.
+  struct Settings {
+    bool running = false;
+    double rate = 1.0;
+    int32_t volume = 0;
+    int32_t balance = 0;
+    StereoGain gain;
+  };
+  std::mutex settingsMutex;  // held only to copy or change a field
+  Settings settings;
 
   // What the engine thread polls every frame, published at the end of each period and by
   // each change it makes, so that it never waits for the audio thread's decoding.
@@ -181,8 +237,7 @@ struct MusicDecoder {
   void Publish() {
     const double frames = static_cast<double>(bufferStart) + static_cast<double>(pos) / static_cast<double>(FixedOne);
     publishedPosition.store(frames / sampleRate);
-    publishedEnded.store(ended);
-    publishedRunning.store(running);
+    publishedEnded.store(phase == Phase::Ended);
   }
   void PublishError() {
     std::lock_guard lock(errorMutex);
@@ -191,7 +246,12 @@ struct MusicDecoder {
 
   int64_t Buffered() const { return static_cast<int64_t>(buffer.size()) / channels; }
 
-  void UpdateGains() { gain = GainsFor(volume, balance); }
+  bool HoldsFrame() const { return phase == Phase::Ahead || phase == Phase::Converting; }
+
+  Settings CopySettings() {
+    std::lock_guard lock(settingsMutex);
+    return settings;
+  }
 
   // Converts input samples (none to take what the converter still holds) and appends
   // at most ConvertFrames of them (input beyond waits in the converter); float input is
@@ -271,26 +331,32 @@ struct MusicDecoder {
 
   // Takes the decoded frame for conversion, setting the converter up again when its
   // shape differs from the last one's. False (with the reason in error) when the frame
-  // cannot be converted: the stream ends there.
+  // cannot be converted: the stream ends there. A frame without samples is let go.
   bool BeginFrame() {
     const AVFrame* f = input->Frame();
-    if (f->nb_samples <= 0) return true;
-    if (!swr || !shape.Matches(f->ch_layout, f->sample_rate, f->format)) {
-      if (!Configure(f->ch_layout, f->sample_rate, f->format)) return false;
+    if (f->nb_samples <= 0) {
+      EndFrame();
+      return true;
     }
-    framePending = true;
+    if (!swr || !shape.Matches(f->ch_layout, f->sample_rate, f->format)) {
+      if (!Configure(f->ch_layout, f->sample_rate, f->format)) {
+        EndFrame();
+        return false;
+      }
+    }
+    phase = Phase::Converting;
     frameOffset = 0;
     frameMade = 0;
-    frameAt = counted ? countedAt : seekTarget;
-    if (!counted && f->best_effort_timestamp != AV_NOPTS_VALUE) {
+    frameAt = placing == Placing::ByCount ? countedAt : seekTarget;
+    if (placing == Placing::ByStamp && f->best_effort_timestamp != AV_NOPTS_VALUE) {
       frameAt =
           av_rescale_q(f->best_effort_timestamp - input->StartTime(), input->TimeBase(), AVRational{1, sampleRate});
     }
     return true;
   }
 
-  // Converts the next piece of the pending frame: as many samples as make about
-  // ConvertFrames output frames at its rate.
+  // Converts the next piece of the frame: as many samples as make about ConvertFrames
+  // output frames at its rate.
   void ConvertPiece() {
     const AVFrame* f = input->Frame();
     const int count = static_cast<int>(std::clamp<int64_t>(int64_t{ConvertFrames} * shape.rate / sampleRate, 1,
@@ -305,47 +371,54 @@ struct MusicDecoder {
     const int made = Convert(piece.data(), count);
     frameOffset += count;
     if (frameOffset >= f->nb_samples) EndFrame();
-    if (anchorPending) {
+    if (placing != Placing::InStep) {
       // After a seek the demuxer lands at or before the target: trim up to it exactly.
       const int64_t start = frameAt + frameMade;
       const int64_t drop = std::clamp<int64_t>(seekTarget - start, 0, Buffered() - before);
       buffer.erase(buffer.begin() + before * channels, buffer.begin() + (before + drop) * channels);
       bufferStart = start + drop;
-      // A piece wholly before the target leaves the buffer empty: the next one anchors.
-      if (Buffered() > 0) anchorPending = false;
+      // A piece wholly before the target leaves the buffer empty: the next one is placed.
+      if (Buffered() > 0) placing = Placing::InStep;
     }
     frameMade += made;
     countedAt += made;
   }
 
   void EndFrame() {
-    framePending = false;
+    phase = Phase::Between;
     av_frame_unref(input->Frame());
   }
 
-  // Decodes until at least one more frame is buffered; false at the end of the stream or
-  // at a frame that cannot be converted.
-  bool DecodeMore() {
+  // Decodes until at least one more frame is buffered, within what the period's packets
+  // allow.
+  Decoded DecodeMore() {
     const int64_t before = Buffered();
-    while (error.empty()) {
-      if (!framePending) {
-        fresh = false;
-        if (!frameWaiting && !input->NextFrame()) break;
-        frameWaiting = false;
-        const bool ok = BeginFrame();
-        if (!framePending) av_frame_unref(input->Frame());
-        if (!ok) return false;
-        if (!framePending) continue;
+    while (phase != Phase::Exhausted && phase != Phase::Ended) {
+      if (phase != Phase::Converting) {
+        if (phase != Phase::Ahead) {
+          phase = Phase::Between;
+          if (!input->NextFrame()) {
+            if (!input->Finished()) return Decoded::Later;
+            // A converter that changes the rate holds the last few samples back until flushed.
+            if (swr) Flush();
+            phase = Phase::Exhausted;
+            break;
+          }
+        }
+        if (!BeginFrame()) {
+          phase = Phase::Exhausted;
+          return Decoded::None;
+        }
+        if (phase != Phase::Converting) continue;
       }
       ConvertPiece();
-      if (Buffered() > before) return true;
+      if (Buffered() > before) {
+        // The packets behind sound are not counted against the period.
+        input->AllowPackets(input->PacketsAllowed() + 1);
+        return Decoded::More;
+      }
     }
-    // A converter that changes the rate holds the last few samples back until flushed.
-    if (error.empty() && swr && !drained) {
-      drained = true;
-      Flush();
-    }
-    return Buffered() > before;
+    return Buffered() > before ? Decoded::More : Decoded::None;
   }
 
   // The frame a position in seconds is, held to what plays.
@@ -377,55 +450,56 @@ struct MusicDecoder {
   // is a frame, so a seek, to the start too, lands exactly.
   bool Pcm() const { return av_get_exact_bits_per_sample(input->Codec()->codec_id) > 0; }
 
-  // Plays on from the frame target once the input stands at or before it.
-  void Restart(int64_t target) {
+  // Plays on from the frame target once the input stands at or before it; atStart when
+  // it stands at its very start, unread, and the target is 0 (nothing to trim).
+  void Restart(int64_t target, bool atStart) {
     buffer.clear();
     pos = 0;
     bufferStart = target;
     seekTarget = target;
-    // Decoding from the very start needs no anchor: the first frame is frame 0.
-    anchorPending = target > 0 || !fresh;
-    counted = false;
-    ended = false;
-    if (framePending || frameWaiting) EndFrame();
-    frameWaiting = false;
+    if (HoldsFrame()) av_frame_unref(input->Frame());
+    phase = atStart ? Phase::Fresh : Phase::Between;
+    placing = atStart ? Placing::InStep : Placing::ByStamp;
     // Samples the converter holds belong to the old position; the next frame sets up a
     // fresh one (a stream that failed may play again from elsewhere).
     swr.reset();
     shape.Clear();
-    drained = false;
     error.clear();
     PublishError();
     Publish();
   }
 
   void Mix(float* out, int32_t frames, int32_t outputRate) {
-    if (!running || ended) return;
-    const uint64_t step = FixedStep(sampleRate * rate, outputRate);
+    const Settings now = CopySettings();
+    if (!now.running || phase == Phase::Ended) return;
+    input->AllowPackets(SilentPacketsPerPeriod);
+    const uint64_t step = FixedStep(sampleRate * now.rate, outputRate);
     int32_t done = 0;
     while (done < frames) {
       const int64_t available = Buffered();
       const int32_t n = FramesBeforeEdge(pos, step, available, frames - done);
       if (n > 0) {
         float* o = out + 2 * done;
-        pos = channels == 1 ? MixLinear<1>(buffer.data(), pos, step, o, n, gain.left, gain.right)
-                            : MixLinear<2>(buffer.data(), pos, step, o, n, gain.left, gain.right);
+        pos = channels == 1 ? MixLinear<1>(buffer.data(), pos, step, o, n, now.gain.left, now.gain.right)
+                            : MixLinear<2>(buffer.data(), pos, step, o, n, now.gain.left, now.gain.right);
         done += n;
         continue;
       }
-      if (!DecodeMore()) {
+      const Decoded decoded = DecodeMore();
+      if (decoded == Decoded::Later) break;  // the rest of the period is silent
+      if (decoded == Decoded::None) {
         // Nothing more to decode: the last frame is held for its own length, then the end
         // (a stream that decoded nothing at all just ends).
         if (available > 0) {
           const float* last = buffer.data() + (available - 1) * channels;
           for (; done < frames && static_cast<int64_t>(pos >> FixedShift) < available; ++done) {
-            out[2 * done] += last[0] * gain.left;
-            out[2 * done + 1] += last[channels - 1] * gain.right;
+            out[2 * done] += last[0] * now.gain.left;
+            out[2 * done + 1] += last[channels - 1] * now.gain.right;
             pos += step;
           }
         }
         pos = static_cast<uint64_t>(available) << FixedShift;
-        ended = true;
+        phase = Phase::Ended;
         break;
       }
     }
@@ -435,7 +509,7 @@ struct MusicDecoder {
       bufferStart += played;
       pos -= static_cast<uint64_t>(played) << FixedShift;
     }
-    if (ended) PublishError();
+    if (phase == Phase::Ended) PublishError();
     Publish();
   }
 };
@@ -461,11 +535,15 @@ std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mix
   // decoder drops those samples, so the tune that plays is that much shorter. Finding
   // them reads the file's end, and only a fresh input plays its start whole: it is
   // opened again.
-  if (d->duration > 0 && std::string_view(d->input->FormatName()) == "mp3") {
-    const double trimmed = static_cast<double>(d->input->GaplessTrim()) / d->sampleRate;
-    d->duration = std::max(d->duration - trimmed, 0.0);
-    if (!(d->input = OpenInput(d->path, error))) return nullptr;
-    c = d->input->Codec();
+  if (std::string_view(d->input->FormatName()) == "mp3") {
+    const bool guessed = d->input->DurationGuessed();
+    if (d->duration > 0 || guessed) {
+      const double trimmed = static_cast<double>(d->input->GaplessTrim()) / d->sampleRate;
+      if (guessed) d->duration = CountedLength(*d->input, d->duration);
+      d->duration = std::max(d->duration - trimmed, 0.0);
+      if (!(d->input = OpenInput(d->path, error))) return nullptr;
+      c = d->input->Codec();
+    }
   }
   if (!d->Configure(c->ch_layout, c->sample_rate, c->sample_fmt)) {
     error = d->error;
@@ -486,15 +564,15 @@ MusicStream::MusicStream(std::unique_ptr<MusicDecoder> decoder) : decoder_(std::
 MusicStream::~MusicStream() { source_.Reset(); }
 
 void MusicStream::Run() {
-  std::lock_guard lock(decoder_->mutex);
-  decoder_->running = true;
-  decoder_->Publish();
+  std::lock_guard lock(decoder_->settingsMutex);
+  decoder_->settings.running = true;
+  decoder_->publishedRunning.store(true);
 }
 
 void MusicStream::Pause() {
-  std::lock_guard lock(decoder_->mutex);
-  decoder_->running = false;
-  decoder_->Publish();
+  std::lock_guard lock(decoder_->settingsMutex);
+  decoder_->settings.running = false;
+  decoder_->publishedRunning.store(false);
 }
 
 void MusicStream::Stop() {
@@ -524,9 +602,9 @@ bool MusicStream::Seek(double seconds) {
     std::lock_guard lock(d.mutex);
     const int64_t from = target - d.Preroll();
     const bool seek = d.Seekable() && (from > 0 || (target == 0 && d.Pcm()));
-    if ((target == 0 && d.fresh) || (seek && d.input->Seek(d.StreamTime(from)))) {
-      d.fresh = d.fresh && target == 0;
-      d.Restart(target);
+    const bool atStart = target == 0 && d.phase == MusicDecoder::Phase::Fresh;
+    if (atStart || (seek && d.input->Seek(d.StreamTime(from)))) {
+      d.Restart(target, atStart);
       return true;
     }
   }
@@ -539,17 +617,15 @@ bool MusicStream::Seek(double seconds) {
   if (!fresh) {
     // The file is gone since it was opened: the input it has may still go back.
     if (target != 0 || !d.input->Seek(d.StreamTime(0))) return false;
-    d.fresh = false;
-    d.Restart(0);
+    d.Restart(0, false);
     return true;
   }
-  d.Restart(target);  // lets go of the old input's frame
+  d.Restart(target, false);  // lets go of the old input's frame
   old = std::exchange(d.input, std::move(fresh));
-  d.fresh = target == 0;
-  d.anchorPending = target > 0;
-  d.counted = true;
+  using Phase = MusicDecoder::Phase;
+  d.phase = target == 0 ? Phase::Fresh : waiting ? Phase::Ahead : Phase::Between;
+  d.placing = target == 0 ? MusicDecoder::Placing::InStep : MusicDecoder::Placing::ByCount;
   d.countedAt = at;
-  d.frameWaiting = waiting;
   return true;
 }
 
@@ -562,30 +638,35 @@ std::string MusicStream::Error() const {
 
 void MusicStream::SetRate(double rate) {
   if (!(rate > 0)) return;
-  std::lock_guard lock(decoder_->mutex);
-  decoder_->rate = std::clamp(rate, 1.0 / 16, 16.0);
+  std::lock_guard lock(decoder_->settingsMutex);
+  decoder_->settings.rate = std::clamp(rate, 1.0 / 16, 16.0);
 }
 
 double MusicStream::Rate() const {
-  std::lock_guard lock(decoder_->mutex);
-  return decoder_->rate;
+  std::lock_guard lock(decoder_->settingsMutex);
+  return decoder_->settings.rate;
 }
 
 void MusicStream::SetVolume(int32_t level) {
-  std::lock_guard lock(decoder_->mutex);
-  decoder_->volume = std::clamp(level, -10000, 0);
-  decoder_->UpdateGains();
+  std::lock_guard lock(decoder_->settingsMutex);
+  MusicDecoder::Settings& s = decoder_->settings;
+  s.volume = std::clamp(level, -10000, 0);
+  s.gain = GainsFor(s.volume, s.balance);
 }
 
 void MusicStream::SetBalance(int32_t balance) {
-  std::lock_guard lock(decoder_->mutex);
-  decoder_->balance = std::clamp(balance, -10000, 10000);
-  decoder_->UpdateGains();
+  std::lock_guard lock(decoder_->settingsMutex);
+  MusicDecoder::Settings& s = decoder_->settings;
+  s.balance = std::clamp(balance, -10000, 10000);
+  s.gain = GainsFor(s.volume, s.balance);
 }
 
+// The engine thread holds the decoder's lock only for a seek's few steps (which may read
+// the file to find a position); the audio thread never waits for them: the music sits
+// this period out, silent, and goes on at the next.
 void MusicStream::MixInto(float* out, int32_t frames, int32_t outputRate) {
-  std::lock_guard lock(decoder_->mutex);
-  decoder_->Mix(out, frames, outputRate);
+  std::unique_lock lock(decoder_->mutex, std::try_to_lock);
+  if (lock.owns_lock()) decoder_->Mix(out, frames, outputRate);
 }
 
 }  // namespace kwz::platform

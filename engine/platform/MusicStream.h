@@ -6,13 +6,19 @@
 // frames and the stream decodes just enough packets to give them. This keeps the
 // position exactly what has been heard, makes seek, pause and stop take effect at the
 // next period with no buffered audio to drain, and lets tests pull the music frame by
-// frame with no thread of its own. A period is about 23 ms of audio, which costs well
-// under a millisecond to decode, so the audio thread never starves. What a file can make
-// a period cost is bounded where it could grow: a later part's rate lies within a factor
-// of 24 of the stream's, the converter's filter is kept small, and the stream's shape may
-// change only a few times per second of sound (see MusicStream.cpp). The position, the
-// end and whether it runs are published after each period: reading them never waits for
-// the decoding.
+// frame with no thread of its own (a decoding thread would need a buffer of sound ahead
+// of the play position, emptied by every seek, and the tests' pulls would race it). A
+// period is about 23 ms of audio, which costs well under a millisecond to decode, so the
+// audio thread never starves. What a file can make a period cost is bounded where it
+// could grow: packets that yield no sound are counted against the period (which then
+// ends in silence and goes on at the next), a later part's rate lies within a factor of
+// 24 of the stream's, the converter's filter is kept small, and the stream's shape may
+// change only a few times per second of sound (see MusicStream.cpp).
+//
+// No call of the engine thread waits for that decoding: the settings (run, pause, rate,
+// volume, balance) are guarded apart from it, and the position, the end and whether it
+// runs are published after each period. Only a seek takes the decoder's lock, which the
+// audio thread holds for one bounded period at most.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,7 +50,8 @@ class MusicStream final : public MixSource {
   bool Running() const;
 
   // Seconds; the duration is that of the audio that plays (an MP3 encoder's delay and
-  // padding left out) and 0 when the file does not say.
+  // padding left out; a VBR MP3 that does not say it is counted from its frame headers)
+  // and 0 when the file does not say.
   double Duration() const;
   double Position() const;
   // Where the sound's first sample lies on the file's time line, in seconds (the time

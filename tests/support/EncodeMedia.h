@@ -49,8 +49,13 @@ class MediaWriter {
     streams_.push_back(s);
     return static_cast<int>(streams_.size()) - 1;
   }
-  bool Begin() {
-    return ok_ = ok_ && avio_open(&oc_->pb, path_.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(oc_, nullptr) >= 0;
+  // muxerOptions: the container's own, as "key=value:key=value" (e.g. "write_xing=0").
+  bool Begin(const char* muxerOptions = nullptr) {
+    AVDictionary* options = nullptr;
+    if (muxerOptions != nullptr && av_dict_parse_string(&options, muxerOptions, "=", ":", 0) < 0) ok_ = false;
+    ok_ = ok_ && avio_open(&oc_->pb, path_.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(oc_, &options) >= 0;
+    av_dict_free(&options);
+    return ok_;
   }
 
   bool Ok() const { return ok_; }
