@@ -99,6 +99,9 @@ class Playback {
       if (at >= videoOffset_ && video_.Advance(at - videoOffset_)) Show();
       const uint32_t now = TickCount();
       if (TickReached(now, until)) break;
+      // Pictures still due are decoded at once, a few at a time between the checks of
+      // the clock: only a picture's time is waited for.
+      if (video_.Behind()) continue;
       CurrentClock().Sleep(std::min<uint32_t>(static_cast<uint32_t>(TickDiff(until, now)), FrameCheckMs));
     }
   }

@@ -32,6 +32,8 @@ struct VideoDecoder {
   Image next;  // decoded, waiting for its time
   double nextTime = 0;
   bool haveNext = false;
+  // The last Advance stopped at its limit with pictures still due.
+  bool behind = false;
   int64_t decoded = 0;
   // The time stamp of the start: the stream's own, or its first picture's when the file
   // does not say (a video is not probed for it).
@@ -113,6 +115,7 @@ std::optional<double> VideoStream::StartSeconds() const {
 
 const Image& VideoStream::Picture() const { return decoder_->picture; }
 bool VideoStream::Ended() const { return decoder_->input.Finished() && !decoder_->haveNext; }
+bool VideoStream::Behind() const { return decoder_->behind; }
 
 bool VideoStream::Advance(double seconds) {
   VideoDecoder& d = *decoder_;
@@ -127,6 +130,7 @@ bool VideoStream::Advance(double seconds) {
     changed = true;
     if (d.nextTime > seconds) break;
   }
+  d.behind = budget <= 0 && !(d.haveNext && d.nextTime > seconds);
   return changed;
 }
 
@@ -134,6 +138,7 @@ bool VideoStream::Rewind() {
   VideoDecoder& d = *decoder_;
   if (!d.input.Seek(d.input.StartTime())) return false;
   d.haveNext = false;
+  d.behind = false;
   d.decoded = 0;
   return true;
 }

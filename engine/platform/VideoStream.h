@@ -46,6 +46,9 @@ class VideoStream {
   // the picture changed (the first call gives the first picture). A call decodes a few
   // pictures at most: where more are due at once, the next calls go on with them.
   bool Advance(double seconds);
+  // True when the last Advance stopped at its limit with more pictures due: the caller
+  // goes on at once rather than wait for the next picture's time.
+  bool Behind() const;
   const Image& Picture() const;
   // True once the last picture is showing and nothing more can be decoded.
   bool Ended() const;

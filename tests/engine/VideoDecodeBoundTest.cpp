@@ -29,12 +29,14 @@ TEST(VideoStream, OneStepDecodesAFewPicturesWhateverFallsDue) {
   ASSERT_TRUE(video->Advance(0));
   EXPECT_TRUE(Reddish(video->Picture().At(16, 12))) << "the first step stops short of the last picture";
   EXPECT_FALSE(video->Ended());
+  EXPECT_TRUE(video->Behind()) << "the player goes on at once with the pictures still due";
   int steps = 1;
   while (!video->Ended() && steps < 10 * Pictures) {
     video->Advance(0);
     ++steps;
   }
   EXPECT_TRUE(video->Ended());
+  EXPECT_FALSE(video->Behind()) << "nothing is due once the last picture shows";
   EXPECT_TRUE(Bluish(video->Picture().At(16, 12))) << "every picture is still decoded";
   EXPECT_GE(steps, Pictures / 16) << "a step decodes a few pictures";
 }
