@@ -345,7 +345,6 @@ void Game::EnterGame() {
   GameMouse->Create_Mouse("sprites.png", 0, 333, 24, 24, 0, 0);
   // The window's icon: the Mossling standing, as the play state draws it.
   kwz::WindowIcon(TextureCache->Texture("sprites.png"), 0, 0, 64, 96);
-  Running = true;
 }
 
 void Game::RunFrame() {
