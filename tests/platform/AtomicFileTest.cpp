@@ -123,6 +123,8 @@ TEST(AtomicFile, WhatIsNotARegularFileIsRefusedAtOnce) {
                {"folder.dat", EISDIR}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // An open that waits on the pipe or the device would never return by itself.
+    const HangGuard guard(5, std::string("opening ") + c.name + ", which is not a regular file");
     const std::filesystem::path file = dir / c.name;
     const auto kind = std::filesystem::symlink_status(file).type();
     errno = 0;
