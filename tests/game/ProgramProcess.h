@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -126,6 +127,18 @@ inline void EndIfRunning(pid_t child) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
   }
+}
+
+// Where the main thread of a running process waits when it waits on a pipe (a named
+// pipe's open or read or write): the kernel's name for the wait; empty otherwise.
+inline std::string PipeWait(pid_t process) {
+  std::ifstream in("/proc/" + std::to_string(process) + "/wchan");
+  std::string where;
+  std::getline(in, where);
+  for (const char* pipe : {"wait_for_partner", "pipe_read", "pipe_write", "fifo_open"}) {
+    if (where == pipe) return where;
+  }
+  return "";
 }
 
 // The child's wait status once it ends, or nothing when it has not ended within
