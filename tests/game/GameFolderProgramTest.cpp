@@ -35,7 +35,7 @@ const char* const MediaFolders[] = {"game/images", "game/levels", "game/sounds"}
 
 struct GameFolderProgram : testing::Test {
   void SetUp() override {
-    if (!test::ProgramBuilt()) GTEST_SKIP() << "the program is not built";
+    if (!test::ProgramBuilt()) GTEST_SKIP() << test::ProgramMissing();
     test::CopyProgram(dir.path(), true);
   }
 

@@ -25,6 +25,12 @@ namespace vantorel::test {
 
 inline std::filesystem::path BuiltProgramFolder() { return KWZ_PROGRAM_DIR; }
 inline bool ProgramBuilt() { return std::filesystem::exists(BuiltProgramFolder() / "vantorel"); }
+// Why a test of the built program is skipped (the build makes the program with the test
+// program, so only a program removed since is missing).
+inline std::string ProgramMissing() {
+  return "the program " + (BuiltProgramFolder() / "vantorel").string() +
+         " is not there: build the target vantorel (cmake --build <build folder> --target vantorel)";
+}
 
 // Copies the program and its engine into dir, and with withGame its game folder (the
 // archives and the shipped settings and scores).
