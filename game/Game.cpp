@@ -208,7 +208,7 @@ void Game::UnpackMedia() {
     Engine->Path(writeFolder_.string() + "/");
     return names;
   };
-  media_.UnpackMedia(entries, [this](const std::filesystem::path& folder, const std::string& archive) {
+  media_.UnpackMedia(entries, [this, &entries](const std::filesystem::path& folder, const std::string& archive) {
     // What the archives before unpacked is recorded by now and goes again at the end.
     EndOnSignal();
     UnpackLogCatch engineLog(folder);
@@ -221,9 +221,12 @@ void Game::UnpackMedia() {
     // reported by the cache that asks for it; an archive that is there must unpack. Its
     // failure (a full disk, say) is the likely reason why the game ends soon after.
     if (!unpacked && ArchivePresent(folder / archive)) {
+      // A folder, a pipe or a device where one of the archive's files goes stops the
+      // unpack there: the player learns which.
+      const std::string blocked = cause != 0 ? BlockedEntryText(folder, entries(folder, archive)) : "";
       errorLog_.WriteErrorLog(HandledErrorEntry(CurrentDateTimeText(), "Vantorel", "UnpackMedia",
                                                 kwz::err::PathFileAccessError,
-                                                UnpackFailureText(folder, archive, cause, engineText)),
+                                                UnpackFailureText(folder, archive, cause, engineText, blocked)),
                               true);
     }
   });
@@ -345,7 +348,6 @@ void Game::EnterGame() {
   GameMouse->Create_Mouse("sprites.png", 0, 333, 24, 24, 0, 0);
   // The window's icon: the Mossling standing, as the play state draws it.
   kwz::WindowIcon(TextureCache->Texture("sprites.png"), 0, 0, 64, 96);
-  Running = true;
 }
 
 void Game::RunFrame() {

@@ -90,9 +90,11 @@ class Game {
 
   // Start-up step 2: the caches and the cursor, bound to this game's engine.
   void CreateObjects();
-  // The frame loop, until Running turns False: EnterGame, then RunFrame while Running.
+  // The frame loop, until Running turns False: EnterGame, then RunFrame while Running
+  // (StartUp sets it before the window can be closed).
   void RunGame();
   // Before the first frame: the settings, the title state, the screen and the cursor.
+  // Running is left as start-up and the window's events made it.
   void EnterGame();
   // One pass of the frame loop.
   void RunFrame();

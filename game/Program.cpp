@@ -41,6 +41,9 @@ void SetUpDevice(Game& game) {
 void StartUp(Game& game) {
   game.Windowed = GetCommandArg(game.CommandLine(), "Windowed", ";") != "NO";
   game.CreateObjects();
+  // The game runs from here until a close request or Exit clears the flag: a close
+  // request at any moment of the start (the window's first frames, its title) is kept.
+  game.Running = true;
   game.HookWindow();
   game.MakeWriteFolders();
   game.LockWriteFolder();

@@ -1,9 +1,11 @@
 #include "UnpackReport.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <kwz210/OwnFiles.h>
+#include "TextCase.h"
 
 namespace vantorel {
 
@@ -97,14 +99,60 @@ std::string UnpackFailureCause(int64_t archiveBytes, int64_t freeBytes, int syst
   return reason.empty() ? "the archive could not be read or its files not written" : reason;
 }
 
+namespace {
+
+// What a file of this mode is, in words; empty for a regular file.
+std::string KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return "";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "not a regular file";
+}
+
+// What stands at path that an unpack does not replace; empty for nothing, a file, a link
+// to a file or a link to nothing.
+std::string BlockingKind(const std::filesystem::path& path) {
+  struct stat own {};
+  if (::lstat(path.c_str(), &own) != 0) return "";
+  if (!S_ISLNK(own.st_mode)) return KindOf(own.st_mode);
+  struct stat target {};
+  if (::stat(path.c_str(), &target) != 0) return "";
+  const std::string kind = KindOf(target.st_mode);
+  return kind.empty() ? "" : "a link to " + kind;
+}
+
+}  // namespace
+
+std::string BlockedEntryText(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+  for (const auto& name : names) {
+    // The engine writes into the file of that name, else one whose name differs only in case.
+    std::filesystem::path place = folder / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(place, ec))) {
+      for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (LowerCase(it->path().filename().string()) == LowerCase(name)) {
+          place = it->path();
+          break;
+        }
+      }
+    }
+    if (const std::string kind = BlockingKind(place); !kind.empty()) return place.string() + " is " + kind;
+  }
+  return "";
+}
+
 std::string UnpackFailureText(const std::filesystem::path& folder, const std::string& archive, int systemCause,
-                              const std::string& engineText) {
+                              const std::string& engineText, const std::string& blocked) {
   std::error_code ec;
   const auto space = std::filesystem::space(folder, ec);
   const int64_t freeBytes = ec ? -1 : static_cast<int64_t>(space.available);
+  const std::string inTheWay = blocked.empty() ? "" : " " + blocked + ", which the unpack leaves as it is.";
   return "Media archive " + (folder / archive).string() + " could not be unpacked: " +
-         UnpackFailureCause(SizeOf(folder / archive), freeBytes, systemCause, engineText) +
-         ". The game may lack pictures, levels or sounds.";
+         UnpackFailureCause(SizeOf(folder / archive), freeBytes, systemCause, engineText) + "." + inTheWay +
+         " The game may lack pictures, levels or sounds.";
 }
 
 }  // namespace vantorel

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vantorel {
 
@@ -32,8 +33,14 @@ bool ArchivePresent(const std::filesystem::path& archive);
 std::string UnpackFailureCause(int64_t archiveBytes, int64_t freeBytes, int systemCause,
                                const std::string& engineText);
 
-// The errors.log text of a failed unpack of archive in folder.
+// What takes the place of the first of names (the archive's files) in folder that the
+// unpack does not write over: "<path> is a named pipe" (a folder, a socket, a device, or
+// a link to one of them). Empty when every place is free or a file's.
+std::string BlockedEntryText(const std::filesystem::path& folder, const std::vector<std::string>& names);
+
+// The errors.log text of a failed unpack of archive in folder; blocked (BlockedEntryText)
+// names the file in the way, when there is one.
 std::string UnpackFailureText(const std::filesystem::path& folder, const std::string& archive, int systemCause,
-                              const std::string& engineText);
+                              const std::string& engineText, const std::string& blocked = {});
 
 }  // namespace vantorel

@@ -31,8 +31,11 @@ std::string FileNamePart(std::string_view path) {
 void RemoveOldFile(const std::string& path) {
   const std::filesystem::path target(platform::SlashPath(path));
   std::error_code ec;
-  // A folder of that name is never removed; writing over it fails instead.
-  if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::directory) {
+  // Only a file goes, or a link to a file (or to nothing), never its target: a folder, a
+  // named pipe, a socket or a device of that name (or a link to one) is not the writer's
+  // to take away, and writing over it fails instead.
+  const auto type = std::filesystem::status(target, ec).type();
+  if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::not_found) {
     std::filesystem::remove(target, ec);
   }
 }

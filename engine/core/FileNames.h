@@ -26,7 +26,8 @@ bool ReplaceFile(const std::string& path, std::string_view data);
 // one is whole. On failure errno holds the system's cause of a write that failed (ENOSPC
 // for a full disk), 0 when fill failed.
 bool ReplaceFileInPieces(const std::string& path, uint64_t length, const std::function<bool(char*, size_t)>& fill);
-// The removal ReplaceFile does first: a file (or link) of that name, never a folder.
+// The removal ReplaceFile does first: a file of that name, or a link to a file or to
+// nothing; never a folder, a named pipe, a socket, a device or a link to one of those.
 void RemoveOldFile(const std::string& path);
 
 }  // namespace kwz

@@ -108,10 +108,11 @@ bool Pak::UnPack(const std::string& FileNameOnly, const std::string& Password, c
   }
 
   std::vector<std::string> written;
-  auto fail = [&](const std::string& text, int cause = 0) {
+  auto fail = [&](const std::string& text, int cause = 0, const std::string& file = {}) {
     // What this call did write stays on the list, so that it is still cleaned up.
     s.TempFileList.insert(s.TempFileList.end(), written.begin(), written.end());
     LogPakError("UnPack", text);
+    if (!file.empty() && cause != 0) WriteLog(file + " could not be written (" + platform::FileErrorText(cause) + ").");
     errno = cause;
     return false;
   };
@@ -146,7 +147,7 @@ bool Pak::UnPack(const std::string& FileNameOnly, const std::string& Password, c
       continue;
     }
     const std::string output = platform::ResolvePath(s.MediaPath + e.name).string();
-    if (!ReplaceFileInPieces(output, e.length, next)) return fail("Error during file unpacking.", errno);
+    if (!ReplaceFileInPieces(output, e.length, next)) return fail("Error during file unpacking.", errno, output);
     written.push_back(output);
   }
   s.TempFileList = std::move(written);

@@ -123,9 +123,33 @@ int RemoveStaleTempFiles(const fs::path& folder, const std::vector<std::string>&
   return removed;
 }
 
+namespace {
+
+// Creates temp as a new file. Whatever already bears the name (a link planted there, a
+// pipe, a file a killed run of the same id left) is never opened, let alone written
+// through: it is removed, unless it is a folder, and the name is created afresh.
+FileDescriptor CreateTempFile(const fs::path& temp) {
+  constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+  // A few tries: another process may put something at the name again in between.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    FileDescriptor fd = OpenRegularFile(temp.c_str(), flags, 0644);
+    if (fd || errno != EEXIST) return fd;
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return fd;
+    }
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return fd;
+  }
+  errno = EEXIST;
+  return FileDescriptor();
+}
+
+}  // namespace
+
 AtomicFileWriter::AtomicFileWriter(std::string_view path, Durability durability)
     : target_(SlashPath(path)), temp_(AtomicTempName(target_)), durability_(durability) {
-  fd_ = OpenRegularFile(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  fd_ = CreateTempFile(temp_);
   created_ = static_cast<bool>(fd_);
   failed_ = !created_;
   if (failed_) error_ = errno;

@@ -48,7 +48,9 @@ std::filesystem::path AtomicTempName(const std::filesystem::path& path);
 int RemoveStaleTempFiles(const std::filesystem::path& folder, const std::vector<std::string>& names);
 
 // The same, piece by piece: the pieces go to a temporary file beside path, which Commit
-// renames into place. A writer that is not committed removes its temporary file.
+// renames into place. A writer that is not committed removes its temporary file. The
+// temporary file is always created new: what already bears its name (a link, a pipe) is
+// removed, never written through; a folder there fails the write (EISDIR).
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(std::string_view path, Durability durability = Durability::Durable);

@@ -1,6 +1,7 @@
 // A close request that comes while no handler is registered (the window's close button
 // during InitDevice's warm-up frames, before the program can register one) is handed to
-// the first handler registered, once; one kept for a window that is gone is dropped.
+// the handlers registered by the next event pump, once; one kept for a window that is
+// gone is dropped.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -116,6 +117,17 @@ TEST_F(KeptClose, ACloseDuringInitDeviceReachesTheFirstHandlerRegisteredAfterItO
     EXPECT_EQ(later, 0);
     engine.Terminate();
   }
+}
+
+// Handed over at the pump, not at a registration: every handler there by then hears it.
+TEST_F(KeptClose, ACloseKeptReachesEveryHandlerPresentAtTheNextPump) {
+  Start(Close::Both, 3);
+  int first = 0, second = 0;
+  const auto firstHandler = CountCloses(first);
+  const auto secondHandler = CountCloses(second);
+  Frames(3);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
 }
 
 TEST_F(KeptClose, ACloseKeptForAWindowThatIsGoneIsDropped) {

@@ -71,7 +71,7 @@ EndAfterSignals SignalAndWaitForEnd(pid_t child, std::initializer_list<int> sign
 
 struct EndSignalProgram : testing::Test {
   void SetUp() override {
-    if (!test::ProgramBuilt()) GTEST_SKIP() << "the program is not built";
+    if (!test::ProgramBuilt()) GTEST_SKIP() << test::ProgramMissing();
     test::CopyProgram(dir.path(), true);
   }
 

@@ -22,6 +22,11 @@ using kwz::test::WriteFile;
 // Generous: under a loaded machine (or a sanitizer build) a start takes seconds.
 constexpr int WaitMs = 30000;
 
+// A wait on a pipe this long is a game held by a pipe where a file should be.
+constexpr int PipeWaitMs = 2000;
+// What follows the device's start takes milliseconds: a few seconds is generous.
+constexpr int StepMs = 5000;
+
 // The engine logs this once the device is up: the unpack is over by then, and the game
 // writes no file again before its end.
 constexpr const char* StartedLine = "Initializing Direct Input";
@@ -30,7 +35,7 @@ const char* const MediaFolders[] = {"game/images", "game/levels", "game/sounds"}
 
 struct GameFolderProgram : testing::Test {
   void SetUp() override {
-    if (!test::ProgramBuilt()) GTEST_SKIP() << "the program is not built";
+    if (!test::ProgramBuilt()) GTEST_SKIP() << test::ProgramMissing();
     test::CopyProgram(dir.path(), true);
   }
 
@@ -57,12 +62,16 @@ struct GameFolderProgram : testing::Test {
   }
 
   // Waits until file holds text after its first `from` bytes; false when the child ended
-  // first or the time ran out.
-  bool WaitUntilSaid(pid_t child, const std::filesystem::path& file, const std::string& text, size_t from = 0) {
+  // first, when it has waited on a pipe for PipeWaitMs (hung says so), or when waitMs
+  // have passed.
+  bool WaitUntilSaid(pid_t child, const std::filesystem::path& file, const std::string& text, size_t from = 0,
+                     int waitMs = WaitMs) {
     const int watch = inotify_init1(IN_CLOEXEC);
     inotify_add_watch(watch, file.parent_path().c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE);
     const auto said = [&] { return ReadFile(file).find(text, from) != std::string::npos; };
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    // Since when the child waits on a pipe; the epoch while it does not.
+    std::chrono::steady_clock::time_point onPipeSince{};
     alignas(inotify_event) char buffer[4096];
     bool done = said();
     while (!done && std::chrono::steady_clock::now() < end) {
@@ -71,15 +80,24 @@ struct GameFolderProgram : testing::Test {
       done = said();
       int status = 0;
       if (!done && ::waitpid(child, &status, WNOHANG) == child) break;
+      const std::string on = test::PipeWait(child);
+      if (on.empty()) {
+        onPipeSince = {};
+      } else if (onPipeSince == std::chrono::steady_clock::time_point{}) {
+        onPipeSince = std::chrono::steady_clock::now();
+      } else if (std::chrono::steady_clock::now() - onPipeSince > std::chrono::milliseconds(PipeWaitMs)) {
+        hung = "the game has waited on a pipe for " + std::to_string(PipeWaitMs) + " ms (" + on + ")";
+        break;
+      }
     }
     ::close(watch);
     return done;
   }
 
   // Ends a running game with SIGTERM and returns its wait status.
-  std::optional<int> EndInOrder(pid_t child) {
+  std::optional<int> EndInOrder(pid_t child, int waitMs = WaitMs) {
     if (::kill(child, SIGTERM) != 0) return std::nullopt;
-    return test::WaitForEnd(child, WaitMs);
+    return test::WaitForEnd(child, waitMs);
   }
 
   // Every file under the folder with its bytes, the test's own standard error files left
@@ -103,6 +121,7 @@ struct GameFolderProgram : testing::Test {
 
   kwz::test::TempDir dir;
   size_t logStart = 0;
+  std::string hung;  // why a wait gave up early
   std::vector<pid_t> started;  // ended at the latest when the test ends
 };
 
@@ -215,9 +234,11 @@ TEST_F(GameFolderProgram, APipeWhereAFileShouldBeIsRefusedAndOneSignalEndsTheGam
   const struct {
     const char* file;
     const char* said;  // in errors.log once the game has read its settings
+    int afterStartMs;  // how long after the device's start it may come
   } cases[] = {
-      {"game/unpacking.lst", "unpacking.lst was not read (not a regular file); it deletes nothing."},
-      {"game/data/game.dat", "game.dat was not read (not a regular file); the default settings are used."},
+      // The record is read before the device starts, the settings just after.
+      {"game/unpacking.lst", "unpacking.lst was not read (not a regular file); it deletes nothing.", 0},
+      {"game/data/game.dat", "game.dat was not read (not a regular file); the default settings are used.", StepMs},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -226,9 +247,13 @@ TEST_F(GameFolderProgram, APipeWhereAFileShouldBeIsRefusedAndOneSignalEndsTheGam
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     const pid_t child = Start("stderr.txt");
     ASSERT_NE(child, 0);
-    EXPECT_TRUE(WaitUntilSaid(child, dir / "game/errors.log", c.said)) << ReadFile(dir / "stderr.txt");
-    EXPECT_TRUE(WaitUntilStarted(child)) << ReadFile(dir / "stderr.txt");
-    const std::optional<int> status = EndInOrder(child);
+    // A game held by the pipe is found within seconds, and so is a word that does not
+    // come.
+    hung.clear();
+    ASSERT_TRUE(WaitUntilStarted(child)) << hung << ReadFile(dir / "stderr.txt");
+    EXPECT_TRUE(WaitUntilSaid(child, dir / "game/errors.log", c.said, 0, c.afterStartMs))
+        << hung << " errors.log: " << ReadFile(dir / "game/errors.log") << ReadFile(dir / "stderr.txt");
+    const std::optional<int> status = EndInOrder(child, StepMs);
     ASSERT_TRUE(status.has_value()) << "one SIGTERM did not end it";
     EXPECT_EQ(Said(*status), "exit 0") << ReadFile(dir / "stderr.txt");
     EXPECT_EQ(std::filesystem::symlink_status(pipe).type(), std::filesystem::file_type::fifo);

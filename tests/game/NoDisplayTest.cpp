@@ -11,7 +11,7 @@ namespace vantorel {
 namespace {
 
 TEST(NoDisplay, ProgramSaysNoDisplayWasFoundAndEnds) {
-  if (!test::ProgramBuilt()) GTEST_SKIP() << "the program is not built";
+  if (!test::ProgramBuilt()) GTEST_SKIP() << test::ProgramMissing();
   kwz::test::TempDir dir;
   test::CopyProgram(dir.path(), false);
   const std::string errors = (dir / "stderr.txt").string();

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -24,6 +25,12 @@ namespace vantorel::test {
 
 inline std::filesystem::path BuiltProgramFolder() { return KWZ_PROGRAM_DIR; }
 inline bool ProgramBuilt() { return std::filesystem::exists(BuiltProgramFolder() / "vantorel"); }
+// Why a test of the built program is skipped (the build makes the program with the test
+// program, so only a program removed since is missing).
+inline std::string ProgramMissing() {
+  return "the program " + (BuiltProgramFolder() / "vantorel").string() +
+         " is not there: build the target vantorel (cmake --build <build folder> --target vantorel)";
+}
 
 // Copies the program and its engine into dir, and with withGame its game folder (the
 // archives and the shipped settings and scores).
@@ -126,6 +133,18 @@ inline void EndIfRunning(pid_t child) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
   }
+}
+
+// Where the main thread of a running process waits when it waits on a pipe (a named
+// pipe's open or read or write): the kernel's name for the wait; empty otherwise.
+inline std::string PipeWait(pid_t process) {
+  std::ifstream in("/proc/" + std::to_string(process) + "/wchan");
+  std::string where;
+  std::getline(in, where);
+  for (const char* pipe : {"wait_for_partner", "pipe_read", "pipe_write", "fifo_open"}) {
+    if (where == pipe) return where;
+  }
+  return "";
 }
 
 // The child's wait status once it ends, or nothing when it has not ended within

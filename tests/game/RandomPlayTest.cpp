@@ -96,6 +96,7 @@ TEST_F(RandomPlayTest, LongSeededRandomInputKeepsTheGameSoundAndItsFilesValid) {
 
   // The levels' orbs too come from a fixed seed, not the time of day: the whole run repeats.
   game->LevelSeed = 20261213;
+  game->Running = true;  // as start-up leaves it
   game->EnterGame();
   for (int frame = 0; frame < RandomFrames; ++frame) {
     // Keys: each may change with a small chance; fire and confirm are pressed most.

@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 
 #include "platform/Paths.h"
+#include "support/HangGuard.h"
 #include "support/TestSupport.h"
 
 namespace kwz::test {
@@ -55,26 +57,55 @@ TEST(AtomicFile, AMissingFolderFailsEveryStep) {
   EXPECT_TRUE(Names(dir.path()).empty());
 }
 
-// A failed write tells the caller why: a device at the temporary name (a link to
-// /dev/full), a missing folder, a name taken by a folder.
+// A failed write tells the caller why: a missing folder, a temporary name taken by a
+// folder.
 TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndTheCauseInErrno) {
   TempDir dir;
-  WriteFile(dir / "full.dat", "old");
-  std::filesystem::create_symlink("/dev/full", platform::AtomicTempName(dir / "full.dat"));
+  WriteFile(dir / "taken.dat", "old");
   std::filesystem::create_directory(platform::AtomicTempName(dir / "taken.dat"));
   const struct {
     std::filesystem::path file;
     int cause;
-  } cases[] = {{dir / "full.dat", platform::NotRegularFileError},
-               {dir / "no" / "t.dat", ENOENT},
-               {dir / "taken.dat", EISDIR}};
+  } cases[] = {{dir / "no" / "t.dat", ENOENT}, {dir / "taken.dat", EISDIR}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.string());
     errno = 0;
     EXPECT_FALSE(platform::WriteFileAtomic(c.file.string(), std::string(100000, 'x')));
     EXPECT_EQ(errno, c.cause) << std::strerror(errno);
   }
-  EXPECT_EQ(ReadFile(dir / "full.dat"), "old");
+  EXPECT_EQ(ReadFile(dir / "taken.dat"), "old");
+}
+
+// Whatever already bears the temporary name (a link to a file elsewhere, to a device, to
+// nothing, a named pipe, a file a killed run of the same id left) is never written
+// through: the temporary file is made anew, and the target ends as a file of its own.
+TEST(AtomicFile, WhatBearsTheTemporaryNameIsNeverWrittenThrough) {
+  TempDir dir;
+  WriteFile(dir / "elsewhere.dat", "the player's");
+  const struct {
+    const char* file;
+    std::function<void(const std::filesystem::path&)> plant;
+  } cases[] = {
+      {"link.dat", [&](const auto& temp) { std::filesystem::create_symlink(dir / "elsewhere.dat", temp); }},
+      {"device.dat", [](const auto& temp) { std::filesystem::create_symlink("/dev/full", temp); }},
+      {"dangling.dat", [&](const auto& temp) { std::filesystem::create_symlink(dir / "nothing.dat", temp); }},
+      {"pipe.dat", [](const auto& temp) { ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0); }},
+      {"left.dat", [](const auto& temp) { WriteFile(temp, "half written"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::filesystem::path file = dir / c.file;
+    c.plant(platform::AtomicTempName(file));
+    {
+      const HangGuard guard(5, std::string("an atomic write over what bears its temporary name, ") + c.file);
+      EXPECT_TRUE(platform::WriteFileAtomic(file.string(), "new")) << std::strerror(errno);
+    }
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), std::filesystem::file_type::regular);
+    EXPECT_EQ(ReadFile(file), "new");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(platform::AtomicTempName(file))));
+  }
+  EXPECT_EQ(ReadFile(dir / "elsewhere.dat"), "the player's");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "nothing.dat")));
 }
 
 // A named pipe, a device or a folder where a file should be is neither waited on nor
@@ -92,6 +123,8 @@ TEST(AtomicFile, WhatIsNotARegularFileIsRefusedAtOnce) {
                {"folder.dat", EISDIR}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // An open that waits on the pipe or the device would never return by itself.
+    const HangGuard guard(5, std::string("opening ") + c.name + ", which is not a regular file");
     const std::filesystem::path file = dir / c.name;
     const auto kind = std::filesystem::symlink_status(file).type();
     errno = 0;

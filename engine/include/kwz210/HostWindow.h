@@ -43,7 +43,7 @@ class KWZ_API WindowSubscription {
 
 // Events reach the handler while DoEvents (or Scene.Begin) pumps them. A close request
 // that came while no handler was registered (the close button during InitDevice) is
-// handed to the first handler registered after it, once, at the next pump.
+// handed, once, to every handler registered by the next pump that finds one.
 [[nodiscard]] KWZ_API WindowSubscription OnWindowEvent(std::function<void(const WindowEvent&)> handler);
 
 KWZ_API bool WindowMinimized();
