@@ -20,6 +20,12 @@ inline constexpr int64_t MaxVideoPixels = int64_t{2048} * 1152;
 // the 16 references and 16 delayed pictures H.264 allows.
 inline constexpr int64_t VideoDecoderBytes = int64_t{192} << 20;
 
+// The most of a file that is read before its first packet plays: FFmpeg's probing of a
+// sound stream (its length, its start, what its codec is), and the search for a stream
+// in a container whose streams appear only when read (an MPEG program stream's). It
+// bounds the time, and the packets held, before anything plays.
+inline constexpr int64_t ProbeBytes = 5'000'000;
+
 // The demuxer of that short name ("mp3", "matroska,webm", ...) is on the kind's list.
 bool ContainerAllowed(MediaKind kind, std::string_view demuxer);
 // The decoder of that name ("vorbis", "h264", ...) is on the kind's list.

@@ -26,7 +26,6 @@ class VideoBudget {
   void Attach(AVCodecContext& codec);
   // Why a picture was refused; empty while none was.
   std::string Refusal() const;
-  int64_t Held() const { return held_; }
 
  private:
   static int GetBuffer(AVCodecContext* codec, AVFrame* frame, int flags);
