@@ -114,9 +114,10 @@ bool AnyPlayable(const AVFormatContext& format, AVMediaType type, MediaKind kind
 
 // A container whose header need not declare its streams (an MPEG program stream declares
 // none; a transport stream's may lie past its first table) is read, packet by packet and
-// each dropped at once, until a stream of the type that plays appears or ProbeBytes are
-// read; then it goes back to its start. Only the demuxer and the parsers see those bytes:
-// no decoder is opened.
+// each dropped at once, until the first packet of a stream of the type that plays or
+// ProbeBytes; then it goes back to its start. Only the demuxer and the parsers see those
+// bytes: no decoder is opened. The picture size the stream's parser has read by then
+// stands for the header's, to be checked as a header's is.
 bool SearchStreams(AVFormatContext& format, AVMediaType type, MediaKind kind, std::string& error) {
   if ((format.ctx_flags & AVFMTCTX_NOHEADER) == 0 || AnyPlayable(format, type, kind)) return true;
   std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
@@ -124,9 +125,15 @@ bool SearchStreams(AVFormatContext& format, AVMediaType type, MediaKind kind, st
     error = "out of memory";
     return false;
   }
-  while (!AnyPlayable(format, type, kind) && avio_tell(format.pb) < ProbeBytes &&
-         av_read_frame(&format, packet.get()) >= 0) {
+  for (bool found = false; !found && avio_tell(format.pb) < ProbeBytes && av_read_frame(&format, packet.get()) >= 0;) {
+    AVStream& s = *format.streams[packet->stream_index];
     av_packet_unref(packet.get());
+    found = Playable(s, type, kind);
+    const AVCodecParserContext* parser = av_stream_get_parser(&s);
+    if (found && parser != nullptr && s.codecpar->width == 0 && s.codecpar->height == 0) {
+      s.codecpar->width = parser->width;
+      s.codecpar->height = parser->height;
+    }
   }
   if (av_seek_frame(&format, -1, 0, AVSEEK_FLAG_BYTE) < 0) {
     error = "cannot go back to the start of the file";

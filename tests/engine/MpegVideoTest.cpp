@@ -3,6 +3,7 @@
 // as music wherever its container first calls it MP3.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -105,6 +106,29 @@ TEST_F(MpegVideoTest, CutScenesPlayTheirLengthWithTheirSound) {
     EXPECT_TRUE(Bluish(display_->pictures.back())) << "the last picture stays";
     EXPECT_GT(sounding, Rate * 3 / 4) << "the tone is heard while the pictures show";
     display_->onPresent = nullptr;
+  }
+}
+
+// A sequence header claiming a picture larger than a video the engine plays (MPEG-1
+// allows 4095x4095, 16.8 million pixels): the decoder refuses it before it allocates a
+// picture, and the log names the size.
+TEST_F(MpegVideoTest, APictureSizeClaimedInTheSequenceHeaderIsRefused) {
+  for (const Movie& m : {Movies[0], Movies[1]}) {
+    SCOPED_TRACE(m.what);
+    Write(m, 1.0);
+    test::WriteFile(dir_ / m.file, test::WithClaimedPictureSize(test::ReadFile(dir_ / m.file), 4000, 4000));
+    display_->pictures.clear();
+    const test::PeakRun run = test::RunMeasuringPeak(int64_t{32} << 20, [&] {
+      return !video_->Play(m.file, false, false) && display_->pictures.empty();
+    });
+    EXPECT_TRUE(run.ok) << "peak growth " << (run.growth >> 20) << " MiB";
+  }
+  const auto lines = test::ReadLines(dir_ / "data.log");
+  for (const char* file : {Movies[0].file, Movies[1].file}) {
+    const std::string said = std::string("Video.Play: ") + file + ": its pictures of 4000x4000 are larger";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(said) != std::string::npos;
+    })) << said;
   }
 }
 

@@ -34,4 +34,17 @@ inline bool EncodeMpegVideo(const std::string& path, const char* container, cons
   return writer.Finish();
 }
 
+// The MPEG-1 or MPEG-2 video with every sequence header claiming width x height (each
+// below 4096), the rest of its bytes kept.
+inline std::string WithClaimedPictureSize(std::string file, int width, int height) {
+  const std::string sequence("\0\0\1\xB3", 4);
+  for (size_t at = file.find(sequence); at != std::string::npos && at + 7 <= file.size();
+       at = file.find(sequence, at + 4)) {
+    file[at + 4] = static_cast<char>(width >> 4);
+    file[at + 5] = static_cast<char>(((width & 0xF) << 4) | (height >> 8));
+    file[at + 6] = static_cast<char>(height & 0xFF);
+  }
+  return file;
+}
+
 }  // namespace kwz::test
