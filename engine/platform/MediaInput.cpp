@@ -287,8 +287,10 @@ bool MediaInput::OpenDecoder(MediaKind kind, std::string& error) {
       budget_ = std::make_unique<VideoBudget>();
       budget_->Attach(*codec_);
     }
-    // Lets the decoder move a frame's time stamp past the encoder's delay it drops; without
-    // it the first frame is placed too early and its sound is cut when it is anchored.
+    // Lets the decoder move a frame's time stamp past the encoder's delay it drops (an
+    // MP3's, Opus's), so that the first frame too is stamped where its first sample plays;
+    // without it that frame lies a whole delay early for whatever places frames by their
+    // stamps (a seek's anchor, a video's sound).
     codec_->pkt_timebase = stream.time_base;
   }
   if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream.codecpar) < 0 ||

@@ -23,6 +23,7 @@ extern "C" {
 #include "platform/MediaInput.h"
 #include "support/AudioFixtures.h"
 #include "support/Deadline.h"
+#include "support/EncodeMedia.h"
 #include "support/TestSupport.h"
 
 namespace kwz::platform {
@@ -77,6 +78,45 @@ TEST(MediaInput, RoutesFfmpegsLogOnceOnly) {
   av_log(nullptr, AV_LOG_ERROR, "a line for the host\n");
   av_log_set_callback(av_log_default_callback);
   EXPECT_EQ(hostLines, 1);
+}
+
+// Each frame is stamped where its first sample plays, the first one too, which the
+// decoder cuts by the encoder's delay that the file marks: it ends where the second one
+// begins. A frame placed by its stamp (after a seek, a video's sound) then plays at its
+// time. Without the packets' time base the decoder cannot move the first frame's stamp
+// past what it cut, and it lay a whole delay early (LAME's 1,105 samples, Opus's 312).
+TEST(MediaInput, TheFirstFrameIsStampedAfterTheDelayItDrops) {
+  struct Case {
+    const char* what;
+    const char* encoder;
+    const char* container;
+    int rate;
+  };
+  const Case cases[] = {
+      {"MP3", "libmp3lame", "mp3", 22050},
+      {"Opus in Ogg", "libopus", "ogg", 48000},
+      {"Opus in Matroska", "libopus", "matroska", 48000},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = (dir / "tune.bin").string();
+    ASSERT_TRUE(test::EncodeTune(path, c.encoder, c.container, c.rate, 0.5, 440.0));
+    std::string error;
+    MediaInput input;
+    ASSERT_TRUE(input.Open(path, AVMEDIA_TYPE_AUDIO, error)) << error;
+    ASSERT_TRUE(input.NextFrame());
+    const int64_t first = input.Frame()->best_effort_timestamp;
+    const double firstSeconds = static_cast<double>(input.Frame()->nb_samples) / input.Frame()->sample_rate;
+    av_frame_unref(input.Frame());
+    ASSERT_TRUE(input.NextFrame());
+    const int64_t second = input.Frame()->best_effort_timestamp;
+    av_frame_unref(input.Frame());
+    ASSERT_NE(first, AV_NOPTS_VALUE);
+    ASSERT_NE(second, AV_NOPTS_VALUE);
+    // Matroska stamps whole milliseconds.
+    EXPECT_NEAR(static_cast<double>(second - first) * av_q2d(input.TimeBase()), firstSeconds, 0.001);
+  }
 }
 
 // A name given to a named pipe between the check that it is a regular file and the open
