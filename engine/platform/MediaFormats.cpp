@@ -44,7 +44,9 @@ constexpr Entry Containers[] = {
     {"flac", "FLAC", ForMusic},
     // Cut scenes (H.264, VP8, VP9 with Vorbis, Opus or AAC sound). Every track is
     // declared in the header, so nothing appears while reading; elements are checked
-    // against their parent's size and a block's frames are its own bytes.
+    // against their parent's size. A block's frames are its own bytes unless the track
+    // declares content compression, whose header stripping or zlib, with many laces,
+    // expands a block many times over: a cost of FFmpeg's own, which the README names.
     {"matroska,webm", "Matroska/WebM", ForBoth},
     // Cut scenes of the classic kind (MPEG-4 Visual with MP3 or MP2 sound). Streams are
     // declared in the header; index entries are read from bytes, 16 each.
@@ -84,7 +86,9 @@ constexpr Entry Decoders[] = {
     {"pcm_mulaw", "", ForMusic},
     {"adpcm_ms", "", ForMusic},
     {"adpcm_ima_wav", "", ForMusic},
-    // Vorbis: blocks of at most 8,192 samples. Opus: 120 ms a packet at most.
+    // Vorbis: blocks of at most 8,192 samples; its setup header's codebook tables are as
+    // large as they declare (a cost of FFmpeg's own, which the README names). Opus: 120 ms
+    // a packet at most.
     {"vorbis", "", ForMusic},
     {"opus", "", ForMusic},
     // FLAC: at most 65,535 samples a frame.

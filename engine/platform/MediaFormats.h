@@ -1,8 +1,10 @@
 #pragma once
 // Inside the platform layer only: the media the engine opens. FFmpeg reads far more than
 // the engine plays and believes what containers claim, so music and video each open only
-// the containers and decoders listed in MediaFormats.cpp, every one of them bounded by the
-// bytes of its file; anything else is refused by name before a byte of it is parsed.
+// the containers and decoders listed in MediaFormats.cpp, each with what bounds it there;
+// anything else is refused by name before a byte of it is parsed. Two costs are FFmpeg's
+// own and unbounded (a Vorbis setup header's codebooks, Matroska's content compression
+// and laces): the README says so, and the files a game ships are its own.
 #include <cstdint>
 #include <string>
 #include <string_view>
