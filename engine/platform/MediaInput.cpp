@@ -107,19 +107,23 @@ bool Playable(const AVStream& s, AVMediaType type, MediaKind kind) {
          ListedDecoder(kind, s.codecpar->codec_id) != nullptr;
 }
 
-bool AnyPlayable(const AVFormatContext& format, AVMediaType type, MediaKind kind) {
-  return std::any_of(format.streams, format.streams + format.nb_streams,
-                     [&](const AVStream* s) { return Playable(*s, type, kind); });
+// Playable, and for a picture stream, of a size the header gives.
+bool Described(const AVStream& s, AVMediaType type, MediaKind kind) {
+  return Playable(s, type, kind) && (type != AVMEDIA_TYPE_VIDEO || (s.codecpar->width > 0 && s.codecpar->height > 0));
 }
 
 // A container whose header need not declare its streams (an MPEG program stream declares
-// none; a transport stream's may lie past its first table) is read, packet by packet and
+// none, and an MPEG transport stream gives no picture size) is read, packet by packet and
 // each dropped at once, until the first packet of a stream of the type that plays or
 // ProbeBytes; then it goes back to its start. Only the demuxer and the parsers see those
 // bytes: no decoder is opened. The picture size the stream's parser has read by then
 // stands for the header's, to be checked as a header's is.
 bool SearchStreams(AVFormatContext& format, AVMediaType type, MediaKind kind, std::string& error) {
-  if ((format.ctx_flags & AVFMTCTX_NOHEADER) == 0 || AnyPlayable(format, type, kind)) return true;
+  const auto described = [&] {
+    return std::any_of(format.streams, format.streams + format.nb_streams,
+                       [&](const AVStream* s) { return Described(*s, type, kind); });
+  };
+  if ((format.ctx_flags & AVFMTCTX_NOHEADER) == 0 || described()) return true;
   std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
   if (!packet) {
     error = "out of memory";
@@ -128,12 +132,12 @@ bool SearchStreams(AVFormatContext& format, AVMediaType type, MediaKind kind, st
   for (bool found = false; !found && avio_tell(format.pb) < ProbeBytes && av_read_frame(&format, packet.get()) >= 0;) {
     AVStream& s = *format.streams[packet->stream_index];
     av_packet_unref(packet.get());
-    found = Playable(s, type, kind);
     const AVCodecParserContext* parser = av_stream_get_parser(&s);
-    if (found && parser != nullptr && s.codecpar->width == 0 && s.codecpar->height == 0) {
+    if (Playable(s, type, kind) && parser != nullptr && s.codecpar->width == 0 && s.codecpar->height == 0) {
       s.codecpar->width = parser->width;
       s.codecpar->height = parser->height;
     }
+    found = Described(s, type, kind);
   }
   if (av_seek_frame(&format, -1, 0, AVSEEK_FLAG_BYTE) < 0) {
     error = "cannot go back to the start of the file";

@@ -40,7 +40,8 @@ class MediaInput {
 
   // Opens one stream of the type with its decoder: audio as music, video as a video, each
   // only from a container and with a decoder on its list (MediaFormats). No other stream
-  // is probed or decoded. False with a reason (a format off the list is named).
+  // is probed or decoded. The name is opened once, as a regular file, and that file is
+  // the one read. False with a reason (a format off the list is named).
   bool Open(std::string_view path, AVMediaType type, std::string& error);
 
   // Decodes the next frame into Frame() (the caller unreferences it). False at the end.

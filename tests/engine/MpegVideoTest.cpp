@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <kwz210/Clock.h>
 #include <kwz210/Music.h>
@@ -37,12 +38,13 @@ struct Movie {
   const char* encoder;
 };
 
-// One of each kind a game ships: the classic cut scene, a DVD's, and H.264 with FFmpeg's
-// default sound for MPEG-TS.
+// One of each kind a game ships: the classic cut scene, a DVD's, and H.264 and MPEG-2
+// with FFmpeg's default sound for MPEG-TS.
 const Movie Movies[] = {
     {"MPEG-1 with MP2 in an MPEG program stream", "cut.mpg", "mpeg", "mpeg1video"},
     {"MPEG-2 with MP2 in a DVD's program stream", "dvd.vob", "vob", "mpeg2video"},
     {"H.264 with MP2 in MPEG-TS", "cut.ts", "mpegts", "libx264"},
+    {"MPEG-2 with MP2 in MPEG-TS", "mpeg2.ts", "mpegts", "mpeg2video"},
 };
 
 class MpegVideoTest : public testing::Test {
@@ -113,7 +115,8 @@ TEST_F(MpegVideoTest, CutScenesPlayTheirLengthWithTheirSound) {
 // allows 4095x4095, 16.8 million pixels): the decoder refuses it before it allocates a
 // picture, and the log names the size.
 TEST_F(MpegVideoTest, APictureSizeClaimedInTheSequenceHeaderIsRefused) {
-  for (const Movie& m : {Movies[0], Movies[1]}) {
+  const Movie claiming[] = {Movies[0], Movies[1], Movies[3]};
+  for (const Movie& m : claiming) {
     SCOPED_TRACE(m.what);
     Write(m, 1.0);
     test::WriteFile(dir_ / m.file, test::WithClaimedPictureSize(test::ReadFile(dir_ / m.file), 4000, 4000));
@@ -124,7 +127,8 @@ TEST_F(MpegVideoTest, APictureSizeClaimedInTheSequenceHeaderIsRefused) {
     EXPECT_TRUE(run.ok) << "peak growth " << (run.growth >> 20) << " MiB";
   }
   const auto lines = test::ReadLines(dir_ / "data.log");
-  for (const char* file : {Movies[0].file, Movies[1].file}) {
+  for (const Movie& m : claiming) {
+    const char* file = m.file;
     const std::string said = std::string("Video.Play: ") + file + ": its pictures of 4000x4000 are larger";
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
       return l.find(said) != std::string::npos;
@@ -136,8 +140,12 @@ TEST_F(MpegVideoTest, APictureSizeClaimedInTheSequenceHeaderIsRefused) {
 // ("cannot open the decoder"): each plays its length, and is heard to its end.
 TEST_F(MpegVideoTest, Mp2PlaysAsMusicWhereverItIs) {
   ASSERT_TRUE(test::EncodeTune((dir_ / "tune.mp3").string(), "mp2", "mp2", Rate, 2.0, 440.0));
-  for (const Movie& m : Movies) Write(m, 2.0);
-  for (const char* file : {"tune.mp3", Movies[0].file, Movies[1].file, Movies[2].file}) {
+  std::vector<std::string> files = {"tune.mp3"};
+  for (const Movie& m : Movies) {
+    Write(m, 2.0);
+    files.push_back(m.file);
+  }
+  for (const std::string& file : files) {
     SCOPED_TRACE(file);
     ASSERT_TRUE(music_->Load(file));
     EXPECT_NEAR(music_->GetLength(), 1.9f, 0.08f);
