@@ -251,8 +251,9 @@ bool MediaInput::ReadParameters(AVMediaType type, MediaKind kind, std::string& e
   AVFormatContext& format = *format_;
   const AVStream& stream = *format.streams[streamIndex_];
   if (type != AVMEDIA_TYPE_AUDIO) {
-    // A video is not probed at all: its header gives what the decoder needs, and the
-    // decoder opened next, with its limits, is the only one that ever sees a picture.
+    // A video is not probed at all: its header (or, where no header says, its parser by
+    // its first packet) gives what the decoder needs, and the decoder opened next, with
+    // its limits, is the only one that ever sees a picture.
     const AVCodecParameters* p = stream.codecpar;
     if (int64_t{p->width} * p->height > MaxVideoPixels) {
       error = TooLarge(p->width, p->height);
