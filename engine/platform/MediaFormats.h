@@ -22,10 +22,11 @@ inline constexpr int64_t MaxVideoPixels = int64_t{2048} * 1152;
 // the 16 references and 16 delayed pictures H.264 allows.
 inline constexpr int64_t VideoDecoderBytes = int64_t{192} << 20;
 
-// The most of a file that is read before its first packet plays: FFmpeg's probing of a
-// sound stream (its length, its start, what its codec is), and the search for a stream
-// in a container whose streams appear only when read (an MPEG program stream's). It
-// bounds the time, and the packets held, before anything plays.
+// The most of a file read from its start before its first packet plays, by FFmpeg's
+// probing of a sound stream (its length, its start, what its codec is) and by the search
+// for a stream in a container whose streams appear only when read (an MPEG program
+// stream's): it bounds the time, and the packets held, before anything plays. (FFmpeg
+// also reads an MPEG stream's last packets for its length, holding none of them.)
 inline constexpr int64_t ProbeBytes = 5'000'000;
 
 // The demuxer of that short name ("mp3", "matroska,webm", ...) is on the kind's list.
