@@ -44,11 +44,18 @@ constexpr Entry Containers[] = {
     {"flac", "FLAC", ForMusic},
     // Cut scenes (H.264, VP8, VP9 with Vorbis, Opus or AAC sound). Every track is
     // declared in the header, so nothing appears while reading; elements are checked
-    // against their parent's size and a block's frames are its own bytes.
+    // against their parent's size. A block's frames are its own bytes unless the track
+    // declares content compression, whose header stripping or zlib, with many laces,
+    // expands a block many times over: a cost of FFmpeg's own, which the README names.
     {"matroska,webm", "Matroska/WebM", ForBoth},
-    // Cut scenes of the classic kind (MPEG-4 Part 2 with MP3 or MP2 sound). Streams are
+    // Cut scenes of the classic kind (MPEG-4 Visual with MP3 or MP2 sound). Streams are
     // declared in the header; index entries are read from bytes, 16 each.
     {"avi", "AVI", ForBoth},
+    // The classic cut scene: MPEG-1 or MPEG-2 pictures with MP2 sound in an MPEG program
+    // stream. Packs and packets are read one at a time, each within its 16-bit length;
+    // the header declares no stream, so streams appear only as their packets are read,
+    // and a file whose stream does not appear within ProbeBytes is refused.
+    {"mpeg", "MPEG program stream (MPG)", ForBoth},
     // MPEG transport streams: fixed 188-byte packets; a payload is gathered only up to
     // the size of the bytes that carry it. Streams may appear while reading, but only
     // the one chosen at the header is ever decoded.
@@ -79,7 +86,9 @@ constexpr Entry Decoders[] = {
     {"pcm_mulaw", "", ForMusic},
     {"adpcm_ms", "", ForMusic},
     {"adpcm_ima_wav", "", ForMusic},
-    // Vorbis: blocks of at most 8,192 samples. Opus: 120 ms a packet at most.
+    // Vorbis: blocks of at most 8,192 samples; its setup header's codebook tables are as
+    // large as they declare (a cost of FFmpeg's own, which the README names). Opus: 120 ms
+    // a packet at most.
     {"vorbis", "", ForMusic},
     {"opus", "", ForMusic},
     // FLAC: at most 65,535 samples a frame.
@@ -91,8 +100,13 @@ constexpr Entry Decoders[] = {
     // VP8 keeps 4 pictures, VP9 8 reference slots and the one decoded.
     {"vp8", "", ForVideo},
     {"vp9", "", ForVideo},
-    // MPEG-4 Part 2 (AVI cut scenes): two references and the one decoded.
+    // MPEG-4 Visual (AVI cut scenes): two references and the one decoded.
     {"mpeg4", "", ForVideo},
+    // MPEG-1 and MPEG-2 video (program stream cut scenes): two references and the one
+    // decoded; a sequence header claims at most 4095x4095 (16383x16383 for MPEG-2), held
+    // to MaxVideoPixels before a picture is allocated.
+    {"mpeg1video", "", ForVideo},
+    {"mpeg2video", "", ForVideo},
     // The pictures of a YUV4MPEG2 file: each is its packet.
     {"rawvideo", "", ForVideo},
 };

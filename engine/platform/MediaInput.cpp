@@ -12,6 +12,7 @@ extern "C" {
 #include <cstring>
 #include <mutex>
 
+#include "platform/DescriptorIo.h"
 #include "platform/FileDescriptor.h"
 #include "platform/ImageCodec.h"
 #include "platform/MediaFormats.h"
@@ -71,22 +72,78 @@ void RouteFfmpegLog() {
   });
 }
 
-// The demuxer FFmpeg would choose for the file, found from its first bytes alone. Null
-// with a reason when the file cannot be read or is of no format FFmpeg knows.
-const AVInputFormat* ProbeContainer(const std::string& url, std::string& error) {
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  AVIOContext* io = nullptr;
-  int r = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
-  av_dict_free(&options);
+// The demuxer FFmpeg would choose for the file, found from its first bytes alone (at
+// most FFmpeg's probe buffer, 1 MiB). Null with a reason when the file cannot be read or
+// is of no format FFmpeg knows. The reader is left at the start.
+const AVInputFormat* ProbeContainer(AVIOContext* io, const std::string& name, std::string& error) {
   const AVInputFormat* format = nullptr;
-  if (r >= 0) r = av_probe_input_buffer2(io, &format, url.c_str(), nullptr, 0, 0);
-  avio_closep(&io);
+  const int r = av_probe_input_buffer2(io, &format, name.c_str(), nullptr, 0, 0);
   if (r < 0 || format == nullptr) {
-    error = "cannot open " + url + ": " + AvError(r < 0 ? r : AVERROR_INVALIDDATA);
+    error = "cannot open " + name + ": " + AvError(r < 0 ? r : AVERROR_INVALIDDATA);
     return nullptr;
   }
   return format;
+}
+
+// Why a container is refused: empty when it is on the kind's list.
+std::string GateRefusal(MediaKind kind, const AVInputFormat& container) {
+  if (ContainerAllowed(kind, container.name)) return {};
+  return std::string(container.long_name != nullptr ? container.long_name : container.name) + " (" +
+         container.name + ") is not a " + KindName(kind) + " format the engine plays; it plays " +
+         ContainerNames(kind);
+}
+
+std::string UnlistedCodec(MediaKind kind, AVCodecID id) {
+  return std::string("its ") + avcodec_get_name(id) + " stream is not a " + KindName(kind) + " codec the engine plays";
+}
+
+// The demuxers on the lists read their own file only: any other file FFmpeg would open
+// on its own (a playlist's entry, a reference) is refused.
+int RefuseOtherFiles(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
+// Whether a stream of the type (not cover art) has a decoder on the kind's list.
+bool Playable(const AVStream& s, AVMediaType type, MediaKind kind) {
+  return s.codecpar->codec_type == type && (s.disposition & AV_DISPOSITION_ATTACHED_PIC) == 0 &&
+         ListedDecoder(kind, s.codecpar->codec_id) != nullptr;
+}
+
+// Playable, and for a picture stream, of a size the header gives.
+bool Described(const AVStream& s, AVMediaType type, MediaKind kind) {
+  return Playable(s, type, kind) && (type != AVMEDIA_TYPE_VIDEO || (s.codecpar->width > 0 && s.codecpar->height > 0));
+}
+
+// A container whose header need not declare its streams (an MPEG program stream declares
+// none, and an MPEG transport stream gives no picture size) is read, packet by packet and
+// each dropped at once, until the first packet of a stream of the type that plays or
+// ProbeBytes; then it goes back to its start. Only the demuxer and the parsers see those
+// bytes: no decoder is opened. The picture size the stream's parser has read by then
+// stands for the header's, to be checked as a header's is.
+bool SearchStreams(AVFormatContext& format, AVMediaType type, MediaKind kind, std::string& error) {
+  const auto described = [&] {
+    return std::any_of(format.streams, format.streams + format.nb_streams,
+                       [&](const AVStream* s) { return Described(*s, type, kind); });
+  };
+  if ((format.ctx_flags & AVFMTCTX_NOHEADER) == 0 || described()) return true;
+  std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
+  if (!packet) {
+    error = "out of memory";
+    return false;
+  }
+  for (bool found = false; !found && avio_tell(format.pb) < ProbeBytes && av_read_frame(&format, packet.get()) >= 0;) {
+    AVStream& s = *format.streams[packet->stream_index];
+    av_packet_unref(packet.get());
+    const AVCodecParserContext* parser = av_stream_get_parser(&s);
+    if (Playable(s, type, kind) && parser != nullptr && s.codecpar->width == 0 && s.codecpar->height == 0) {
+      s.codecpar->width = parser->width;
+      s.codecpar->height = parser->height;
+    }
+    found = Described(s, type, kind);
+  }
+  if (av_seek_frame(&format, -1, 0, AVSEEK_FLAG_BYTE) < 0) {
+    error = "cannot go back to the start of the file";
+    return false;
+  }
+  return true;
 }
 
 // The stream that plays, chosen from what the header says before anything is probed:
@@ -113,8 +170,7 @@ int ChooseStream(const AVFormatContext& format, AVMediaType type, MediaKind kind
   }
   if (chosen < 0) {
     error = unlisted != AV_CODEC_ID_NONE
-                ? std::string("its ") + avcodec_get_name(unlisted) + " stream is not a " + KindName(kind) +
-                      " codec the engine plays"
+                ? UnlistedCodec(kind, unlisted)
                 : std::string(type == AVMEDIA_TYPE_AUDIO ? "no decodable audio stream" : "no decodable video stream");
   }
   return chosen;
@@ -122,27 +178,41 @@ int ChooseStream(const AVFormatContext& format, AVMediaType type, MediaKind kind
 
 }  // namespace
 
+MediaInput::MediaInput() = default;
+MediaInput::~MediaInput() = default;
+
 bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& error) {
   RouteFfmpegLog();
   const MediaKind kind = type == AVMEDIA_TYPE_AUDIO ? MediaKind::Music : MediaKind::Video;
   // Always a file on disk: a name is never taken for another of FFmpeg's protocols.
   const std::string name = ResolvePath(path).string();
-  const std::string file = "file:" + name;
-  // FFmpeg's own open would wait for good on a named pipe.
-  if (!OpenRegularFile(name.c_str(), O_RDONLY)) {
+  return OpenFile(name, error) && OpenContainer(name, kind, error) && FindStream(type, kind, error) &&
+         ReadParameters(type, kind, error) && OpenDecoder(kind, error) && TakeStreamFacts(error);
+}
+
+// The name is opened once, without waiting on what lies there (a named pipe would hold
+// FFmpeg's own open for good), and FFmpeg reads that descriptor: the file checked is the
+// file read, whatever the name is given to meanwhile.
+bool MediaInput::OpenFile(const std::string& name, std::string& error) {
+  FileDescriptor fd = OpenRegularFile(name.c_str(), O_RDONLY);
+  if (!fd) {
     error = "cannot open " + name + ": " + FileErrorText(errno);
     return false;
   }
-  // The gate: the container is named from the file's first bytes, and only one on the
-  // kind's list reads any more of it.
-  const AVInputFormat* container = ProbeContainer(file, error);
-  if (container == nullptr) return false;
-  if (!ContainerAllowed(kind, container->name)) {
-    error = std::string(container->long_name != nullptr ? container->long_name : container->name) + " (" +
-            container->name + ") is not a " + KindName(kind) + " format the engine plays; it plays " +
-            ContainerNames(kind);
+  io_ = std::make_unique<DescriptorIo>(std::move(fd));
+  if (io_->Context() == nullptr) {
+    error = "out of memory";
     return false;
   }
+  return true;
+}
+
+// The gate: the container is named from the file's first bytes, and only one on the
+// kind's list reads any more of it.
+bool MediaInput::OpenContainer(const std::string& name, MediaKind kind, std::string& error) {
+  const AVInputFormat* container = ProbeContainer(io_->Context(), name, error);
+  if (container == nullptr) return false;
+  if (error = GateRefusal(kind, *container); !error.empty()) return false;
   AVFormatContext* raw = avformat_alloc_context();
   if (raw == nullptr) {
     error = "out of memory";
@@ -152,41 +222,66 @@ bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& erro
   // nested demuxer, a decoder while probing) is off them.
   raw->format_whitelist = av_strdup(ContainerList(kind).c_str());
   raw->codec_whitelist = av_strdup(DecoderList(kind).c_str());
-  raw->protocol_whitelist = av_strdup("file");
-  int r = avformat_open_input(&raw, file.c_str(), container, nullptr);  // frees raw on failure
+  raw->pb = io_->Context();
+  raw->io_open = RefuseOtherFiles;
+  raw->probesize = ProbeBytes;
+  const int r = avformat_open_input(&raw, name.c_str(), container, nullptr);  // frees raw on failure
   if (r < 0) {
-    error = "cannot open " + file + ": " + AvError(r);
+    error = "cannot open " + name + ": " + AvError(r);
     return false;
   }
   format_.reset(raw);
-  const AVCodec* decoder = nullptr;
-  streamIndex_ = ChooseStream(*raw, type, kind, decoder, error);
+  return true;
+}
+
+// One stream: the demuxer drops every other stream's packets, so nothing else is probed,
+// decoded or held.
+bool MediaInput::FindStream(AVMediaType type, MediaKind kind, std::string& error) {
+  AVFormatContext& format = *format_;
+  if (!SearchStreams(format, type, kind, error)) return false;
+  streamIndex_ = ChooseStream(format, type, kind, decoder_, error);
   if (streamIndex_ < 0) return false;
-  // One stream: the demuxer drops every other stream's packets, so nothing else is
-  // probed, decoded or held.
-  for (unsigned i = 0; i < raw->nb_streams; ++i) {
-    if (static_cast<int>(i) != streamIndex_) raw->streams[i]->discard = AVDISCARD_ALL;
+  for (unsigned i = 0; i < format.nb_streams; ++i) {
+    if (static_cast<int>(i) != streamIndex_) format.streams[i]->discard = AVDISCARD_ALL;
   }
-  AVStream* stream = raw->streams[streamIndex_];
-  if (type == AVMEDIA_TYPE_AUDIO) {
-    // The probing finds an MP3's length and a stream's start. It may open the chosen
-    // decoder only, for this stream and for any stream that appears while it reads.
-    av_freep(&raw->codec_whitelist);
-    raw->codec_whitelist = av_strdup(decoder->name);
-    if ((r = avformat_find_stream_info(raw, nullptr)) < 0) {
-      error = "cannot read stream info: " + AvError(r);
-      return false;
-    }
-  } else {
-    // A video is not probed at all: its header gives what the decoder needs, and the
-    // decoder opened below, with its limits, is the only one that ever sees a picture.
-    const AVCodecParameters* p = stream->codecpar;
+  return true;
+}
+
+bool MediaInput::ReadParameters(AVMediaType type, MediaKind kind, std::string& error) {
+  AVFormatContext& format = *format_;
+  const AVStream& stream = *format.streams[streamIndex_];
+  if (type != AVMEDIA_TYPE_AUDIO) {
+    // A video is not probed at all: its header (or, where no header says, its parser by
+    // its first packet) gives what the decoder needs, and the decoder opened next, with
+    // its limits, is the only one that ever sees a picture.
+    const AVCodecParameters* p = stream.codecpar;
     if (int64_t{p->width} * p->height > MaxVideoPixels) {
       error = TooLarge(p->width, p->height);
       return false;
     }
+    return true;
   }
-  codec_.reset(avcodec_alloc_context3(decoder));
+  // The probing finds an MP3's length and a stream's start. It may open the chosen
+  // decoder only, for this stream and for any stream that appears while it reads.
+  av_freep(&format.codec_whitelist);
+  format.codec_whitelist = av_strdup(decoder_->name);
+  if (const int r = avformat_find_stream_info(&format, nullptr); r < 0) {
+    error = "cannot read stream info: " + AvError(r);
+    return false;
+  }
+  // What the stream is may differ from what its header said (MPEG-TS and the MP3 reader
+  // call MP2 MP3 until its frames are read): the decoder is the listed one for what it is.
+  decoder_ = ListedDecoder(kind, stream.codecpar->codec_id);
+  if (decoder_ == nullptr) {
+    error = UnlistedCodec(kind, stream.codecpar->codec_id);
+    return false;
+  }
+  return true;
+}
+
+bool MediaInput::OpenDecoder(MediaKind kind, std::string& error) {
+  const AVStream& stream = *format_->streams[streamIndex_];
+  codec_.reset(avcodec_alloc_context3(decoder_));
   if (codec_) {
     // A larger picture is refused before it is allocated.
     codec_->max_pixels = kind == MediaKind::Video ? MaxVideoPixels : MaxImagePixels;
@@ -197,28 +292,36 @@ bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& erro
       budget_ = std::make_unique<VideoBudget>();
       budget_->Attach(*codec_);
     }
-    // Lets the decoder move a frame's time stamp past the encoder's delay it drops; without
-    // it the first frame is placed too early and its sound is cut when it is anchored.
-    codec_->pkt_timebase = stream->time_base;
+    // Lets the decoder move a frame's time stamp past the encoder's delay it drops (an
+    // MP3's, Opus's), so that the first frame too is stamped where its first sample plays;
+    // without it that frame lies a whole delay early for whatever places frames by their
+    // stamps (a seek's anchor, a video's sound).
+    codec_->pkt_timebase = stream.time_base;
   }
-  if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream->codecpar) < 0 ||
-      avcodec_open2(codec_.get(), decoder, nullptr) < 0) {
+  if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream.codecpar) < 0 ||
+      avcodec_open2(codec_.get(), decoder_, nullptr) < 0) {
     error = "cannot open the decoder";
     return false;
   }
+  return true;
+}
+
+bool MediaInput::TakeStreamFacts(std::string& error) {
   packet_.reset(av_packet_alloc());
   frame_.reset(av_frame_alloc());
   if (!packet_ || !frame_) {
     error = "out of memory";
     return false;
   }
-  timeBase_ = stream->time_base;
-  startKnown_ = stream->start_time != AV_NOPTS_VALUE;
-  startTime_ = startKnown_ ? stream->start_time : 0;
-  if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
-    duration_ = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
-  } else if (raw->duration != AV_NOPTS_VALUE && raw->duration > 0) {
-    duration_ = static_cast<double>(raw->duration) / AV_TIME_BASE;
+  const AVFormatContext& format = *format_;
+  const AVStream& stream = *format.streams[streamIndex_];
+  timeBase_ = stream.time_base;
+  startKnown_ = stream.start_time != AV_NOPTS_VALUE;
+  startTime_ = startKnown_ ? stream.start_time : 0;
+  if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0) {
+    duration_ = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+  } else if (format.duration != AV_NOPTS_VALUE && format.duration > 0) {
+    duration_ = static_cast<double>(format.duration) / AV_TIME_BASE;
   }
   return true;
 }

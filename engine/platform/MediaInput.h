@@ -11,9 +11,12 @@ extern "C" {
 #include <string>
 #include <string_view>
 
+#include "platform/MediaFormats.h"
 #include "platform/VideoBudget.h"
 
 namespace kwz::platform {
+
+class DescriptorIo;
 
 struct FormatCloser {
   void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
@@ -30,9 +33,15 @@ struct FrameCloser {
 
 class MediaInput {
  public:
+  MediaInput();
+  ~MediaInput();
+  MediaInput(const MediaInput&) = delete;
+  MediaInput& operator=(const MediaInput&) = delete;
+
   // Opens one stream of the type with its decoder: audio as music, video as a video, each
   // only from a container and with a decoder on its list (MediaFormats). No other stream
-  // is probed or decoded. False with a reason (a format off the list is named).
+  // is probed or decoded. The name is opened once, as a regular file, and that file is
+  // the one read. False with a reason (a format off the list is named).
   bool Open(std::string_view path, AVMediaType type, std::string& error);
 
   // Decodes the next frame into Frame() (the caller unreferences it). False at the end.
@@ -85,12 +94,23 @@ class MediaInput {
   int64_t GaplessTrim();
 
  private:
+  // The steps of Open, in order; each false with a reason.
+  bool OpenFile(const std::string& name, std::string& error);
+  bool OpenContainer(const std::string& name, MediaKind kind, std::string& error);
+  bool FindStream(AVMediaType type, MediaKind kind, std::string& error);
+  bool ReadParameters(AVMediaType type, MediaKind kind, std::string& error);
+  bool OpenDecoder(MediaKind kind, std::string& error);
+  bool TakeStreamFacts(std::string& error);
+
   // First, so that it outlives the decoder and every frame it counts.
   std::unique_ptr<VideoBudget> budget_;
+  // The file as checked, which the container reads: before it, so that it outlives it.
+  std::unique_ptr<DescriptorIo> io_;
   std::unique_ptr<AVFormatContext, FormatCloser> format_;
   std::unique_ptr<AVCodecContext, CodecCloser> codec_;
   std::unique_ptr<AVPacket, PacketCloser> packet_;
   std::unique_ptr<AVFrame, FrameCloser> frame_;
+  const AVCodec* decoder_ = nullptr;  // on the kind's list, for the stream as it is
   int streamIndex_ = -1;
   AVRational timeBase_{1, 1};
   int64_t startTime_ = 0;

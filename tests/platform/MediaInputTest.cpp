@@ -1,5 +1,6 @@
-// The media gate's lists against the FFmpeg the engine links, and FFmpeg's log left to a
-// host program that routes it after the engine's first open.
+// The media gate's lists against the FFmpeg the engine links, FFmpeg's log left to a
+// host program that routes it after the engine's first open, and the file checked being
+// the file read.
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -7,13 +8,22 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdarg>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/MediaFormats.h"
 #include "platform/MediaInput.h"
 #include "support/AudioFixtures.h"
+#include "support/Deadline.h"
+#include "support/EncodeMedia.h"
 #include "support/TestSupport.h"
 
 namespace kwz::platform {
@@ -68,6 +78,80 @@ TEST(MediaInput, RoutesFfmpegsLogOnceOnly) {
   av_log(nullptr, AV_LOG_ERROR, "a line for the host\n");
   av_log_set_callback(av_log_default_callback);
   EXPECT_EQ(hostLines, 1);
+}
+
+// Each frame is stamped where its first sample plays, the first one too, which the
+// decoder cuts by the encoder's delay that the file marks: it ends where the second one
+// begins. A frame placed by its stamp (after a seek, a video's sound) then plays at its
+// time. Without the packets' time base the decoder cannot move the first frame's stamp
+// past what it cut, and it lay a whole delay early (LAME's 1,105 samples, Opus's 312).
+TEST(MediaInput, TheFirstFrameIsStampedAfterTheDelayItDrops) {
+  struct Case {
+    const char* what;
+    const char* encoder;
+    const char* container;
+    int rate;
+  };
+  const Case cases[] = {
+      {"MP3", "libmp3lame", "mp3", 22050},
+      {"Opus in Ogg", "libopus", "ogg", 48000},
+      {"Opus in Matroska", "libopus", "matroska", 48000},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = (dir / "tune.bin").string();
+    ASSERT_TRUE(test::EncodeTune(path, c.encoder, c.container, c.rate, 0.5, 440.0));
+    std::string error;
+    MediaInput input;
+    ASSERT_TRUE(input.Open(path, AVMEDIA_TYPE_AUDIO, error)) << error;
+    ASSERT_TRUE(input.NextFrame());
+    const int64_t first = input.Frame()->best_effort_timestamp;
+    const double firstSeconds = static_cast<double>(input.Frame()->nb_samples) / input.Frame()->sample_rate;
+    av_frame_unref(input.Frame());
+    ASSERT_TRUE(input.NextFrame());
+    const int64_t second = input.Frame()->best_effort_timestamp;
+    av_frame_unref(input.Frame());
+    ASSERT_NE(first, AV_NOPTS_VALUE);
+    ASSERT_NE(second, AV_NOPTS_VALUE);
+    // Matroska stamps whole milliseconds.
+    EXPECT_NEAR(static_cast<double>(second - first) * av_q2d(input.TimeBase()), firstSeconds, 0.001);
+  }
+}
+
+// A name given to a named pipe between the check that it is a regular file and the open
+// that reads it: another thread swaps the name with a pipe over and over while it is
+// opened. Each open plays the file or refuses the pipe; none waits. When FFmpeg opened the
+// name again after the check, an open of the pipe waited for good within a few hundred
+// opens, which the child's deadline turns into a failure.
+TEST(MediaInput, TheFileCheckedIsTheFileRead) {
+  test::TempDir dir;
+  const std::string tune = (dir / "tune.wav").string(), pipe = (dir / "pipe").string();
+  test::WriteFile(tune, test::MakeWav(1, 16, 22050, test::Constant(1, 2000, 0.25f)));
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_EQ(::renameat2(AT_FDCWD, tune.c_str(), AT_FDCWD, pipe.c_str(), RENAME_EXCHANGE), 0)
+      << "the filesystem cannot swap names";
+  const bool finished = test::FinishesWithin(10, [&] {
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+      while (!stop) ::renameat2(AT_FDCWD, tune.c_str(), AT_FDCWD, pipe.c_str(), RENAME_EXCHANGE);
+    });
+    int played = 0, refused = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (int n = 0; n < 2000 && std::chrono::steady_clock::now() < until; ++n) {
+      std::string error;
+      MediaInput input;
+      if (input.Open(tune, AVMEDIA_TYPE_AUDIO, error)) {
+        ++played;
+      } else if (error.find("not a regular file") != std::string::npos) {
+        ++refused;
+      }
+    }
+    stop = true;
+    swapper.join();
+    return played > 0 && refused > 0;
+  });
+  EXPECT_TRUE(finished) << "an open waited on the pipe";
 }
 
 }  // namespace

@@ -183,17 +183,25 @@ inline void SendPictures(MediaWriter& writer, int stream, int frames, const std:
   }
 }
 
-// Adds a stream of width x height pictures at `fps` in MPEG-4 Visual, a key picture every five.
-inline int AddPictureStream(MediaWriter& writer, int width, int height, int fps) {
-  return writer.AddStream(avcodec_find_encoder(AV_CODEC_ID_MPEG4), [&](AVCodecContext& c) {
+// Adds a stream of 4:2:0 pictures of width x height at `fps` with the encoder, at 400
+// kbit/s, set up further by `more`.
+inline int AddPictureStream(MediaWriter& writer, const AVCodec* encoder, int width, int height, int fps,
+                            const std::function<void(AVCodecContext&)>& more) {
+  return writer.AddStream(encoder, [&](AVCodecContext& c) {
     c.width = width;
     c.height = height;
     c.pix_fmt = AV_PIX_FMT_YUV420P;
     c.time_base = AVRational{1, fps};
     c.framerate = AVRational{fps, 1};
     c.bit_rate = 400000;
-    c.gop_size = 5;
+    more(c);
   });
+}
+
+// The same in MPEG-4 Visual with a key picture every 5.
+inline int AddPictureStream(MediaWriter& writer, int width, int height, int fps) {
+  return AddPictureStream(writer, avcodec_find_encoder(AV_CODEC_ID_MPEG4), width, height, fps,
+                          [](AVCodecContext& c) { c.gop_size = 5; });
 }
 
 // Writes `seconds` of a sine tone at `rate` with the named encoder ("libmp3lame",
@@ -210,7 +218,7 @@ inline bool EncodeTune(const std::string& path, const char* encoderName, const c
   return writer.Finish();
 }
 
-// Writes `frames` pictures of width x height at `fps` with MPEG-4 Part 2 into an AVI
+// Writes `frames` pictures of width x height at `fps` with MPEG-4 Visual into an AVI
 // file (or another container); picture i is filled with colourOf(i) (0xRRGGBB). With
 // toneHz above 0 the file also holds as long a tone in MP2 at 22050 Hz.
 inline bool EncodeVideo(const std::string& path, int width, int height, int fps, int frames,

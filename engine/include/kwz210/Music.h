@@ -1,7 +1,9 @@
 #pragma once
 // Streamed music: one stream with run, pause, seek, volume, balance and a playlist.
-// Music plays from MP3, WAV, Ogg (Vorbis, Opus or FLAC) and FLAC files; any other format
-// (MP4/M4A among them) is refused, and the engine log says why after "ERROR: Music.Load()".
+// Music plays from MP3 (and MP2), WAV, Ogg (Vorbis, Opus or FLAC) and FLAC files, and the
+// sound of Matroska/WebM, AVI, MPEG-TS and MPEG program stream (.mpg) videos; any other
+// format (MP4/M4A among them) is refused, and the engine log says why after
+// "ERROR: Music.Load()".
 // Music and video are decoded with FFmpeg, whose messages the engine routes: at the first
 // media file it opens it sets FFmpeg's log callback, which is the whole process's, once,
 // printing errors to standard error. A host program that sets its own after that keeps it.

@@ -1,9 +1,10 @@
 #pragma once
 // Video playback over the engine's screen: blocks until the video ends or is skipped.
-// Videos play from Matroska/WebM (H.264, VP8, VP9), AVI (MPEG-4 Part 2, H.264), MPEG-TS
-// and YUV4MPEG2 files of pictures up to 2048 x 1152 pixels' worth, with Vorbis, Opus, AAC,
-// MP3 or MP2 sound; any other is refused and the engine log says why. FFmpeg decodes
-// them, and the engine routes its messages (see Music.h).
+// Videos play from MPEG program streams (.mpg: MPEG-1 or MPEG-2), Matroska/WebM (H.264,
+// VP8, VP9), AVI (MPEG-4 Visual, H.264), MPEG-TS (H.264, MPEG-2) and YUV4MPEG2 files of
+// pictures up to 2048 x 1152 pixels' worth, with Vorbis, Opus, AAC, MP3, MP2 or PCM sound;
+// any other is refused and the engine log says why. FFmpeg decodes them, and the engine
+// routes its messages (see Music.h).
 #include <cstdint>
 #include <string>
 
