@@ -26,6 +26,9 @@ namespace {
 constexpr std::array<uint8_t, 3> SkipKeys = {keys::Escape, keys::Space, keys::Return};
 constexpr uint32_t PollMs = 125;
 constexpr uint32_t FrameCheckMs = 10;
+// Without a sound device the sound plays out only as a caller pulls the mixer: once its
+// position has not moved for this long, nobody is, and the video does not wait for it.
+constexpr uint32_t SoundStillMs = 1000;
 // Streams whose first time stamps lie further apart than this are taken for damaged
 // stamps (a wrapped clock, a stray stamp) rather than a late start: both start at once,
 // so that no file holds the screen on a stream that never comes.
@@ -68,6 +71,8 @@ class Playback {
   void Start() {
     start_ = TickCount();
     soundRunning_ = false;
+    soundSeenAt_ = 0;
+    soundMovedAt_ = start_;
   }
 
   double Position() const { return TickDiff(TickCount(), start_) / 1000.0; }
@@ -75,7 +80,7 @@ class Playback {
   // The length the file claims ends it, and so does the end of what it holds: once no
   // picture is left to decode and no sound to hear, whatever length it claims. The last
   // picture stays while the sound goes on.
-  bool AtEnd() const {
+  bool AtEnd() {
     if (claimedEnd_ > 0 && Position() >= claimedEnd_) return true;
     return video_.Ended() && SoundDone();
   }
@@ -131,11 +136,19 @@ class Playback {
   double SoundEnd() const { return soundOffset_ + sound_->Duration(); }
 
   // A sound is waited for while something plays it out: the device, or whoever pulls a
-  // mixer without one (its position moves). On a machine without a sound device nothing
-  // does, and the video ends with its pictures rather than wait for a sound never heard.
-  bool SoundDone() const {
+  // mixer without one, for as long as its position moves. On a machine without a sound
+  // device nothing does, and the video ends with its pictures rather than wait for a
+  // sound never heard.
+  bool SoundDone() {
     if (sound_ == nullptr || sound_->Ended()) return true;
-    return !heard_ && sound_->Position() <= 0;
+    if (heard_) return false;
+    const double at = sound_->Position();
+    const uint32_t now = TickCount();
+    if (at != soundSeenAt_) {
+      soundSeenAt_ = at;
+      soundMovedAt_ = now;
+    }
+    return at <= 0 || TickDiff(now, soundMovedAt_) >= static_cast<int32_t>(SoundStillMs);
   }
 
   platform::Display& display_;
@@ -150,6 +163,9 @@ class Playback {
   double claimedEnd_ = 0;  // 0: not known
   uint32_t start_ = 0;
   bool soundRunning_ = false;
+  // The sound's position when last seen to move, and when.
+  double soundSeenAt_ = 0;
+  uint32_t soundMovedAt_ = 0;
 };
 
 }  // namespace

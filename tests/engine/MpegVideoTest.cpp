@@ -16,10 +16,12 @@
 #include "core/Services.h"
 #include "platform/Mixer.h"
 #include "support/AudioFixtures.h"
+#include "support/HangGuard.h"
 #include "support/MpegMedia.h"
 #include "support/PeakResident.h"
 #include "support/RecordingNull.h"
 #include "support/TestSupport.h"
+#include "VideoFixture.h"
 
 namespace kwz {
 namespace {
@@ -47,31 +49,21 @@ const Movie Movies[] = {
     {"MPEG-2 with MP2 in MPEG-TS", "mpeg2.ts", "mpegts", "mpeg2video"},
 };
 
-class MpegVideoTest : public testing::Test {
+class MpegVideoTest : public VideoFixture {
  protected:
   void SetUp() override {
+    VideoFixture::SetUp();
     CoreState& s = State();
-    s.MediaPath = dir_.str();
-    s.ScreenWidth = 640;
-    s.ScreenHeight = 480;
-    s.Windowed = true;
     s.LogState = true;
-    s.KeyboardState.fill(0);
-    display_ = test::MakeRecordingDisplay();
-    s.Display = display_;
     s.Mixer = mixer_;
     s.MusicMute = false;
     init_dm();
-    UseVirtualClock(0);
+    clock_ = std::make_shared<MixingClock>(*mixer_, Rate);
+    UseClock(clock_);
   }
   void TearDown() override {
     MusicStreamRelease();
-    CoreState& s = State();
-    s.Display.reset();
-    s.Mixer.reset();
-    s.LogState = false;
-    s.MediaPath.clear();
-    UseClock(std::make_shared<SystemClock>());
+    VideoFixture::TearDown();
   }
   // `seconds` at Fps, red for the first half and blue for the second, over a 440 Hz tone.
   void Write(const Movie& m, double seconds) {
@@ -80,9 +72,8 @@ class MpegVideoTest : public testing::Test {
                                       [&](int i) { return i < frames / 2 ? Red : Blue; }, 440.0));
   }
 
-  test::TempDir dir_;
-  std::shared_ptr<test::RecordingDisplay> display_;
   std::shared_ptr<platform::Mixer> mixer_ = std::make_shared<platform::Mixer>(Rate);
+  std::shared_ptr<MixingClock> clock_;
   std::shared_ptr<Video> video_ = detail::MakeService<Video>();
   std::shared_ptr<Music> music_ = detail::MakeService<Music>();
 };
@@ -96,8 +87,7 @@ TEST_F(MpegVideoTest, CutScenesPlayTheirLengthWithTheirSound) {
     SCOPED_TRACE(m.what);
     Write(m, 1.0);
     display_->pictures.clear();
-    int sounding = 0;
-    display_->onPresent = [&] { sounding += test::SoundingFrames(test::Pull(*mixer_, Rate / Fps)); };
+    clock_->firstHeard = clock_->lastHeard = -1;
     const uint32_t start = TickCount();
     EXPECT_TRUE(video_->Play(m.file, false, false));
     const uint32_t took = TickCount() - start;
@@ -106,9 +96,27 @@ TEST_F(MpegVideoTest, CutScenesPlayTheirLengthWithTheirSound) {
     ASSERT_EQ(display_->pictures.size(), size_t{Fps});
     EXPECT_TRUE(Reddish(display_->pictures.front()));
     EXPECT_TRUE(Bluish(display_->pictures.back())) << "the last picture stays";
-    EXPECT_GT(sounding, Rate * 3 / 4) << "the tone is heard while the pictures show";
-    display_->onPresent = nullptr;
+    EXPECT_LT(clock_->firstHeard - start / 1000.0, 0.1);
+    EXPECT_GT(clock_->lastHeard - start / 1000.0, 0.9) << "the tone is heard while the pictures show";
   }
+}
+
+// Without a sound device the sound plays out only as the caller pulls the mixer. A caller
+// that pulls only while pictures show (and a clock that moves without pulling) leaves the
+// sound short of its end: the video ends a little after the sound stops moving, where it
+// waited for ever.
+TEST_F(MpegVideoTest, ASoundNobodyPlaysOutHoldsNoVideo) {
+  const Movie& m = Movies[0];
+  Write(m, 1.0);
+  UseVirtualClock(0);
+  display_->onPresent = [&] { test::Pull(*mixer_, Rate / Fps / 2); };
+  {
+    const test::HangGuard guard(10, "a video waiting for a sound that nobody plays out");
+    EXPECT_TRUE(video_->Play(m.file, false, false));
+  }
+  EXPECT_GE(TickCount(), 1000u);
+  EXPECT_LE(TickCount(), 1000u + 1000u + 250u) << "a second after the sound last moved";
+  display_->onPresent = nullptr;
 }
 
 // A sequence header claiming a picture larger than a video the engine plays (MPEG-1

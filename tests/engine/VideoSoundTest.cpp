@@ -20,6 +20,7 @@
 #include "support/EncodeSoundVideo.h"
 #include "support/RecordingNull.h"
 #include "support/TestSupport.h"
+#include "VideoFixture.h"
 
 namespace kwz {
 namespace {
@@ -29,72 +30,21 @@ constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
 
 bool Bluish(uint32_t argb) { return (argb & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60; }
 
-// A virtual clock that pulls the mixer for the time each sleep passes, as a device would,
-// and notes when the sound is first and last heard.
-class MixingClock final : public Clock {
- public:
-  explicit MixingClock(platform::Mixer& mixer) : mixer_(mixer) {}
-  uint32_t Now() override { return now_; }
-  void WaitUntil(uint32_t target, const std::function<void()>& poll) override {
-    if (poll) poll();
-    Pass(target);
-  }
-  void Sleep(uint32_t ms) override { Pass(now_ + ms); }
-
-  // Seconds on the clock at the first and the last sample heard; negative while none was.
-  double firstHeard = -1, lastHeard = -1;
-
- private:
-  void Pass(uint32_t target) {
-    now_ = target;
-    const int64_t due = int64_t{now_} * Rate / 1000;
-    const std::vector<float> out = test::Pull(mixer_, static_cast<int>(due - pulled_));
-    for (size_t i = 0; i + 1 < out.size(); i += 2) {
-      if (std::abs(out[i]) < 0.02f && std::abs(out[i + 1]) < 0.02f) continue;
-      lastHeard = static_cast<double>(pulled_ + static_cast<int64_t>(i / 2)) / Rate;
-      if (firstHeard < 0) firstHeard = lastHeard;
-    }
-    pulled_ = due;
-  }
-
-  platform::Mixer& mixer_;
-  uint32_t now_ = 0;
-  int64_t pulled_ = 0;
-};
-
-class VideoSoundTest : public testing::Test {
+class VideoSoundTest : public VideoFixture {
  protected:
   void SetUp() override {
-    CoreState& s = State();
-    s.MediaPath = dir_.str();
-    s.ScreenWidth = 640;
-    s.ScreenHeight = 480;
-    s.Windowed = true;
-    s.KeyboardState.fill(0);
-    display_ = test::MakeRecordingDisplay();
-    s.Display = display_;
-    s.Mixer = mixer_;
+    VideoFixture::SetUp();
+    State().Mixer = mixer_;
     FreshClock();
     // The time of each picture shown.
     display_->onPresent = [this] { shownAt_.push_back(TickCount() / 1000.0); };
   }
-  void TearDown() override {
-    CoreState& s = State();
-    s.Display.reset();
-    s.Mixer.reset();
-    s.LogState = false;
-    s.MediaPath.clear();
-    UseClock(std::make_shared<SystemClock>());
-  }
-
   // The clock back at 0, nothing heard yet.
   void FreshClock() {
-    clock_ = std::make_shared<MixingClock>(*mixer_);
+    clock_ = std::make_shared<MixingClock>(*mixer_, Rate);
     UseClock(clock_);
   }
 
-  test::TempDir dir_;
-  std::shared_ptr<test::RecordingDisplay> display_;
   std::shared_ptr<platform::Mixer> mixer_ = std::make_shared<platform::Mixer>(Rate);
   std::shared_ptr<MixingClock> clock_;
   std::vector<double> shownAt_;

@@ -24,6 +24,7 @@
 #include "support/HandMadePng.h"
 #include "support/PeakResident.h"
 #include "support/TestSupport.h"
+#include "VideoFixture.h"
 
 namespace kwz {
 namespace {
@@ -54,28 +55,14 @@ constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
 bool Reddish(uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && (argb & 0xFF) < 60; }
 bool Bluish(uint32_t argb) { return (argb & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60; }
 
-class VideoTest : public testing::Test {
+class VideoTest : public VideoFixture {
  protected:
   void SetUp() override {
-    CoreState& s = State();
-    s.MediaPath = dir_.str();
-    s.ScreenWidth = 640;
-    s.ScreenHeight = 480;
-    s.Windowed = true;
-    s.ClearColor = static_cast<int32_t>(0xFF102030u);
-    s.KeyboardState.fill(0);
-    display_ = test::MakeRecordingDisplay();
-    s.Display = display_;
+    VideoFixture::SetUp();
+    State().ClearColor = static_cast<int32_t>(0xFF102030u);
     // One second at 10 pictures a second: five red, then five blue.
     ASSERT_TRUE(test::EncodeVideo((dir_ / "clip.avi").string(), 32, 24, 10, 10,
                                   [](int i) { return i < 5 ? Red : Blue; }));
-  }
-  void TearDown() override {
-    CoreState& s = State();
-    s.Display.reset();
-    s.KeyboardState.fill(0);
-    s.MediaPath.clear();
-    UseClock(std::make_shared<SystemClock>());
   }
   // Installs a clock that presses key at pressMs and lets it go at releaseMs. Keys are
   // polled every 125 ms and the player waits for them to be let go without the clock
@@ -86,8 +73,6 @@ class VideoTest : public testing::Test {
     }));
   }
 
-  test::TempDir dir_;
-  std::shared_ptr<RecordingDisplay> display_;
   std::shared_ptr<Video> video_ = detail::MakeService<Video>();
 };
 
