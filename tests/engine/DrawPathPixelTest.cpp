@@ -23,7 +23,7 @@
 namespace kwz::test {
 namespace {
 
-constexpr uint32_t kBack = 0xFF203040;
+constexpr uint32_t kBackdrop = 0xFF203040;
 constexpr int32_t kSize = 8;
 
 // One quad of the scene: where, turned by whole degrees, scaled, mirrored, tinted.
@@ -64,7 +64,7 @@ class DrawPathPixels : public PixelFixture {
 
   // The frame after the draws, on a fresh background.
   platform::Image Draw(const std::function<void()>& draws) {
-    D().Clear(kBack);
+    D().Clear(kBackdrop);
     draws();
     return Frame();
   }
@@ -129,9 +129,9 @@ TEST_F(DrawPathPixels, BobTextureAndSpritePassDrawTheSamePicture) {
     }
     sprite->RenderFast();
   });
-  EXPECT_NE(byBob.At(3, 3), kBack);  // the scene is there
-  EXPECT_NE(byBob.At(21, 3), kBack);
-  EXPECT_NE(byBob.At(35, 6), kBack);
+  EXPECT_NE(byBob.At(3, 3), kBackdrop);  // the scene is there
+  EXPECT_NE(byBob.At(21, 3), kBackdrop);
+  EXPECT_NE(byBob.At(35, 6), kBackdrop);
   ExpectSamePicture(byTexture, byBob);
   ExpectSamePicture(bySprites, byBob);
 }
@@ -148,7 +148,7 @@ TEST_F(DrawPathPixels, BobsDrawnFrameAfterFrameUseTextureRendersKeptTurns) {
   constexpr size_t kTurned = 4;
   std::vector<Bob> bobs = SceneBobs();
   auto frame = [&](const std::function<void()>& draws) {
-    D().Clear(kBack);
+    D().Clear(kBackdrop);
     draws();
     D().Present();
     return Frame();
@@ -191,7 +191,7 @@ TEST_F(DrawPathPixels, SkewDrawsTheSameThroughRenderSkewAndRenderTransform) {
     m[15] = 1;
     tex->RenderTransform(1, 0, 0, kSize, kSize, m, 255, 255, 255, 255, true);
   });
-  EXPECT_NE(skewed.At(14, 9), kBack);
+  EXPECT_NE(skewed.At(14, 9), kBackdrop);
   ExpectSamePicture(transformed, skewed);
 }
 

@@ -13,6 +13,7 @@
 #include "maps/MapLayer.h"
 #include "maps/MapState.h"
 #include "platform/ImageCodec.h"
+#include "support/LogBlocks.h"
 #include "support/TestSupport.h"
 
 namespace kwz {
@@ -20,7 +21,7 @@ namespace {
 
 using test::LogText;
 
-constexpr const char* kSeparator = "--------------------------------------";
+using test::kBlockSeparator;
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
@@ -249,7 +250,7 @@ TEST_F(MapFileTest, EditorHeaderMustMatchExactly) {
     EXPECT_EQ(Snapshot(), before);
     std::vector<std::string> log;
     for (const auto& line : Log()) log.push_back(LogText(line));
-    EXPECT_EQ(log, (std::vector<std::string>{kSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
+    EXPECT_EQ(log, (std::vector<std::string>{kBlockSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
                                              "Filename=edit.kmf", "Source: ", "Number: 0", "Description: "}));
   }
 }
@@ -327,9 +328,9 @@ TEST_F(MapFileTest, EditorFileLoadsItsTexturesIntoTheFirstSlots) {
   std::vector<std::string> log;
   for (const auto& line : Log()) log.push_back(LogText(line));
   const std::string gone = "Description: File not found: " + dir.str() + "gone.png";
-  EXPECT_EQ(log, (std::vector<std::string>{kSeparator, "Error: (Map.Private_Texture_Load)", "Path=" + dir.str(),
+  EXPECT_EQ(log, (std::vector<std::string>{kBlockSeparator, "Error: (Map.Private_Texture_Load)", "Path=" + dir.str(),
                                            "Filename=gone.png", "Source: Map.Private_Texture_Load", "Number: 53",
-                                           gone, kSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
+                                           gone, kBlockSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
                                            "Filename=edit.kmf", "Source: ", "Number: 0", "Description: "}));
 }
 
@@ -344,7 +345,7 @@ TEST_F(MapFileTest, EditorFileWithMoreTexturesThanSlotsFails) {
   EXPECT_FALSE(map->InitMapFile("edit.kmf", false, true));
   std::vector<std::string> log;
   for (const auto& line : Log()) log.push_back(LogText(line));
-  EXPECT_EQ(log, (std::vector<std::string>{kSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
+  EXPECT_EQ(log, (std::vector<std::string>{kBlockSeparator, "Error: (Map.InitMapFile)", "Path=" + dir.str(),
                                            "Filename=edit.kmf", "Source: ", "Number: 0", "Description: "}));
 }
 

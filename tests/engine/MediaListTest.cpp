@@ -27,7 +27,7 @@ namespace {
 
 using test::LogText;
 
-constexpr const char* kSeparator = "--------------------------------------";
+using test::kBlockSeparator;
 
 class MediaListTest : public test::TextureFixture {
  protected:
@@ -165,7 +165,7 @@ TEST_F(MediaListTest, AListThatEndsEarlyWritesTheBlockAndKeepsWhatLoaded) {
   EXPECT_FALSE(Load({"1", "a.png", "1", "s1.wav"}));
   EXPECT_TRUE(TextureLoaded(1));
   EXPECT_TRUE(SoundLoaded(1));
-  EXPECT_EQ(MediaLog(), (std::vector<std::string>{kSeparator, "Error: (LoadMedia)", "Path=" + State().MediaPath,
+  EXPECT_EQ(MediaLog(), (std::vector<std::string>{kBlockSeparator, "Error: (LoadMedia)", "Path=" + State().MediaPath,
                                                   "MediaFile=list.txt", "Filename=s1.wav"}));
 }
 
@@ -192,7 +192,7 @@ TEST_F(MediaListTest, UnreadableListsWriteTheBlockWithTheLastField) {
   }
   std::filesystem::remove(media() / "data.log");
   EXPECT_FALSE(engine.LoadMedia("missing.txt"));
-  EXPECT_EQ(MediaLog(), (std::vector<std::string>{kSeparator, "Error: (LoadMedia)", "Path=" + State().MediaPath,
+  EXPECT_EQ(MediaLog(), (std::vector<std::string>{kBlockSeparator, "Error: (LoadMedia)", "Path=" + State().MediaPath,
                                                   "MediaFile=missing.txt", "Filename="}));
 }
 

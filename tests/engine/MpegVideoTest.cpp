@@ -21,17 +21,13 @@
 #include "support/PeakResident.h"
 #include "support/RecordingNull.h"
 #include "support/TestSupport.h"
+#include "engine/MixRate.h"
 #include "VideoFixture.h"
 
 namespace kwz {
 namespace {
 
-constexpr int Rate = 22050;
 constexpr int Fps = 25;
-constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
-
-bool Reddish(uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && (argb & 0xFF) < 60; }
-bool Bluish(uint32_t argb) { return (argb & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60; }
 
 struct Movie {
   const char* what;

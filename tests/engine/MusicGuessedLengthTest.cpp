@@ -13,12 +13,12 @@
 #include "platform/Mixer.h"
 #include "support/AudioFixtures.h"
 #include "support/TestSupport.h"
+#include "engine/MixRate.h"
 #include "support/VbrMp3.h"
 
 namespace kwz {
 namespace {
 
-constexpr int Rate = 22050;
 constexpr int Period = 512;
 constexpr double TuneSeconds = 8.0;
 

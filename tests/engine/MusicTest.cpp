@@ -20,11 +20,11 @@
 #include "support/EncodeMedia.h"
 #include "support/HandMadeMedia.h"
 #include "support/TestSupport.h"
+#include "engine/MixRate.h"
 
 namespace kwz {
 namespace {
 
-constexpr int Rate = 22050;
 // Positions land on whole frames of the tune.
 constexpr double OneFrame = 1.0 / Rate;
 

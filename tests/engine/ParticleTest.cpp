@@ -324,14 +324,14 @@ TEST_F(ParticleTest, DrawsEachShownEntryCentredOnItWithTheMapOffset) {
   EXPECT_EQ(TakeBlends(), std::vector<platform::BlendMode>{platform::BlendMode::Normal});
 }
 
-struct StyleCase {
+struct ParticleStyleCase {
   int32_t style;
   float kind, srcX, srcY, width, height, alphaStart, factor;
   bool randomRotate, spin, randomColor;
 };
 
 TEST_F(ParticleTest, BuiltInStylesSetTheirLook) {
-  const StyleCase cases[] = {
+  const ParticleStyleCase cases[] = {
       {1, 0, 67, 47, 20, 20, 100, -0.002f, true, false, false},
       {2, 3, 67, 47, 20, 20, 100, -0.002f, true, false, false},
       {3, 1, 67, 47, 20, 20, 100, -0.0005f, true, false, false},
@@ -355,7 +355,7 @@ TEST_F(ParticleTest, BuiltInStylesSetTheirLook) {
       {46, 4, 68, 70, 18, 27, 130, -0.0005f, false, false, false},
   };
   pfx->Texture(2);
-  for (const StyleCase& c : cases) {
+  for (const ParticleStyleCase& c : cases) {
     SpriteRecord& r = OnSprite(1, 0, 0);
     r = SpriteRecord{};
     pfx->ParticleOn(1, static_cast<float>(c.style), 4, 0, false, 1, 10, 0, false, 3, 2);

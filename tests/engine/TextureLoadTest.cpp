@@ -12,11 +12,11 @@
 namespace kwz::test {
 namespace {
 
-constexpr uint32_t kMagenta = 0xFFFF00FF;
+constexpr uint32_t kMagentaPixel = 0xFFFF00FF;
 
 platform::Image Picture() {
   platform::Image img(4, 3, 0xFF204060);
-  img.At(1, 1) = kMagenta;
+  img.At(1, 1) = kMagentaPixel;
   img.At(2, 0) = 0xFF00FF00;
   img.At(3, 2) = 0x80FF00FF;  // magenta, but not opaque: no match for the default key
   return img;
@@ -39,8 +39,8 @@ TEST_F(TextureLoad, ColourKeysTurnTheirPixelsTransparent) {
   };
   const Case cases[] = {
       {-1, 0, 0xFF00FF00, 0x80FF00FF},              // default: opaque magenta
-      {0, kMagenta, 0xFF00FF00, 0x80FF00FF},        // no key
-      {static_cast<int32_t>(0xFF00FF00), kMagenta, 0, 0x80FF00FF},
+      {0, kMagentaPixel, 0xFF00FF00, 0x80FF00FF},        // no key
+      {static_cast<int32_t>(0xFF00FF00), kMagentaPixel, 0, 0x80FF00FF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -145,7 +145,7 @@ TEST_F(TextureLoad, BatchLoadsNumberedFilesAndGoesOnPastMissingOnes) {
 
   WritePng("t2.png");
   EXPECT_TRUE(tex->LoadBatch(3, 0));
-  EXPECT_EQ(Pixels(2).At(1, 1), kMagenta);
+  EXPECT_EQ(Pixels(2).At(1, 1), kMagentaPixel);
 
   // A fractional total rounds halves to even: 2.5 loads two files.
   State().TextureSlots.assign(33, TextureSlot{});

@@ -7,12 +7,10 @@
 #include "platform/VideoStream.h"
 #include "support/EncodeSoundVideo.h"
 #include "support/TestSupport.h"
+#include "VideoFixture.h"
 
 namespace kwz {
 namespace {
-
-bool Reddish(uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && (argb & 0xFF) < 60; }
-bool Bluish(uint32_t argb) { return (argb & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60; }
 
 // 300 pictures all stamped 0, the last ten blue: every one is due at once. One step
 // decoded them all (6,000 such pictures of 2048x1152 held the frame for 22 s); now the

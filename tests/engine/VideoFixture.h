@@ -18,6 +18,12 @@
 
 namespace kwz {
 
+// The colours the video tests paint their pictures with, and how a shown pixel is told
+// apart after scaling and colour conversion.
+inline constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
+inline bool Reddish(uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && (argb & 0xFF) < 60; }
+inline bool Bluish(uint32_t argb) { return (argb & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60; }
+
 // A virtual clock that pulls the mixer for the time each sleep passes, as a device would,
 // and notes when the sound is first and last heard.
 class MixingClock final : public Clock {

@@ -20,15 +20,12 @@
 #include "support/EncodeSoundVideo.h"
 #include "support/RecordingNull.h"
 #include "support/TestSupport.h"
+#include "engine/MixRate.h"
 #include "VideoFixture.h"
 
 namespace kwz {
 namespace {
 
-constexpr int Rate = 22050;
-constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
-
-bool Bluish(uint32_t argb) { return (argb & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60; }
 
 class VideoSoundTest : public VideoFixture {
  protected:

@@ -50,10 +50,6 @@ class ScriptedClock final : public Clock {
   std::function<void(uint32_t)> script_;
 };
 
-constexpr uint32_t Red = 0xFF0000, Blue = 0x0000FF;
-
-bool Reddish(uint32_t argb) { return ((argb >> 16) & 0xFF) > 200 && (argb & 0xFF) < 60; }
-bool Bluish(uint32_t argb) { return (argb & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60; }
 
 class VideoTest : public VideoFixture {
  protected:

@@ -26,7 +26,7 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
 }
 
 // The three media folders with their archives and a picture of the player's own.
-void MediaFolders(const TempDir& dir) {
+void MakeMediaFolders(const TempDir& dir) {
   for (const char* f : {"game/images", "game/levels", "game/sounds"}) std::filesystem::create_directories(dir / f);
   WriteFile(dir / "game/images/vtgfx.pak", "archive");
   WriteFile(dir / "game/levels/vtlvl.pak", "archive");
@@ -63,7 +63,7 @@ struct Archives {
 
 TEST(Media, DeletesOnlyWhatThisRunUnpackedAndNamed) {
   TempDir dir;
-  MediaFolders(dir);
+  MakeMediaFolders(dir);
   // The sounds archive's file is a kind the end leaves; a file of the player's keeps its
   // name in another folder.
   Archives archives{{{"vtgfx.pak", {"sprites.png", "Title.PNG", "notes.txt"}},
@@ -89,7 +89,7 @@ TEST(Media, DeletesOnlyWhatThisRunUnpackedAndNamed) {
 // and the orderly end deletes it with the rest. One the unpack did not reach stays.
 TEST(Media, FileWrittenAnewByTheUnpackCountsAsUnpacked) {
   TempDir dir;
-  MediaFolders(dir);
+  MakeMediaFolders(dir);
   WriteFile(dir / "game/images/sprites.png", "there before");
   WriteFile(dir / "game/images/TITLE.png", "there before");
   WriteFile(dir / "game/levels/level1.dat", "there before");
@@ -117,7 +117,7 @@ TEST(Media, TheNextStartDeletesWhatAKilledRunUnpacked) {
   for (const int killAfter : {1, 2, 3, -1}) {
     SCOPED_TRACE("killed after " + std::to_string(killAfter) + " files");
     TempDir dir;
-    MediaFolders(dir);
+    MakeMediaFolders(dir);
     WriteFile(dir / "game/sounds/hit.wav", "the player's, named as an archive file");
     Archives archives{{{"vtgfx.pak", {"sprites.png"}}, {"vtlvl.pak", {"level1.dat", "level2.dat"}},
                        {"vtsfx.pak", {"hit.wav", "music.mp3"}}},
@@ -150,7 +150,7 @@ TEST(Media, TheNextStartDeletesWhatAKilledRunUnpacked) {
 // that never unpacked (a second one on the folder) leaves the record of the one that did.
 TEST(Media, OnlyTheRunThatWroteTheRecordRemovesIt) {
   TempDir dir;
-  MediaFolders(dir);
+  MakeMediaFolders(dir);
   Archives archives{{{"vtgfx.pak", {"sprites.png"}}}};
   UnpackedMedia running(dir.path());
   running.UnpackMedia(archives.List(), archives.Unpack(dir));
@@ -219,7 +219,7 @@ TEST(Media, ARecordNotWrittenByTheGameDeletesNothingOutsideItsFolders) {
 // files go (an unpack cut short): the player's stay, fresh or old.
 TEST(Media, OnlyWhatTheArchivesHoldGoesWhateverTheRecordSays) {
   TempDir dir;
-  MediaFolders(dir);
+  MakeMediaFolders(dir);
   std::filesystem::remove_all(dir / "game/sounds");
   std::filesystem::create_directories(dir / "elsewhere");
   std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "game/sounds");

@@ -31,7 +31,7 @@ using platform::Topology;
 
 constexpr int kTolerance = 4;
 constexpr double kEdgeShare = 0.02;
-constexpr int32_t kW = 128, kH = 96;
+constexpr int32_t kFrameW = 128, kFrameH = 96;
 
 struct Difference {
   int32_t Moved = 0;      // off at their own place, matched by a neighbour
@@ -185,12 +185,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, GlPixelTest, ::testing::Values(Path::SdlOpenGl, 
 TEST_P(GlPixelTest, SceneMatchesTheSoftwareRenderer) {
   Image want, got;
   {
-    auto software = Open(Path::Software, kW, kH);
+    auto software = Open(Path::Software, kFrameW, kFrameH);
     ASSERT_TRUE(software);
     DrawScene(*software);
     want = software->ReadPixels();
   }
-  auto display = Open(GetParam(), kW, kH);
+  auto display = Open(GetParam(), kFrameW, kFrameH);
   if (!display) return;
   DrawScene(*display);
   got = display->ReadPixels();
@@ -225,7 +225,7 @@ Image WithGamma(const Image& image, float gamma) {
 TEST_P(GlPixelTest, PresentedFrameMatchesWithGamma) {
   Image plain;
   {
-    auto display = Open(GetParam(), kW, kH);
+    auto display = Open(GetParam(), kFrameW, kFrameH);
     if (!display) return;
     DrawScene(*display);
     display->Present(1.0f);
@@ -233,7 +233,7 @@ TEST_P(GlPixelTest, PresentedFrameMatchesWithGamma) {
   }
   for (const float gamma : {0.5f, 1.5f, 2.5f}) {
     SCOPED_TRACE(gamma);
-    auto again = Open(GetParam(), kW, kH);
+    auto again = Open(GetParam(), kFrameW, kFrameH);
     ASSERT_TRUE(again);
     DrawScene(*again);
     again->Present(gamma);
@@ -247,9 +247,9 @@ TEST_P(GlPixelTest, PresentedFrameMatchesWithGamma) {
 // Both give the one picture, pixel for pixel, read back and shown alike.
 TEST(GlStraightToWindow, DrawsWhatTheFrameTargetDraws) {
   KeepVideoUp();
-  auto straight = Open(Path::OwnOpenGl, kW, kH);
+  auto straight = Open(Path::OwnOpenGl, kFrameW, kFrameH);
   if (!straight) return;
-  auto kept = Open(Path::OwnOpenGl, kW, kH);
+  auto kept = Open(Path::OwnOpenGl, kFrameW, kFrameH);
   ASSERT_TRUE(kept);
   auto& straightGl = dynamic_cast<platform::GlDisplay&>(*straight);
   auto& keptGl = dynamic_cast<platform::GlDisplay&>(*kept);

@@ -8,13 +8,12 @@
 #include "support/AudioFixtures.h"
 #include "support/EncodeMedia.h"
 #include "support/TestSupport.h"
+#include "platform/MusicRate.h"
 #include "support/VbrMp3.h"
 
 namespace kwz::platform {
 namespace {
 
-constexpr int Rate = 44100;
-constexpr int Period = 1024;
 
 TEST(MusicGuessedLength, AVbrMp3WithoutXingHeaderPlaysItsLength) {
   struct Case {

@@ -11,12 +11,11 @@
 #include "support/EmptyOggPackets.h"
 #include "support/EncodeMedia.h"
 #include "support/TestSupport.h"
+#include "platform/MusicRate.h"
 
 namespace kwz::platform {
 namespace {
 
-constexpr int Rate = 44100;
-constexpr int Period = 1024;
 
 TEST(MusicPeriodWork, EmptyPacketsAreReadOverManyPeriodsAndAllTheSoundPlays) {
   test::TempDir dir;

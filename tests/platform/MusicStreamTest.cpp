@@ -14,11 +14,11 @@
 #include "support/HandMadeMedia.h"
 #include "support/PeakResident.h"
 #include "support/TestSupport.h"
+#include "platform/MusicRate.h"
 
 namespace kwz::platform {
 namespace {
 
-constexpr int Rate = 44100;
 
 // The value of frame f of the saw tune: a 1000-frame saw, never silent, so a position
 // shows in a sample.

@@ -17,12 +17,11 @@
 #include "support/HandMadeMedia.h"
 #include "support/PeakResident.h"
 #include "support/TestSupport.h"
+#include "platform/MusicRate.h"
 
 namespace kwz::platform {
 namespace {
 
-constexpr int Rate = 44100;
-constexpr int Period = 1024;
 
 // A decoded file played onto the mixer's output as the mixer plays the music: from its
 // frame `from`, linearly interpolated to the output rate, each channel at full gain.

@@ -14,6 +14,9 @@
 
 namespace kwz::test {
 
+// The line that opens each error block of the engine's log.
+inline constexpr const char* kBlockSeparator = "--------------------------------------";
+
 // A log line's text after its "YYYY-MM-DD hh:mm:ss " stamp; nothing when it has none.
 inline std::optional<std::string> WithoutStamp(const std::string& line) {
   constexpr std::string_view kShape = "0000-00-00 00:00:00 ";  // 0: any digit
