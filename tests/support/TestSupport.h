@@ -42,9 +42,13 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Copied by the stream's buffer, not a character at a time: some tests read the whole
+// game folder, the engine library among it (59 MB in the sanitizers' build).
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream out;
+  if (in && in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
+  return out.str();
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& data) {
