@@ -39,6 +39,7 @@ void PaintMovingBox(int i, AVFrame& frame) {
 
 // The number of the picture an image of PaintMovingBox shows; -1 without a box.
 int BoxNumber(const platform::Image& image) {
+  if (image.Height() <= 104) return -1;
   for (int32_t x = 0; x < image.Width(); ++x) {
     if (((image.At(x, 104) >> 8) & 0xFF) > 200) return (x - 40 + 2) / 4;
   }
