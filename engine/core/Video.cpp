@@ -30,9 +30,8 @@ constexpr uint32_t FrameCheckMs = 10;
 // position has not moved for this long, nobody is, and the video does not wait for it.
 constexpr uint32_t SoundStillMs = 1000;
 // Streams whose first time stamps lie further apart than this are taken for damaged
-// stamps (a wrapped clock, a stray stamp) rather than a late start: both start at once,
-// so that no file holds the screen on a stream that never comes.
-constexpr double MaxStartGap = 10.0;
+// stamps rather than a late start: both start at once.
+constexpr double MaxStartGap = platform::MaxStampGap;
 
 bool IsKeyDown(uint8_t code) {
   ReadKeyboardState();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "platform/FrameScaler.h"
@@ -38,6 +39,13 @@ struct VideoDecoder {
   // The time stamp of the start: the stream's own, or its first picture's when the file
   // does not say (a video is not probed for it).
   int64_t origin = AV_NOPTS_VALUE;
+  // The pictures' clock, in seconds from the start: the last picture's time, one
+  // picture's time (0: not known yet), and how far the stamps after a jump forward have
+  // been moved back.
+  double lastTime = 0;
+  double frameTime = 0;
+  bool lastStamped = false;
+  double jumped = 0;
 
   // Decodes the next picture into `next`; false at the end of the stream, or when
   // `budget` frames have been decoded (odd frames that are skipped count too).
@@ -63,15 +71,50 @@ struct VideoDecoder {
     if (!scaler.Scale(*f, next)) return false;
     width = w;
     height = h;
-    const AVRational rate = input.Codec()->framerate;
-    const double frameSeconds = rate.num > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 25;
     const int64_t pts = f->best_effort_timestamp;
     if (pts != AV_NOPTS_VALUE && origin == AV_NOPTS_VALUE) origin = input.StartKnown() ? input.StartTime() : pts;
-    nextTime = pts != AV_NOPTS_VALUE ? static_cast<double>(pts - origin) * av_q2d(input.TimeBase())
-                                     : static_cast<double>(decoded) * frameSeconds;
+    nextTime = Place(pts != AV_NOPTS_VALUE
+                         ? std::optional(static_cast<double>(pts - origin) * av_q2d(input.TimeBase()))
+                         : std::nullopt);
     ++decoded;
     haveNext = true;
     return true;
+  }
+
+  // The time the next picture shows, from its stamp (none: the file gives it none). A
+  // picture shows after the one before it: a stamp behind that one's (the program
+  // stream reader gives a picture whose headers straddle two packets the next packet's
+  // stamp, and one read before the stream's first B-picture its decoding time; joined
+  // files start their stamps again) is misplaced, and so is a jump forward further than
+  // the streams' start gap (damage, not a wait: the clock goes on from it, and the
+  // stamps after it count from there). Either picture shows one picture's time after the
+  // one before. Pictures that share one stamp all fall due at once.
+  double Place(std::optional<double> stamp) {
+    const AVRational rate = input.Codec()->framerate;
+    if (rate.num > 0 && rate.den > 0) frameTime = av_q2d(av_inv_q(rate));
+    const double step = frameTime > 0 ? frameTime : 1.0 / 25;
+    if (decoded == 0) {
+      lastStamped = stamp.has_value();
+      return lastTime = stamp.value_or(0);
+    }
+    double time = lastTime + step;
+    bool placed = false;  // by its own stamp
+    if (stamp) {
+      const double stamped = *stamp + jumped;
+      if (stamped - lastTime > MaxStampGap) {
+        jumped += time - stamped;
+      } else if (stamped >= lastTime) {
+        // Without a rate from the decoder, one picture's time is the shortest step seen.
+        const double seen = stamped - lastTime;
+        if (lastStamped && seen > 0 && (rate.num <= 0 || rate.den <= 0) && (frameTime <= 0 || seen < frameTime)) {
+          frameTime = seen;
+        }
+        time = stamped;
+        placed = true;
+      }
+    }
+    lastStamped = placed;
+    return lastTime = time;
   }
 };
 
@@ -140,6 +183,8 @@ bool VideoStream::Rewind() {
   d.haveNext = false;
   d.behind = false;
   d.decoded = 0;
+  d.lastTime = 0;
+  d.jumped = 0;
   return true;
 }
 

@@ -14,6 +14,12 @@ namespace kwz::platform {
 
 struct VideoDecoder;
 
+// Seconds. Time stamps further apart than this are damage (a wrapped clock, a stray
+// stamp), not a wait, so that no file holds the screen: between the first stamps of a
+// video's streams, which then start at once, and between one picture and the next, where
+// the pictures go on from the jump.
+inline constexpr double MaxStampGap = 10.0;
+
 class VideoStream {
  public:
   // Opens a file and decodes its first picture. Every picture is scaled to the first
@@ -42,7 +48,8 @@ class VideoStream {
   // True when the file also holds a sound stream, whether or not it plays.
   bool HasSound() const;
 
-  // Moves to the picture that shows `seconds` after the first picture's time. True when
+  // Moves to the picture that shows `seconds` after the first picture's time (each
+  // picture's stamp, held to follow the one before: see MaxStampGap). True when
   // the picture changed (the first call gives the first picture). A call decodes a few
   // pictures at most: where more are due at once, the next calls go on with them.
   bool Advance(double seconds);

@@ -2,6 +2,8 @@
 // a few pictures per step, so that the frame between steps reads its keys and its end.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/VideoStream.h"
@@ -37,6 +39,30 @@ TEST(VideoStream, OneStepDecodesAFewPicturesWhateverFallsDue) {
   EXPECT_FALSE(video->Behind()) << "nothing is due once the last picture shows";
   EXPECT_TRUE(Bluish(video->Picture().At(16, 12))) << "every picture is still decoded";
   EXPECT_GE(steps, Pictures / 16) << "a step decodes a few pictures";
+}
+
+// Pictures all stamped 0, each a grey of its own: every step goes on from the last
+// picture decoded (the first, at Open) by one to four pictures, never more, whatever
+// falls due.
+TEST(VideoStream, NoStepDecodesMoreThanFourPictures) {
+  test::TempDir dir;
+  constexpr int Pictures = 40;
+  const auto greyOf = [](int i) { return static_cast<uint32_t>(20 + 5 * i) * 0x010101u; };
+  const auto numberOf = [](uint32_t argb) { return static_cast<int>(std::lround((((argb >> 8) & 0xFF) - 20) / 5.0)); };
+  const auto path = (dir / "greys0.mkv").string();
+  ASSERT_TRUE(test::EncodeSameStampVideo(path, 32, 24, Pictures, greyOf));
+  std::string error;
+  auto video = platform::VideoStream::Open(path, 640, 480, error);
+  ASSERT_TRUE(video) << error;
+  int shown = 0;
+  for (int step = 0; step < Pictures && !video->Ended(); ++step) {
+    ASSERT_TRUE(video->Advance(0)) << "step " << step;
+    const int now = numberOf(video->Picture().At(16, 12));
+    EXPECT_GT(now, shown) << "step " << step;
+    EXPECT_LE(now - shown, 4) << "step " << step << " went from picture " << shown << " to " << now;
+    shown = now;
+  }
+  EXPECT_EQ(shown, Pictures - 1) << "the steps reach the last picture";
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ class MixingClock final : public Clock {
 
   // Seconds on the clock at the first and the last sample heard; negative while none was.
   double firstHeard = -1, lastHeard = -1;
+  // Runs each time the clock has moved, with its new time (to press a key).
+  std::function<void(uint32_t)> onPass;
 
  private:
   void Pass(uint32_t target) {
@@ -50,6 +52,7 @@ class MixingClock final : public Clock {
       if (firstHeard < 0) firstHeard = lastHeard;
     }
     pulled_ = due;
+    if (onPass) onPass(now_);
   }
 
   platform::Mixer& mixer_;

@@ -20,6 +20,7 @@
 #include "support/AudioFixtures.h"
 #include "support/ClaimingMedia.h"
 #include "support/EncodeMedia.h"
+#include "support/EncodeSoundVideo.h"
 #include "support/HandMadeMedia.h"
 #include "support/HandMadePng.h"
 #include "support/PeakResident.h"
@@ -254,6 +255,20 @@ TEST_F(VideoTest, TheGateRefusesOrPlaysWhatFilesClaimWithinBounds) {
     });
     EXPECT_TRUE(music.ok) << "as music: peak growth " << (music.growth >> 20) << " MiB";
   }
+}
+
+// 300 pictures all stamped 0, the last ten blue: the player decodes the backlog a step
+// at a time without waiting between steps, so the last picture is up within the first
+// poll and the video ends at the next. Waiting 10 ms between the 75 steps held it 875 ms.
+TEST_F(VideoTest, APictureBacklogIsDecodedWithoutWaiting) {
+  KeyScript(1, 100000, 100000);
+  constexpr int Pictures = 300;
+  ASSERT_TRUE(test::EncodeSameStampVideo((dir_ / "backlog.mkv").string(), 32, 24, Pictures,
+                                         [](int i) { return i < Pictures - 10 ? Red : Blue; }));
+  EXPECT_TRUE(video_->Play("backlog.mkv", false, false));
+  EXPECT_LE(TickCount(), 2 * 125u);
+  ASSERT_FALSE(display_->pictures.empty());
+  EXPECT_TRUE(Bluish(display_->pictures.back())) << "the last picture is shown";
 }
 
 // A format off the list is refused by name, and the reason is in the log.

@@ -63,6 +63,8 @@ class MediaWriter {
   // otherwise than its encoder did).
   std::function<void(AVPacket&)> restamp;
   AVCodecContext& Codec(int stream) { return *streams_[static_cast<size_t>(stream)].codec; }
+  // The time base a stream's packets are written in (the container's, once begun).
+  AVRational TimeBase(int stream) const { return streams_[static_cast<size_t>(stream)].stream->time_base; }
   // A fresh frame to fill: set its shape, then GetBuffer, fill, Send.
   AVFrame& Frame() { return *frame_; }
   bool GetBuffer() { return ok_ = ok_ && av_frame_get_buffer(frame_, 0) >= 0; }
@@ -102,6 +104,20 @@ class MediaWriter {
   AVPacket* packet_ = nullptr;
   bool ok_ = false;
 };
+
+// Has the writer move the stamps of every packet decoded at or after `at` seconds `by`
+// seconds later, in every stream (muxers refuse stamps that go back: see
+// WithMatroskaClustersMoved).
+inline void JumpStamps(MediaWriter& writer, double at, double by) {
+  writer.restamp = [&writer, at, by](AVPacket& packet) {
+    const AVRational base = writer.TimeBase(packet.stream_index);
+    const int64_t decoded = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
+    if (decoded == AV_NOPTS_VALUE || decoded * av_q2d(base) < at) return;
+    const int64_t shift = std::llround(by / av_q2d(base));
+    if (packet.pts != AV_NOPTS_VALUE) packet.pts += shift;
+    if (packet.dts != AV_NOPTS_VALUE) packet.dts += shift;
+  };
+}
 
 // Adds a tone stream of 1 or 2 channels with the encoder (float samples where it takes them),
 // in frames of frameSize samples where the encoder lets the caller choose (0: its own).
@@ -156,10 +172,10 @@ inline void SendTone(MediaWriter& writer, int stream, double seconds, double hz,
   }
 }
 
-// Sends `frames` pictures to a video stream, the first stamped firstPts; picture i is
-// filled with colourOf(i) (0xRRGGBB).
-inline void SendPictures(MediaWriter& writer, int stream, int frames, const std::function<uint32_t(int)>& colourOf,
-                         int64_t firstPts = 0) {
+// Sends `frames` pictures to a video stream, the first stamped firstPts; paint(i, frame)
+// fills picture i (4:2:0, its planes allocated).
+inline void SendPaintedPictures(MediaWriter& writer, int stream, int frames,
+                                const std::function<void(int, AVFrame&)>& paint, int64_t firstPts = 0) {
   AVCodecContext& c = writer.Codec(stream);
   for (int i = 0; writer.Ok() && i < frames; ++i) {
     AVFrame& frame = writer.Frame();
@@ -167,20 +183,40 @@ inline void SendPictures(MediaWriter& writer, int stream, int frames, const std:
     frame.width = c.width;
     frame.height = c.height;
     if (!writer.GetBuffer()) break;
-    const uint32_t rgb = colourOf(i);
-    const double r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    const auto y = static_cast<uint8_t>(std::lround(0.257 * r + 0.504 * g + 0.098 * b + 16));
-    const auto u = static_cast<uint8_t>(std::lround(-0.148 * r - 0.291 * g + 0.439 * b + 128));
-    const auto v = static_cast<uint8_t>(std::lround(0.439 * r - 0.368 * g - 0.071 * b + 128));
-    for (int row = 0; row < c.height; ++row) {
-      std::fill_n(frame.data[0] + row * frame.linesize[0], c.width, y);
-      if (row % 2 == 0) {
-        std::fill_n(frame.data[1] + row / 2 * frame.linesize[1], (c.width + 1) / 2, u);
-        std::fill_n(frame.data[2] + row / 2 * frame.linesize[2], (c.width + 1) / 2, v);
-      }
-    }
+    paint(i, frame);
     writer.Send(stream, firstPts + i);
   }
+}
+
+// The limited-range Y, U and V of a colour (0xRRGGBB).
+struct Yuv {
+  uint8_t y, u, v;
+};
+inline Yuv ToYuv(uint32_t rgb) {
+  const double r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  return {static_cast<uint8_t>(std::lround(0.257 * r + 0.504 * g + 0.098 * b + 16)),
+          static_cast<uint8_t>(std::lround(-0.148 * r - 0.291 * g + 0.439 * b + 128)),
+          static_cast<uint8_t>(std::lround(0.439 * r - 0.368 * g - 0.071 * b + 128))};
+}
+
+// Fills the rectangle at (x, y) of width x height (even numbers) of a 4:2:0 frame with a colour.
+inline void FillYuv(AVFrame& frame, int x, int y, int width, int height, Yuv colour) {
+  for (int row = y; row < y + height; ++row) {
+    std::fill_n(frame.data[0] + row * frame.linesize[0] + x, width, colour.y);
+    if (row % 2 == 0) {
+      std::fill_n(frame.data[1] + row / 2 * frame.linesize[1] + x / 2, (width + 1) / 2, colour.u);
+      std::fill_n(frame.data[2] + row / 2 * frame.linesize[2] + x / 2, (width + 1) / 2, colour.v);
+    }
+  }
+}
+
+// Sends `frames` pictures to a video stream, the first stamped firstPts; picture i is
+// filled with colourOf(i) (0xRRGGBB).
+inline void SendPictures(MediaWriter& writer, int stream, int frames, const std::function<uint32_t(int)>& colourOf,
+                         int64_t firstPts = 0) {
+  SendPaintedPictures(
+      writer, stream, frames,
+      [&](int i, AVFrame& frame) { FillYuv(frame, 0, 0, frame.width, frame.height, ToYuv(colourOf(i))); }, firstPts);
 }
 
 // Adds a stream of 4:2:0 pictures of width x height at `fps` with the encoder, at 400
