@@ -40,7 +40,10 @@ TEST(MusicPeriodWork, EmptyPacketsAreReadOverManyPeriodsAndAllTheSoundPlays) {
   }
   EXPECT_TRUE(music->Ended());
   EXPECT_EQ(music->Error(), "");
-  EXPECT_GE(cutShort, 10) << "the run of empty packets is read a part at a time";
+  // No period reads more than a few hundred packets that give no sound: the run is
+  // spread over at least as many periods as that allows.
+  constexpr int EmptyPackets = 40 * 255;
+  EXPECT_GE(cutShort, EmptyPackets / 200) << "the run of empty packets is read a part at a time";
   EXPECT_NEAR(sounding, 4.0 * Rate, 0.03 * Rate) << "and every sound around it plays";
   EXPECT_NEAR(music->Position(), music->Duration(), 0.03);
 }
