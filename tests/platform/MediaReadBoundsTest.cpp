@@ -53,6 +53,25 @@ TEST(MediaReadBounds, AProgramStreamOfNoStreamThatPlaysIsRefusedAtItsBound) {
   }
 }
 
+// A transport stream declares its sound stream, but what it is (its rate, its channels)
+// only its packets say: FFmpeg's probing reads for them, and a file that holds none within
+// the bound is refused.
+TEST(MediaReadBounds, ASoundStreamThatNoPacketDescribesWithinTheBoundIsRefused) {
+  test::TempDir dir;
+  const auto tune = dir / "tune.ts";
+  ASSERT_TRUE(test::EncodeTune(tune.string(), "mp2", "mpegts", Rate, 2.0, 440.0));
+  // FFmpeg's muxer puts the first stream on PID 0x100.
+  const std::string file = test::WithNullPacketsBefore(test::ReadFile(tune), 0x100, GapBytes);
+  ASSERT_FALSE(file.empty());
+  test::WriteFile(dir / "late.ts", file);
+  Mixer mixer(Rate);
+  std::string error;
+  const int64_t before = test::BytesReadSoFar();
+  EXPECT_FALSE(MusicStream::Open((dir / "late.ts").string(), mixer, error));
+  EXPECT_LE(test::BytesReadSoFar() - before, ProbeBytes + ReadSlack) << "of " << GapBytes;
+  EXPECT_NE(error.find("read 5 MB without learning what its sound stream is"), std::string::npos) << error;
+}
+
 TEST(MediaReadBounds, PacketsOfNoStreamAmidMusicAreReadOverManyPeriods) {
   test::TempDir dir;
   const auto tune = dir / "tune.mpg";

@@ -1,7 +1,8 @@
 #pragma once
-// MPEG program stream packs of nothing that plays: 2,048-byte packs (a DVD's size), each a
-// private stream packet of an unknown sub-stream filled with zeros. FFmpeg's demuxer
-// passes over them inside one read of a packet, whatever their number.
+// MPEG packets of nothing that plays: program stream packs of 2,048 bytes (a DVD's size),
+// each a private stream packet of an unknown sub-stream filled with zeros, and transport
+// stream null packets. FFmpeg's demuxers pass over them inside one read of a packet,
+// whatever their number.
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,22 @@ inline std::string WithPrivateStreamPacksInTheMiddle(const std::string& program,
   const size_t at = program.find(std::string("\x00\x00\x01\xBA", 4), program.size() / 2);
   if (at == std::string::npos) return {};
   return program.substr(0, at) + PrivateStreamPacks(bytes) + program.substr(at);
+}
+
+// The MPEG transport stream with `bytes` of null packets (PID 0x1FFF, which carries
+// nothing) put before its first packet of the stream `pid`; empty when it has none.
+inline std::string WithNullPacketsBefore(const std::string& transport, int pid, int64_t bytes) {
+  constexpr size_t PacketBytes = 188;
+  for (size_t at = 0; at + PacketBytes <= transport.size(); at += PacketBytes) {
+    const int packetPid = (static_cast<uint8_t>(transport[at + 1]) & 0x1F) << 8 | static_cast<uint8_t>(transport[at + 2]);
+    if (transport[at] != '\x47' || packetPid != pid) continue;
+    std::string null("\x47\x1F\xFF\x10", 4);
+    null.resize(PacketBytes, '\xFF');
+    std::string out = transport.substr(0, at);
+    while (static_cast<int64_t>(out.size() - at) < bytes) out += null;
+    return out + transport.substr(at);
+  }
+  return {};
 }
 
 }  // namespace kwz::test
