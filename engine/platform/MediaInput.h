@@ -59,8 +59,9 @@ class MediaInput {
   // (nothing: no bound), packets of no stream that plays included: a demuxer passes over
   // those inside one read. A call that meets it returns false with Finished() false, and
   // the next one reads on from the byte after the last one read. FFmpeg takes the stop
-  // for an end: a packet it cuts, and the part of a frame a parser held, are lost (an
-  // MP2 frame at most, measured), so a bound lies far above what a file read in time needs.
+  // for an end: the rest of a packet it cuts, and the part of a frame a parser held, are
+  // lost (one MP2 frame at a gap in an MPEG program stream), so a bound lies far above
+  // what a file read in time needs between two frames.
   void AllowBytes(std::optional<int64_t> bytes);
   // Moves to a time in the stream's time base (at or before it) and clears the decoder.
   bool Seek(int64_t streamTime);
