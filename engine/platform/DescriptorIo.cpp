@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 extern "C" {
@@ -32,13 +33,35 @@ DescriptorIo::DescriptorIo(FileDescriptor fd) : fd_(std::move(fd)) {
   if (!io_) av_free(buffer);
 }
 
+void DescriptorIo::StopAfter(std::optional<int64_t> bytes) {
+  // FFmpeg keeps an end it met until the reader is moved: the one the bound made is lifted.
+  if (stopped_ && io_) {
+    io_->eof_reached = 0;
+    io_->error = 0;
+  }
+  stopped_ = false;
+  stopAt_.reset();
+  if (bytes) stopAt_ = read_ + std::max<int64_t>(*bytes, 0);
+}
+
+void DescriptorIo::Resume() { StopAfter(std::nullopt); }
+
 int DescriptorIo::Read(void* opaque, uint8_t* buffer, int size) {
-  const int fd = static_cast<DescriptorIo*>(opaque)->fd_.get();
+  auto& self = *static_cast<DescriptorIo*>(opaque);
+  if (self.stopAt_) {
+    const int64_t left = *self.stopAt_ - self.read_;
+    if (left <= 0) {
+      self.stopped_ = true;
+      return AVERROR_EOF;
+    }
+    size = static_cast<int>(std::min<int64_t>(size, left));
+  }
   ssize_t n = 0;
   do {
-    n = ::read(fd, buffer, static_cast<size_t>(size));
+    n = ::read(self.fd_.get(), buffer, static_cast<size_t>(size));
   } while (n < 0 && errno == EINTR);
   if (n < 0) return AVERROR(errno);
+  self.read_ += n;
   return n == 0 ? AVERROR_EOF : static_cast<int>(n);
 }
 

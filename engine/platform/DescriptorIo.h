@@ -7,7 +7,9 @@ extern "C" {
 #include <libavformat/avio.h>
 }
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/FileDescriptor.h"
 
@@ -24,6 +26,19 @@ class DescriptorIo {
   // was given), so this must outlive the format context that reads it.
   AVIOContext* Context() const { return io_.get(); }
 
+  // The bytes read from the file so far. A demuxer passes over what it does not play (a
+  // stream of no interest, damage) inside one read of a packet, so only the input itself
+  // sees every byte that a read costs.
+  int64_t BytesRead() const { return read_; }
+  // Lets `bytes` more be read, then FFmpeg meets the end of the file (nothing: no bound).
+  // What it read stays where it was, and an end met at the last bound is lifted, so that
+  // reading goes on from the byte after the last one read.
+  void StopAfter(std::optional<int64_t> bytes);
+  // True when a read met that bound since it was set.
+  bool Stopped() const { return stopped_; }
+  // No bound, and the end met at the last one lifted.
+  void Resume();
+
  private:
   struct IoCloser {
     void operator()(AVIOContext* io) const;
@@ -32,6 +47,9 @@ class DescriptorIo {
   static int64_t Seek(void* opaque, int64_t offset, int whence);
 
   FileDescriptor fd_;
+  int64_t read_ = 0;
+  std::optional<int64_t> stopAt_;  // in BytesRead's count
+  bool stopped_ = false;
   std::unique_ptr<AVIOContext, IoCloser> io_;
 };
 

@@ -11,6 +11,8 @@ extern "C" {
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/DescriptorIo.h"
 #include "platform/FileDescriptor.h"
@@ -54,6 +56,8 @@ std::string TooLarge(int width, int height) {
 }
 
 const char* KindName(MediaKind kind) { return kind == MediaKind::Music ? "music" : "video"; }
+
+std::string ProbeMegabytes() { return std::to_string(ProbeBytes / 1'000'000); }
 
 // A decoder the probing may not open says so at the error level, naming the whole list
 // of those it may; that is the list working, not a fault, so it is not printed.
@@ -118,7 +122,7 @@ bool Described(const AVStream& s, AVMediaType type, MediaKind kind) {
 // ProbeBytes; then it goes back to its start. Only the demuxer and the parsers see those
 // bytes: no decoder is opened. The picture size the stream's parser has read by then
 // stands for the header's, to be checked as a header's is.
-bool SearchStreams(AVFormatContext& format, AVMediaType type, MediaKind kind, std::string& error) {
+bool SearchStreams(AVFormatContext& format, DescriptorIo& io, AVMediaType type, MediaKind kind, std::string& error) {
   const auto described = [&] {
     return std::any_of(format.streams, format.streams + format.nb_streams,
                        [&](const AVStream* s) { return Described(*s, type, kind); });
@@ -129,7 +133,11 @@ bool SearchStreams(AVFormatContext& format, AVMediaType type, MediaKind kind, st
     error = "out of memory";
     return false;
   }
-  for (bool found = false; !found && avio_tell(format.pb) < ProbeBytes && av_read_frame(&format, packet.get()) >= 0;) {
+  // Counted at the input: the demuxer passes over packets of no stream it knows inside
+  // one read, so a file of nothing else would be read whole in one call.
+  io.StopAfter(ProbeBytes - io.BytesRead());
+  bool found = false;
+  while (!found && av_read_frame(&format, packet.get()) >= 0) {
     AVStream& s = *format.streams[packet->stream_index];
     av_packet_unref(packet.get());
     const AVCodecParserContext* parser = av_stream_get_parser(&s);
@@ -138,6 +146,12 @@ bool SearchStreams(AVFormatContext& format, AVMediaType type, MediaKind kind, st
       s.codecpar->height = parser->height;
     }
     found = Described(s, type, kind);
+  }
+  const bool stopped = io.Stopped();
+  io.Resume();
+  if (!found && stopped) {
+    error = "read " + ProbeMegabytes() + " MB without finding a stream it plays as " + KindName(kind);
+    return false;
   }
   if (av_seek_frame(&format, -1, 0, AVSEEK_FLAG_BYTE) < 0) {
     error = "cannot go back to the start of the file";
@@ -238,7 +252,7 @@ bool MediaInput::OpenContainer(const std::string& name, MediaKind kind, std::str
 // decoded or held.
 bool MediaInput::FindStream(AVMediaType type, MediaKind kind, std::string& error) {
   AVFormatContext& format = *format_;
-  if (!SearchStreams(format, type, kind, error)) return false;
+  if (!SearchStreams(format, *io_, type, kind, error)) return false;
   streamIndex_ = ChooseStream(format, type, kind, decoder_, error);
   if (streamIndex_ < 0) return false;
   for (unsigned i = 0; i < format.nb_streams; ++i) {
@@ -265,7 +279,42 @@ bool MediaInput::ReadParameters(AVMediaType type, MediaKind kind, std::string& e
   // decoder only, for this stream and for any stream that appears while it reads.
   av_freep(&format.codec_whitelist);
   format.codec_whitelist = av_strdup(decoder_->name);
-  if (const int r = avformat_find_stream_info(&format, nullptr); r < 0) {
+  // FFmpeg waits for every stream's parameters and first time stamps, discarded ones too,
+  // holding each packet it reads meanwhile: a declared track that holds nothing would keep
+  // it reading (and holding) to its limit. The other streams are shown to it as data,
+  // which it does not wait for, and shown as they are again after.
+  std::vector<std::pair<AVMediaType, AVCodecID>> others(format.nb_streams);
+  for (unsigned i = 0; i < format.nb_streams; ++i) {
+    AVCodecParameters& p = *format.streams[i]->codecpar;
+    others[i] = {p.codec_type, p.codec_id};
+    if (static_cast<int>(i) != streamIndex_) {
+      p.codec_type = AVMEDIA_TYPE_DATA;
+      p.codec_id = AV_CODEC_ID_NONE;
+    }
+  }
+  // Where the header need not declare every stream, FFmpeg reads on for more until its
+  // limits (seconds of the file) when all it knows of is probed: the stream that plays
+  // was chosen, so it stops once that one is.
+  const int contextFlags = format.ctx_flags;
+  format.ctx_flags &= ~AVFMTCTX_NOHEADER;
+  // FFmpeg's own limit counts the bytes of the packets it keeps; the input counts every
+  // byte it reads, of the start and of the end (an MPEG stream's last time stamps).
+  io_->StopAfter(ProbeBytes);
+  const int r = avformat_find_stream_info(&format, nullptr);
+  const bool stopped = io_->Stopped();
+  io_->Resume();
+  format.ctx_flags = contextFlags;
+  for (unsigned i = 0; i < format.nb_streams && i < others.size(); ++i) {
+    if (static_cast<int>(i) == streamIndex_) continue;
+    format.streams[i]->codecpar->codec_type = others[i].first;
+    format.streams[i]->codecpar->codec_id = others[i].second;
+  }
+  const AVCodecParameters& found = *stream.codecpar;
+  if (stopped && (found.codec_id == AV_CODEC_ID_NONE || found.sample_rate <= 0 || found.ch_layout.nb_channels <= 0)) {
+    error = "read " + ProbeMegabytes() + " MB without learning what its sound stream is";
+    return false;
+  }
+  if (r < 0) {
     error = "cannot read stream info: " + AvError(r);
     return false;
   }
@@ -377,8 +426,13 @@ bool MediaInput::NextFrame() {
       break;
     }
     if (packetsAllowed_ == 0) return false;
-    if (packetsAllowed_ > 0) --packetsAllowed_;
+    if (packetsAllowed_) --*packetsAllowed_;
     if (av_read_frame(format_.get(), packet_.get()) < 0) {
+      // The bytes allowed are spent: not the end, the next call reads on.
+      if (io_->Stopped()) {
+        io_->Resume();
+        return false;
+      }
       inputDone_ = true;
       avcodec_send_packet(codec_.get(), nullptr);  // drain what the decoder holds
       continue;
@@ -389,6 +443,8 @@ bool MediaInput::NextFrame() {
   }
   return false;
 }
+
+void MediaInput::AllowBytes(std::optional<int64_t> bytes) { io_->StopAfter(bytes); }
 
 bool MediaInput::Seek(int64_t streamTime) {
   if (av_seek_frame(format_.get(), streamIndex_, streamTime, AVSEEK_FLAG_BACKWARD) < 0 &&

@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,11 +47,22 @@ class MediaInput {
 
   // Decodes the next frame into Frame() (the caller unreferences it). False at the end.
   bool NextFrame();
-  // Bounds the packets the following NextFrame calls may read together (negative: no
+  // Bounds the packets the following NextFrame calls may read together (nothing: no
   // bound). A call that meets the bound returns false with Finished() false, to go on
   // when more are allowed.
-  void AllowPackets(int64_t packets) { packetsAllowed_ = packets; }
-  int64_t PacketsAllowed() const { return packetsAllowed_; }
+  void AllowPackets(std::optional<int64_t> packets) { packetsAllowed_ = packets; }
+  // One packet more, where there is a bound: no bound stays none.
+  void AllowOneMorePacket() {
+    if (packetsAllowed_) ++*packetsAllowed_;
+  }
+  // Bounds the bytes of the file the following NextFrame calls may read together
+  // (nothing: no bound), packets of no stream that plays included: a demuxer passes over
+  // those inside one read. A call that meets it returns false with Finished() false, and
+  // the next one reads on from the byte after the last one read. FFmpeg takes the stop
+  // for an end: the rest of a packet it cuts, and the part of a frame a parser held, are
+  // lost (one MP2 frame at a gap in an MPEG program stream), so a bound lies far above
+  // what a file read in time needs between two frames.
+  void AllowBytes(std::optional<int64_t> bytes);
   // Moves to a time in the stream's time base (at or before it) and clears the decoder.
   bool Seek(int64_t streamTime);
   bool Finished() const { return decoderDone_; }
@@ -117,7 +129,7 @@ class MediaInput {
   bool startKnown_ = false;
   double duration_ = 0;
   bool inputDone_ = false;
-  int64_t packetsAllowed_ = -1;
+  std::optional<int64_t> packetsAllowed_;
   bool decoderDone_ = false;
 };
 

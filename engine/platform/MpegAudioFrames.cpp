@@ -98,16 +98,22 @@ class Window {
   bool Failed() const { return failed_; }
 
   // `count` bytes at pos, or null when they run past the end (which a short read moves).
+  // A chunk is read from pos on or, when pos lies before what is held, one that ends half
+  // a chunk past it: a walk backwards (over the tags at the back, each step looking a
+  // little forward) reads each byte about twice at most, not a chunk a step.
   const uint8_t* At(int64_t pos, int64_t count) {
     if (pos < 0 || pos + count > end_) return nullptr;
     if (pos < held_ || pos + count > held_ + static_cast<int64_t>(bytes_.size())) {
-      const int64_t want = std::min(std::max(ChunkBytes, count), end_ - pos);
+      const bool back = pos < held_;
+      const int64_t want = std::min(std::max(ChunkBytes, count), back ? end_ : end_ - pos);
+      const int64_t from =
+          back ? std::max<int64_t>(0, std::min({pos, end_ - want, pos + count + ChunkBytes / 2 - want})) : pos;
       bytes_.resize(static_cast<size_t>(want));
-      const int64_t got = read_(pos, bytes_.data(), want);
+      const int64_t got = read_(from, bytes_.data(), want);
       if (got < 0) failed_ = true;
       bytes_.resize(static_cast<size_t>(std::clamp<int64_t>(got, 0, want)));
-      held_ = pos;
-      if (got < want) end_ = pos + static_cast<int64_t>(bytes_.size());
+      held_ = from;
+      if (got < want) end_ = from + static_cast<int64_t>(bytes_.size());
       if (pos + count > end_) return nullptr;
     }
     return bytes_.data() + (pos - held_);

@@ -144,6 +144,14 @@ double CountedLength(MediaInput& input, double guess) {
 // is about a dozen packets).
 constexpr int64_t SilentPacketsPerPeriod = 128;
 
+// The most bytes of the file one period reads. A demuxer passes over packets of streams
+// that do not play inside one read (an MPEG program stream's private streams, a video's
+// pictures), which no packet count sees: 100 MB of them held one period for 0.3-0.5 s.
+// Past this the period ends in silence and the next reads on from there. Played in time a
+// period reads a few kilobytes, and a video's sound what its pictures take between two
+// of its packets; 2 MB is read in a few milliseconds.
+constexpr int64_t BytesPerPeriod = 2'000'000;
+
 // Decodes an input from its start up to the frame that holds the output frame target
 // (at the stream's rate), which is left in its Frame(); at is where that frame begins.
 // False when the input ends before.
@@ -414,7 +422,7 @@ struct MusicDecoder {
       ConvertPiece();
       if (Buffered() > before) {
         // The packets behind sound are not counted against the period.
-        input->AllowPackets(input->PacketsAllowed() + 1);
+        input->AllowOneMorePacket();
         return Decoded::More;
       }
     }
@@ -473,6 +481,7 @@ struct MusicDecoder {
     const Settings now = CopySettings();
     if (!now.running || phase == Phase::Ended) return;
     input->AllowPackets(SilentPacketsPerPeriod);
+    input->AllowBytes(BytesPerPeriod);
     const uint64_t step = FixedStep(sampleRate * now.rate, outputRate);
     int32_t done = 0;
     while (done < frames) {
@@ -509,6 +518,8 @@ struct MusicDecoder {
       bufferStart += played;
       pos -= static_cast<uint64_t>(played) << FixedShift;
     }
+    // The bound is the period's: a seek between periods reads as it needs.
+    input->AllowBytes(std::nullopt);
     if (phase == Phase::Ended) PublishError();
     Publish();
   }

@@ -21,6 +21,13 @@ namespace {
 // Played in time a video needs one picture a call or fewer (the player calls every 10 ms).
 constexpr int MaxPicturesPerAdvance = 4;
 
+// The most bytes of the file one picture may cost to read. The demuxer passes over
+// packets of streams that do not show (a program stream's private streams, the sound)
+// inside one read, which no picture count sees: 100 MB of them held one step for 0.3-0.4 s.
+// Past this the step ends, as one behind, and the next reads on from there. The largest
+// picture of a video the engine plays and the sound beside it take far less.
+constexpr int64_t BytesPerPicture = 8'000'000;
+
 }  // namespace
 
 struct VideoDecoder {
@@ -35,6 +42,8 @@ struct VideoDecoder {
   bool haveNext = false;
   // The last Advance stopped at its limit with pictures still due.
   bool behind = false;
+  // The last DecodeNext stopped at its bytes, before the end.
+  bool stopped = false;
   int64_t decoded = 0;
   // The time stamp of the start: the stream's own, or its first picture's when the file
   // does not say (a video is not probed for it).
@@ -48,15 +57,19 @@ struct VideoDecoder {
   double jumped = 0;
 
   // Decodes the next picture into `next`; false at the end of the stream, or when
-  // `budget` frames have been decoded (odd frames that are skipped count too).
-  bool DecodeNext(int& budget) {
-    while (budget > 0 && input.NextFrame()) {
+  // `budget` frames have been decoded (odd frames that are skipped count too), or when
+  // BytesPerPicture have been read for it (stopped is then set).
+  bool DecodeNext(int& budget, std::optional<int64_t> bytes = BytesPerPicture) {
+    input.AllowBytes(bytes);
+    bool ok = false;
+    while (!ok && budget > 0 && input.NextFrame()) {
       --budget;
-      const bool ok = Convert();
+      ok = Convert();
       av_frame_unref(input.Frame());
-      if (ok) return true;
     }
-    return false;
+    stopped = !ok && budget > 0 && !input.Finished();
+    input.AllowBytes(std::nullopt);
+    return ok;
   }
 
   // Scales the decoded frame into `next`; odd frames are skipped.
@@ -133,7 +146,7 @@ std::unique_ptr<VideoStream> VideoStream::Open(std::string_view path, int32_t ma
   d->maxHeight = maxHeight;
   // The first picture is looked for as far as the file goes.
   int unbounded = std::numeric_limits<int>::max();
-  if (!d->DecodeNext(unbounded)) {
+  if (!d->DecodeNext(unbounded, std::nullopt)) {
     error = d->input.DecoderRefusal();
     if (error.empty()) error = "no picture decodes";
     return nullptr;
@@ -173,7 +186,7 @@ bool VideoStream::Advance(double seconds) {
     changed = true;
     if (d.nextTime > seconds) break;
   }
-  d.behind = budget <= 0 && !(d.haveNext && d.nextTime > seconds);
+  d.behind = (budget <= 0 || d.stopped) && !(d.haveNext && d.nextTime > seconds);
   return changed;
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/MpegAudioFrames.h"
@@ -131,6 +133,25 @@ TEST(MpegAudioFramesTest, FindsNothingWhereNoFramesAre) {
                         {"an ID3v2 tag claiming more than the file", Id3v2(Frames(2)).substr(0, 500)},
                         {"headers of a reserved bit rate", reserved}};
   for (const Case& c : cases) EXPECT_FALSE(Count(c.bytes)) << c.what;
+}
+
+// A file that ends in a megabyte of APE footers, each claiming only itself, is walked
+// back a footer at a time: each step must not read the file again.
+TEST(MpegAudioFramesTest, TheTagsAtTheBackAreReadOnce) {
+  std::string footers;
+  for (int i = 0; i < 32768; ++i) footers += Ape("");
+  const std::string bytes = Frames(400) + footers;
+  int64_t asked = 0;
+  const ByteReader counting = [&](int64_t offset, uint8_t* into, int64_t count) -> int64_t {
+    asked += count;
+    const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(bytes.size()) - offset, 0, count);
+    std::memcpy(into, bytes.data() + offset, static_cast<size_t>(n));
+    return n;
+  };
+  const std::optional<MpegAudioFrames> found = CountMpegAudioFrames(counting, static_cast<int64_t>(bytes.size()));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->frames, 400);
+  EXPECT_LE(asked, 3 * static_cast<int64_t>(bytes.size())) << "bytes asked for, of a file of " << bytes.size();
 }
 
 TEST(MpegAudioFramesTest, AReaderThatFailsFindsNothing) {

@@ -22,7 +22,8 @@ TEST(MusicPeriodWork, EmptyPacketsAreReadOverManyPeriodsAndAllTheSoundPlays) {
   const auto tune = dir / "tune.ogg";
   ASSERT_TRUE(test::EncodeTune(tune.string(), "libvorbis", "ogg", Rate, 4.0, 440.0));
   // 40 pages: 10,200 empty packets in 11 kB.
-  const std::string file = test::WithEmptyPacketsInTheMiddle(test::ReadFile(tune), 40);
+  constexpr int Pages = 40, EmptyPackets = Pages * 255;
+  const std::string file = test::WithEmptyPacketsInTheMiddle(test::ReadFile(tune), Pages);
   ASSERT_FALSE(file.empty());
   test::WriteFile(dir / "empty.ogg", file);
   Mixer mixer(Rate);
@@ -40,7 +41,9 @@ TEST(MusicPeriodWork, EmptyPacketsAreReadOverManyPeriodsAndAllTheSoundPlays) {
   }
   EXPECT_TRUE(music->Ended());
   EXPECT_EQ(music->Error(), "");
-  EXPECT_GE(cutShort, 10) << "the run of empty packets is read a part at a time";
+  // No period reads more than a few hundred packets that give no sound: the run is
+  // spread over at least as many periods as that allows.
+  EXPECT_GE(cutShort, EmptyPackets / 200) << "the run of empty packets is read a part at a time";
   EXPECT_NEAR(sounding, 4.0 * Rate, 0.03 * Rate) << "and every sound around it plays";
   EXPECT_NEAR(music->Position(), music->Duration(), 0.03);
 }
