@@ -36,6 +36,9 @@ std::string WindowedDisplay::GiveUp(const std::string& why) {
 }
 
 void WindowedDisplay::Start() {
+  // A renderer may make the window anew (see CreateRenderer), and the display may be
+  // given up: a close asked of the window so far is kept either way.
+  KeepCloseRequests(window_->get());
   std::string why;
   const bool made = CreateRenderer(why);
   startTrap_->Settle(window_->get());
@@ -55,6 +58,7 @@ DeviceStatus WindowedDisplay::Status() {
 bool WindowedDisplay::Reset() {
   XErrorTrap trap;
   DestroyRenderer();
+  KeepCloseRequests(window_->get());
   std::string why;
   const bool made = CreateRenderer(why);
   trap.Settle(window_->get());
