@@ -124,8 +124,9 @@ void KeepCloseRequests(SDL_Window* window) {
   SDL_FilterEvents(
       [](void* data, SDL_Event* e) -> int {
         auto& c = *static_cast<Closes*>(data);
-        const bool close = e->type == SDL_QUIT || (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_CLOSE &&
-                                                   e->window.windowID == c.window);
+        const bool windowClose = e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_CLOSE &&
+                                 e->window.windowID == c.window;
+        const bool close = windowClose || e->type == SDL_QUIT;
         c.taken = c.taken || close;
         return close ? 0 : 1;
       },

@@ -53,8 +53,8 @@ HungChild RunHungChild(bool captured) {
       testing::internal::CaptureStderr();
       char file[4096];
       const ssize_t length = ::readlink("/proc/self/fd/2", file, sizeof file);
-      const std::string told =
-          std::string(HangGuardTestCaptureLine) + std::string(file, length > 0 ? static_cast<size_t>(length) : 0) + "\n";
+      const size_t named = length > 0 ? static_cast<size_t>(length) : 0;
+      const std::string told = std::string(HangGuardTestCaptureLine) + std::string(file, named) + "\n";
       [[maybe_unused]] const ssize_t n = ::write(output[1], told.data(), told.size());
     }
     for (;;) ::pause();
