@@ -111,6 +111,8 @@ ListenerToken AddWindowListener(std::function<void(const WindowEventInfo&)> list
 
 void ForgetKeptClose() { tCloseKept = false; }
 
+void KeepClose() { tCloseKept = true; }
+
 void KeepCloseRequests(SDL_Window* window) {
   if (window == nullptr || SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
   SettleX(window);

@@ -15,5 +15,7 @@ namespace kwz::platform {
 // called before the window is closed or SDL may make it anew under the hood, either of
 // which loses them. To the player the window that replaces it is the same window.
 void KeepCloseRequests(SDL_Window* window);
+// Keeps a close request that SDL never turned into an event (see XCloseWatch.h).
+void KeepClose();
 
 }  // namespace kwz::platform

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,27 +29,28 @@
 namespace kwz::test {
 namespace {
 
-// The player's click on the close button of the first window that shows, the moment it
-// shows: the window manager's close message is on its way to the window before the
-// engine does anything more.
-class CloseAtFirstShow {
+// The player's click on the close button of a window that shows, the moment it shows:
+// the window manager's close message is on its way to the window before the engine does
+// anything more. A window shows again each time SDL makes it anew for a renderer it
+// tries; the click comes at one of these shows.
+class CloseAtShow {
  public:
-  CloseAtFirstShow() { SDL_AddEventWatch(&Watch, this); }
-  ~CloseAtFirstShow() { SDL_DelEventWatch(&Watch, this); }
-  CloseAtFirstShow(const CloseAtFirstShow&) = delete;
-  CloseAtFirstShow& operator=(const CloseAtFirstShow&) = delete;
+  explicit CloseAtShow(int show) : show_(show) { SDL_AddEventWatch(&Watch, this); }
+  ~CloseAtShow() { SDL_DelEventWatch(&Watch, this); }
+  CloseAtShow(const CloseAtShow&) = delete;
+  CloseAtShow& operator=(const CloseAtShow&) = delete;
 
   bool Sent() const { return sent_; }
   const std::string& Failure() const { return failure_; }
-  // How many windows showed in all.
-  size_t Shown() const { return shown_.size(); }
+  // How many windows of SDL's showed in all.
+  size_t Windows() const { return windows_.size(); }
 
  private:
   static int Watch(void* self, SDL_Event* event) {
-    auto& closer = *static_cast<CloseAtFirstShow*>(self);
+    auto& closer = *static_cast<CloseAtShow*>(self);
     if (event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_SHOWN) return 0;
-    closer.shown_.insert(event->window.windowID);
-    if (closer.sent_ || !closer.failure_.empty()) return 0;
+    closer.windows_.insert(event->window.windowID);
+    if (++closer.shows_ != closer.show_ || !closer.failure_.empty()) return 0;
     try {
       SDL_Window* window = SDL_GetWindowFromID(event->window.windowID);
       if (window == nullptr) throw std::runtime_error("the window shown is not SDL's");
@@ -60,9 +62,11 @@ class CloseAtFirstShow {
     return 0;
   }
 
+  int show_;
+  int shows_ = 0;
   bool sent_ = false;
   std::string failure_;
-  std::set<Uint32> shown_;
+  std::set<Uint32> windows_;
 };
 
 // A game's start as far as its first frames: a windowed device, then a handler for the
@@ -112,19 +116,22 @@ int Failed(int code, const std::string& why) {
   return code;
 }
 
+// The exit code of a start in which the window never showed that often.
+constexpr int NoSuchShow = 10;
+
 // The process's exit code names the first thing that went otherwise, said on standard
 // error.
-int CloseWhileTheFallbackReplacesTheWindow(const StartAsked& asked) {
+int CloseWhileTheFallbackReplacesTheWindow(const StartAsked& asked, int show) {
   AskForRefusedStart(asked);
   // The video held for the process's life: the watch lives as long as SDL's events.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failed(2, SDL_GetError());
   try {
-    const CloseAtFirstShow closer;
+    const CloseAtShow closer(show);
     FallbackGame game;
     if (!game.Start()) return Failed(3, "InitDevice failed");
     if (!closer.Failure().empty()) return Failed(4, closer.Failure());
-    if (!closer.Sent()) return Failed(5, "no window showed");
-    if (closer.Shown() < 2) return Failed(6, "the start fell back to no other window");
+    if (closer.Windows() < 2) return Failed(6, "the start fell back to no other window");
+    if (!closer.Sent()) return NoSuchShow;
     const int closes = game.ClosesHeard();
     if (closes != 1) return Failed(7, "the program heard " + std::to_string(closes) + " closes, not 1");
   } catch (const std::exception& e) {
@@ -160,9 +167,22 @@ class FallbackClose : public ::testing::TestWithParam<StartAsked> {
 
 INSTANTIATE_TEST_SUITE_P(Starts, FallbackClose, RefusedStarts(), RefusedStartName);
 
+// At every show of the start's windows in turn, until the window shows no more.
 TEST_P(FallbackClose, ACloseAskedOfAWindowGivenUpReachesTheProgram) {
-  EXPECT_EXIT(std::_Exit(CloseWhileTheFallbackReplacesTheWindow(GetParam())), ::testing::ExitedWithCode(0),
-              "OpenGL display not available|SDL's renderer not available");
+  int shows = 0;
+  bool more = true;
+  for (int show = 1; show <= 16 && more; ++show) {
+    SCOPED_TRACE("the close at show " + std::to_string(show));
+    const auto endedInOrder = [&](int status) {
+      more = WIFEXITED(status) && WEXITSTATUS(status) != NoSuchShow;
+      if (more) shows = show;
+      return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == NoSuchShow);
+    };
+    EXPECT_EXIT(std::_Exit(CloseWhileTheFallbackReplacesTheWindow(GetParam(), show)), endedInOrder,
+                "OpenGL display not available|SDL's renderer not available");
+  }
+  // A window of each display tried, and those SDL made anew for the renderers it tried.
+  EXPECT_GE(shows, 3);
 }
 
 TEST_P(FallbackClose, ACloseAskedOfAWindowTheProgramClosedIsDropped) {
