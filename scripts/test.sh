@@ -14,6 +14,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 # Optimised without debug information: the quickest build to compile on a small machine.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 cmake --build build/test
+# Each batched test file parsed on its own: one that compiles only beside its batch fails here.
+cmake --build build/test --target kwz_test_files_alone
 (cd build/test && ctest --output-on-failure -j "$jobs" --timeout 300)
 # Each test program once more as a whole, shuffled: no test may lean on another's leftovers.
 scripts/shuffled-tests.sh build/test

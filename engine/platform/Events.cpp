@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/SdlEvents.h"
+#include "platform/XErrorTrap.h"
 
 namespace kwz::platform {
 
@@ -109,6 +110,31 @@ ListenerToken AddWindowListener(std::function<void(const WindowEventInfo&)> list
 }
 
 void ForgetKeptClose() { tCloseKept = false; }
+
+void KeepClose() { tCloseKept = true; }
+
+void KeepCloseRequests(SDL_Window* window) {
+  if (window == nullptr || SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+  SettleX(window);
+  // SDL turns what has arrived for the window into its events while it still knows the
+  // window; the close among them is taken out, as SDL's quit for the last window is.
+  SDL_PumpEvents();
+  struct Closes {
+    Uint32 window;
+    bool taken = false;
+  } closes{SDL_GetWindowID(window)};
+  SDL_FilterEvents(
+      [](void* data, SDL_Event* e) -> int {
+        auto& c = *static_cast<Closes*>(data);
+        const bool windowClose = e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_CLOSE &&
+                                 e->window.windowID == c.window;
+        const bool close = windowClose || e->type == SDL_QUIT;
+        c.taken = c.taken || close;
+        return close ? 0 : 1;
+      },
+      &closes);
+  if (closes.taken) tCloseKept = true;
+}
 
 ListenerToken AddSdlListener(std::function<void(const SDL_Event&)> listener) {
   return tSdlListeners.Add(std::move(listener));

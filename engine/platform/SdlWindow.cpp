@@ -73,6 +73,8 @@ SdlWindow::SdlWindow(const DisplayConfig& config, Uint32 extraFlags) {
   });
 }
 
+SdlWindow::~SdlWindow() { KeepCloseRequests(window_.get()); }
+
 void SdlWindow::TakeRealSize() {
   // SDL takes the size told at once when pumped now: its events would wait for the
   // next pump, a frame later.

@@ -20,6 +20,8 @@ class SdlWindow {
   // maximised as it says; otherwise desktop full screen. Throws std::runtime_error when
   // no window can be had.
   SdlWindow(const DisplayConfig& config, Uint32 extraFlags);
+  // A close asked of the window and not yet heard is kept for the window after it.
+  ~SdlWindow();
   // Its listener holds it where it is.
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

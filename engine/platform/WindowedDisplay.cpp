@@ -14,6 +14,7 @@ WindowedDisplay::WindowedDisplay(const DisplayConfig& config) : config_(config) 
   }
   if (!video_.Ok()) throw std::runtime_error(SdlFailure("No video"));
   startTrap_.emplace();
+  startWatch_.emplace();
 }
 
 void WindowedDisplay::OpenWindow(Uint32 extraFlags) {
@@ -30,20 +31,34 @@ std::string WindowedDisplay::GiveUp(const std::string& why) {
   DestroyRenderer();
   // The window goes inside the trap, as what it holds may be refused in going too.
   window_.reset();
+  KeepClosesSeen(startWatch_);
   startTrap_->Settle();
   if (!startTrap_->Caught()) return why;
   return "the X server refused a request: " + startTrap_->What() + (why.empty() ? "" : "; " + why);
 }
 
 void WindowedDisplay::Start() {
+  // A renderer may make the window anew (see CreateRenderer), and the display may be
+  // given up: a close asked of the window so far is kept either way.
+  KeepCloseRequests(window_->get());
   std::string why;
   const bool made = CreateRenderer(why);
   startTrap_->Settle(window_->get());
   if (!made || startTrap_->Caught()) throw std::runtime_error(GiveUp(why));
+  KeepClosesSeen(startWatch_);
   startTrap_.reset();
   resetListener_ = AddSdlListener([this](const SDL_Event& e) {
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) lost_ = true;
   });
+}
+
+void WindowedDisplay::KeepClosesSeen(std::optional<XCloseWatch>& watch) {
+  if (!watch) return;
+  // What has come for the window so far, its close among it; then the closes of the
+  // windows SDL gave up, which it has handed over since the watch was set.
+  if (window_) KeepCloseRequests(window_->get());
+  if (watch->TakeLostCloses(window_ ? window_->get() : nullptr)) KeepClose();
+  watch.reset();
 }
 
 DeviceStatus WindowedDisplay::Status() {
@@ -54,10 +69,13 @@ DeviceStatus WindowedDisplay::Status() {
 
 bool WindowedDisplay::Reset() {
   XErrorTrap trap;
+  std::optional<XCloseWatch> watch(std::in_place);
   DestroyRenderer();
+  KeepCloseRequests(window_->get());
   std::string why;
   const bool made = CreateRenderer(why);
   trap.Settle(window_->get());
+  KeepClosesSeen(watch);
   if (trap.Caught()) {
     // The display stays without a renderer, as after any renderer not made.
     DestroyRenderer();

@@ -14,6 +14,7 @@
 #include "platform/Events.h"
 #include "platform/SdlVideo.h"
 #include "platform/SdlWindow.h"
+#include "platform/XCloseWatch.h"
 #include "platform/XErrorTrap.h"
 
 namespace kwz::platform {
@@ -72,6 +73,8 @@ class WindowedDisplay : public Display {
   // Set while the display starts: lifted once the renderer is made, or, when the start
   // fails, after the window has gone (declared before the window for that).
   std::optional<XErrorTrap> startTrap_;
+  // Set with the trap: closes sent to the windows given up while the display starts.
+  std::optional<XCloseWatch> startWatch_;
   DisplayConfig config_;
   std::optional<SdlWindow> window_;
 
@@ -79,6 +82,9 @@ class WindowedDisplay : public Display {
   // The reason for a start given up, with the X server's refusal first when there was
   // one: everything of the display's is gone by then, its refusals settled.
   std::string GiveUp(const std::string& why);
+  // Keeps a close sent to the window, or to one that SDL gave up for it, while the
+  // watch was set; lifts the watch.
+  void KeepClosesSeen(std::optional<XCloseWatch>& watch);
 
   bool lost_ = false;
   std::optional<DeviceStatus> forced_;

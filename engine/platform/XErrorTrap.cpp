@@ -54,6 +54,20 @@ std::string RequestName(::Display* server, int request, int minor) {
   return text[0] != '\0' ? std::string(text) : extension + " request " + numbers;
 }
 
+// The connection of the window when it is an X11 one, else null.
+::Display* XServerOf(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    return info.info.x11.display;
+  }
+#else
+  (void)window;
+#endif
+  return nullptr;
+}
+
 }  // namespace
 
 XErrorTrap::XErrorTrap() {
@@ -86,15 +100,7 @@ void XErrorTrap::Take(_XDisplay* server, int code, int request, int minor) {
 
 void XErrorTrap::Settle(SDL_Window* window) {
   if (!set_) return;
-#if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    server_ = info.info.x11.display;
-  }
-#else
-  (void)window;
-#endif
+  if (::Display* server = XServerOf(window)) server_ = server;
   if (server_ == nullptr) return;
   XSync(server_, False);
   if (refused_ == 0) return;
@@ -104,6 +110,10 @@ void XErrorTrap::Settle(SDL_Window* window) {
   }
   what_ = error_;
   if (refused_ > 1) what_ += " (and " + std::to_string(refused_ - 1) + " more refused)";
+}
+
+void SettleX(SDL_Window* window) {
+  if (::Display* server = XServerOf(window)) XSync(server, False);
 }
 
 }  // namespace kwz::platform

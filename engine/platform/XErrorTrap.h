@@ -54,4 +54,9 @@ class XErrorTrap {
   std::string what_;
 };
 
+// Waits until the X server has answered every request sent so far on the window's
+// connection, so that what it sent the window before then (another client's close
+// message among it) has arrived. Does nothing where the window is not an X11 one.
+void SettleX(SDL_Window* window);
+
 }  // namespace kwz::platform

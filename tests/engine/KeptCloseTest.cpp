@@ -130,14 +130,27 @@ TEST_F(KeptClose, ACloseKeptReachesEveryHandlerPresentAtTheNextPump) {
   EXPECT_EQ(second, 1);
 }
 
-TEST_F(KeptClose, ACloseKeptForAWindowThatIsGoneIsDropped) {
-  Start(Close::Both, 3);
-  engine.Terminate();
-  Start(Close::None, 0);
-  int closes = 0;
-  const auto handler = CountCloses(closes);
-  Frames(3);
-  EXPECT_EQ(closes, 0);
+// A close for a window the program then closes itself is not for the window a later
+// InitDevice opens: whether it was kept (pressed during the warm-up frames, heard by no
+// handler) or still on its way, unheard, when the window closed.
+TEST_F(KeptClose, ACloseForAWindowTheProgramClosedIsDropped) {
+  struct Case {
+    Close duringStart;
+    Close onItsWay;
+  };
+  for (const Case c : {Case{Close::Both, Close::None}, Case{Close::None, Close::WindowEvent},
+                       Case{Close::None, Close::Quit}, Case{Close::None, Close::Both}}) {
+    SCOPED_TRACE(static_cast<int>(c.duringStart) * 10 + static_cast<int>(c.onItsWay));
+    Start(c.duringStart, 3);
+    if (c.onItsWay != Close::None) PushClose(c.onItsWay);
+    engine.Terminate();
+    Start(Close::None, 0);
+    int closes = 0;
+    const auto handler = CountCloses(closes);
+    Frames(3);
+    EXPECT_EQ(closes, 0);
+    engine.Terminate();
+  }
 }
 
 TEST_F(KeptClose, AHandlerRegisteredBeforeInitDeviceHearsTheCloseAtOnceAndOnlyThen) {

@@ -21,6 +21,7 @@
 #include "platform/Mixer.h"
 #include "sprites/SpriteLayer.h"
 #include "support/AudioFixtures.h"
+#include "support/LogBlocks.h"
 
 namespace kwz {
 namespace {

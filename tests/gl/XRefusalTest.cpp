@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "gl/GlFixture.h"
+#include "gl/RefusedStart.h"
 #include "gl/XWindow.h"
 #include "platform/WindowedDisplay.h"
 #include "platform/XErrorTrap.h"
@@ -83,16 +83,6 @@ TEST_F(XErrorTrapTest, HandlersSetInsideTakeTheirOwnAndLeaveTheTrapAsItWas) {
   EXPECT_FALSE(before.Set());
 }
 
-// How a start is asked for: KWZ_DISPLAY and SDL_RENDER_DRIVER ("" leaves it unset).
-struct StartAsked {
-  const char* display;
-  const char* renderDriver;
-};
-
-void PrintTo(const StartAsked& asked, std::ostream* out) {
-  *out << "KWZ_DISPLAY=" << asked.display << " SDL_RENDER_DRIVER=" << asked.renderDriver;
-}
-
 // In a process of its own, whose GLX finds no driver of its own (LIBGL_DRIVERS_PATH
 // names none) and so asks the X server for the context, which Xvfb refuses: the start
 // says why and draws on SDL's software renderer, a reset and a second start do too,
@@ -100,13 +90,7 @@ void PrintTo(const StartAsked& asked, std::ostream* out) {
 // default does) is back. The process's exit code names the first thing that went
 // otherwise, said on standard error.
 int StartWithOpenGlRefused(const StartAsked& asked) {
-  setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
-  setenv("KWZ_DISPLAY", asked.display, 1);
-  if (asked.renderDriver[0] != '\0') {
-    setenv("SDL_RENDER_DRIVER", asked.renderDriver, 1);
-  } else {
-    unsetenv("SDL_RENDER_DRIVER");
-  }
+  AskForRefusedStart(asked);
   auto fail = [](int code, const std::string& why) {
     std::fprintf(stderr, "FAILED: %s\n", why.c_str());
     return code;
@@ -140,13 +124,7 @@ int StartWithOpenGlRefused(const StartAsked& asked) {
 
 class OpenGlRefused : public ::testing::TestWithParam<StartAsked> {};
 
-INSTANTIATE_TEST_SUITE_P(Starts, OpenGlRefused,
-                         ::testing::Values(StartAsked{"", ""}, StartAsked{"gl", ""}, StartAsked{"sdl", ""},
-                                           StartAsked{"sdl", "software"}),
-                         [](const auto& info) {
-                           return std::string(info.param.display[0] != '\0' ? info.param.display : "Chosen") +
-                                  (info.param.renderDriver[0] != '\0' ? "Software" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(Starts, OpenGlRefused, RefusedStarts(), RefusedStartName);
 
 TEST_P(OpenGlRefused, StartFallsBackToTheSoftwareRendererAndSaysWhy) {
   // A process started afresh: no GL driver loaded yet, no X connection shared with this

@@ -70,6 +70,22 @@ void XResize(SDL_Window* window, int32_t width, int32_t height) {
   XSync(x.Server, False);
 }
 
+void XAskToClose(SDL_Window* window) {
+  const XWindow x = Find(window);
+  const std::unique_ptr<::Display, int (*)(::Display*)> manager(XOpenDisplay(DisplayString(x.Server)),
+                                                                 &XCloseDisplay);
+  if (!manager) throw std::runtime_error("no connection of the window manager's");
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = x.Id;
+  close.xclient.message_type = XInternAtom(manager.get(), "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(manager.get(), "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  if (XSendEvent(manager.get(), x.Id, False, NoEventMask, &close) == 0) throw std::runtime_error("close not sent");
+  XSync(manager.get(), False);
+}
+
 void XSendRefusedRequest(SDL_Window* window) {
   // No window has the id 0.
   XMapWindow(Find(window).Server, 0);

@@ -18,6 +18,11 @@ platform::Image XWindowPixels(SDL_Window* window);
 // change the window system makes.
 void XResize(SDL_Window* window, int32_t width, int32_t height);
 
+// Asks the window to close as a window manager does for its close button: a
+// WM_DELETE_WINDOW message sent from a connection of its own, and taken by the server
+// (on its way to the window's connection) when this returns.
+void XAskToClose(SDL_Window* window);
+
 // Sends the window's X server a request it refuses (a window that does not exist is
 // mapped) and returns at once: the refusal arrives when the connection is next read.
 void XSendRefusedRequest(SDL_Window* window);
