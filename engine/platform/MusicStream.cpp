@@ -745,6 +745,8 @@ void MusicStream::SetBalance(int32_t balance) {
   s.gain = GainsFor(s.volume, s.balance);
 }
 
+std::unique_lock<std::mutex> MusicStream::HoldDecoding() { return std::unique_lock(decoder_->mutex); }
+
 // The engine thread holds the decoder's lock only for a seek's few steps (which may read
 // the file to find a position); the audio thread never waits for them: the music sits
 // this period out, silent, and goes on at the next.

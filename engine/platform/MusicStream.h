@@ -21,6 +21,7 @@
 // audio thread holds for one bounded period at most.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,11 @@ class MusicStream final : public MixSource {
   void SetBalance(int32_t balance);
 
   void MixInto(float* out, int32_t frames, int32_t outputRate) override;
+
+  // Holds the decoder as the audio thread does over a period, until the lock returned is
+  // let go: what must never wait for the decoding (every call above but Seek and Stop,
+  // and the mixer's pull) can be shown not to, on the stream itself.
+  [[nodiscard]] std::unique_lock<std::mutex> HoldDecoding();
 
  private:
   std::unique_ptr<MusicDecoder> decoder_;
