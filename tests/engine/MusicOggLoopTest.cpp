@@ -1,0 +1,77 @@
+// A long Ogg track played from near its end and looped back to that start position by
+// the frame's end check: neither the play nor the frame that loops pays for a decode of
+// the file from its start.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <kwz210/Music.h>
+#include "core/AudioSetup.h"
+#include "core/CoreState.h"
+#include "core/Globals.h"
+#include "core/Services.h"
+#include "engine/MixRate.h"
+#include "platform/Mixer.h"
+#include "support/AudioFixtures.h"
+#include "support/EncodeMedia.h"
+#include "support/TestSupport.h"
+#include "support/ThreadCpu.h"
+
+namespace kwz {
+namespace {
+
+// An open and a positioning cost the calling thread about a millisecond; a decode from
+// the start of these three minutes up to their end cost 30-130 ms.
+constexpr double LoopCpuMs = 12;
+
+class MusicOggLoopTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    CoreState& s = State();
+    s.MediaPath = dir_.str();
+    s.Mixer = std::make_shared<platform::Mixer>(Rate);
+    s.MusicMute = false;
+    init_dm();
+  }
+  void TearDown() override {
+    MusicStreamRelease();
+    CoreState& s = State();
+    s.Mixer.reset();
+    s.MediaPath.clear();
+  }
+
+  test::TempDir dir_;
+  std::shared_ptr<Music> music_ = detail::MakeService<Music>();
+};
+
+TEST_F(MusicOggLoopTest, PlayNearTheEndAndTheLoopBackCostTheFrameLittle) {
+  struct Case {
+    const char* what;
+    const char* encoder;
+    int rate;
+  };
+  const Case cases[] = {{"Opus", "libopus", 8000}, {"Vorbis", "libvorbis", 44100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(test::EncodeTune((dir_ / "long.ogg").string(), c.encoder, "ogg", c.rate, 180.0, 441.7));
+    ASSERT_TRUE(music_->Load("long.ogg"));
+    const float start = music_->GetLength() - 1.0f;
+    bool played = false;
+    EXPECT_LT(test::ThreadCpuMillisecondsOf([&] { played = music_->Play(true, start); }), LoopCpuMs)
+        << "Play near the end, in milliseconds of the calling thread's processor time";
+    ASSERT_TRUE(played);
+    EXPECT_NEAR(music_->GetPosition(), start, 1e-3);
+    test::Pull(*State().Mixer, Rate * 6 / 5);
+    EXPECT_GT(music_->GetPosition(), music_->GetLength());
+    EXPECT_LT(test::ThreadCpuMillisecondsOf(MusicEndCheck), LoopCpuMs)
+        << "the end check's loop back, in milliseconds of the calling thread's processor time";
+    EXPECT_TRUE(music_->IsPlaying());
+    EXPECT_NEAR(music_->GetPosition(), start, 1e-3) << "back at the start position";
+    EXPECT_GT(test::SoundingFrames(test::Pull(*State().Mixer, Rate / 10)), Rate / 20) << "and playing";
+  }
+}
+
+}  // namespace
+}  // namespace kwz
