@@ -10,9 +10,9 @@
 #include <kwz210/Music.h>
 #include "core/AudioSetup.h"
 #include "core/CoreState.h"
-#include "core/Globals.h"
 #include "core/Services.h"
 #include "engine/MixRate.h"
+#include "engine/MusicFixture.h"
 #include "platform/Mixer.h"
 #include "support/AudioFixtures.h"
 #include "support/EncodeMedia.h"
@@ -26,23 +26,8 @@ namespace {
 // the start of these three minutes up to their end cost 30-130 ms.
 constexpr double LoopCpuMs = 12;
 
-class MusicOggLoopTest : public testing::Test {
+class MusicOggLoopTest : public MusicFixture {
  protected:
-  void SetUp() override {
-    CoreState& s = State();
-    s.MediaPath = dir_.str();
-    s.Mixer = std::make_shared<platform::Mixer>(Rate);
-    s.MusicMute = false;
-    init_dm();
-  }
-  void TearDown() override {
-    MusicStreamRelease();
-    CoreState& s = State();
-    s.Mixer.reset();
-    s.MediaPath.clear();
-  }
-
-  test::TempDir dir_;
   std::shared_ptr<Music> music_ = detail::MakeService<Music>();
 };
 
