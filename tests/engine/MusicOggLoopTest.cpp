@@ -22,9 +22,10 @@
 namespace kwz {
 namespace {
 
-// An open and a positioning cost the calling thread about a millisecond; a decode from
-// the start of these three minutes up to their end cost 30-130 ms.
-constexpr double LoopCpuMs = 12;
+// An open and a positioning cost the calling thread about a millisecond (8-25 ms under
+// the sanitizers); a decode from the start of these three minutes up to their end cost
+// 50-130 ms (210-230 ms under the sanitizers).
+constexpr double LoopCpuMs = 12 * test::SanitizerSlowdown;
 
 class MusicOggLoopTest : public MusicFixture {
  protected:
@@ -36,11 +37,13 @@ TEST_F(MusicOggLoopTest, PlayNearTheEndAndTheLoopBackCostTheFrameLittle) {
     const char* what;
     const char* encoder;
     int rate;
+    int channels;
   };
-  const Case cases[] = {{"Opus", "libopus", 8000}, {"Vorbis", "libvorbis", 44100}};
+  const Case cases[] = {{"Opus", "libopus", 8000, 1}, {"Vorbis", "libvorbis", 44100, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(test::EncodeTune((dir_ / "long.ogg").string(), c.encoder, "ogg", c.rate, 180.0, 441.7));
+    const std::string path = (dir_ / "long.ogg").string();
+    ASSERT_TRUE(test::EncodeTune(path, c.encoder, "ogg", c.rate, 180.0, 441.7, c.channels));
     ASSERT_TRUE(music_->Load("long.ogg"));
     const float start = music_->GetLength() - 1.0f;
     bool played = false;

@@ -22,17 +22,18 @@ namespace kwz::platform {
 namespace {
 
 // What one seek may cost the calling thread: an open and a positioning take about a
-// millisecond; decoding from the start up to these targets took 20-170 ms (Vorbis a
-// minute before the end the least).
-constexpr double OggSeekCpuMs = 12;
+// millisecond (8-25 ms under the sanitizers); decoding from the start up to these
+// targets took 70-170 ms (120-350 ms under the sanitizers).
+constexpr double OggSeekCpuMs = 12 * test::SanitizerSlowdown;
 
 TEST(MusicOggSeek, ASeekInALongOggCostsLittleAndLandsOnTheSample) {
   struct File {
     const char* what;
     const char* encoder;
     int rate;  // what is encoded; Opus decodes at 48 kHz whatever it was made from
+    int channels;
   };
-  const File files[] = {{"Opus", "libopus", 8000}, {"Vorbis", "libvorbis", Rate}};
+  const File files[] = {{"Opus", "libopus", 8000, 1}, {"Vorbis", "libvorbis", Rate, 2}};
   struct Step {
     const char* what;
     double beforeTheEnd;   // seconds
@@ -41,7 +42,7 @@ TEST(MusicOggSeek, ASeekInALongOggCostsLittleAndLandsOnTheSample) {
   const Step steps[] = {
       {"Play near the end", 3.3, false},
       {"a loop back to a start position near the end", 1.7, true},
-      {"a loop back to a start position a minute before the end", 60.1, true},
+      {"a loop back to a start position 20 s before the end", 20.1, true},
   };
   constexpr double Seconds = 180;
   constexpr int Window = Rate / 5;
@@ -49,7 +50,7 @@ TEST(MusicOggSeek, ASeekInALongOggCostsLittleAndLandsOnTheSample) {
   for (const File& f : files) {
     SCOPED_TRACE(f.what);
     const std::string path = (dir / "long.ogg").string();
-    ASSERT_TRUE(test::EncodeTune(path, f.encoder, "ogg", f.rate, Seconds, 441.7));
+    ASSERT_TRUE(test::EncodeTune(path, f.encoder, "ogg", f.rate, Seconds, 441.7, f.channels));
     const test::DecodedAudio decoded = test::DecodeWhole(path);
     const int64_t frames = static_cast<int64_t>(decoded.samples.size()) / decoded.channels;
     ASSERT_GT(frames, (Seconds - 1) * decoded.rate);

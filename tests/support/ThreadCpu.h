@@ -7,6 +7,15 @@
 
 namespace kwz::test {
 
+// Under AddressSanitizer every allocation, FFmpeg's too, goes through its runtime, and the
+// engine is built without optimisation: a call that allocates as it opens a file costs
+// several times what it does in a release build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double SanitizerSlowdown = 4;
+#else
+inline constexpr double SanitizerSlowdown = 1;
+#endif
+
 inline double ThreadCpuMilliseconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
