@@ -177,8 +177,9 @@ BENCHMARK(BM_RateTurnsFlac)
 // the music has played to its end, as the frame's end check loops a track back
 // ("loop_back_cpu"); the second one's reader has read the whole file. The audio thread
 // decodes from where the seek landed: its first period after each ("seek_period_cpu_max").
+// The open of that file, as Music.Load opens it ("long_load_cpu").
 struct LongOggSeek {
-  double seek = 0, loopBack = 0, period = 0;  // milliseconds of processor time
+  double load = 0, seek = 0, loopBack = 0, period = 0;  // milliseconds of processor time
 };
 
 // A seek to 10 s before the end of a 10-minute Ogg Opus, and the same seek once the music
@@ -191,11 +192,12 @@ LongOggSeek LongOggSeekCpu(benchmark::State& state) {
     return {};
   }
   Mixer mixer(OutputRate);
-  auto music = OpenOrSkip(state, path, mixer);
+  LongOggSeek cost;
+  std::shared_ptr<MusicStream> music;
+  cost.load = kwz::test::ThreadCpuMillisecondsOf([&] { music = OpenOrSkip(state, path, mixer); });
   if (!music) return {};
   music->Seek(0);
   music->Run();
-  LongOggSeek cost;
   std::vector<float> out(2 * Period);
   const auto mix = [&] { mixer.Mix(out.data(), Period); };
   cost.seek = kwz::test::ThreadCpuMillisecondsOf([&] { music->Seek(Seconds - 10); });
@@ -267,6 +269,7 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
   state.counters["long_seek_cpu"] = seek.seek;
   state.counters["loop_back_cpu"] = seek.loopBack;
   state.counters["seek_period_cpu_max"] = seek.period;
+  state.counters["long_load_cpu"] = seek.load;
   state.counters["set_volume_max"] = longestCall;
   state.counters["effect_volume_max"] = longestEffectCall;
   state.counters["period_max"] = longestPeriod;
