@@ -249,7 +249,7 @@ struct MusicDecoder {
   enum class Positioning {
     InPlace,         // the input's own seek (MP3, FLAC, WAV, ...)
     FreshSeek,       // an Ogg of one stream: the same seek on a freshly opened input
-    FreshFromStart,  // an Ogg of several streams or parts: a fresh input decoded up to the target
+    FreshFromStart,  // any other Ogg (several streams or parts, FLAC): a fresh input decoded up to the target
   };
   Positioning positioning = Positioning::InPlace;
   int64_t seekLimit = 0;  // FreshSeek: the latest time the seek may be asked for (the last page's start)
@@ -585,7 +585,11 @@ std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mix
     }
   }
   if (std::string_view(d->input->FormatName()) == "ogg") {
-    const std::optional<int64_t> limit = OggSeekLimitOf(*d->input);
+    // Measured exact for Vorbis and Opus; after FFmpeg's seek in an Ogg FLAC its frames
+    // are stamped over each other, and near the end the first lands elsewhere.
+    const AVCodecID codec = d->input->Codec()->codec_id;
+    const bool stamped = codec == AV_CODEC_ID_VORBIS || codec == AV_CODEC_ID_OPUS;
+    const std::optional<int64_t> limit = stamped ? OggSeekLimitOf(*d->input) : std::nullopt;
     d->positioning = limit ? MusicDecoder::Positioning::FreshSeek : MusicDecoder::Positioning::FreshFromStart;
     d->seekLimit = limit.value_or(0);
   }
@@ -645,9 +649,10 @@ double MusicStream::Position() const { return decoder_->publishedPosition.load()
 // file its index of packets already read leads the seek straight to that page (a loop
 // back to a position near the end). Opening costs about what positioning does.
 //
-// An Ogg of several streams or parts cannot be positioned so (OggLinks.h): it is decoded
-// from its start up to the target on the calling thread, as no point within it is known to
-// play on as a decode from the start would.
+// An Ogg of several streams or parts cannot be positioned so (OggLinks.h), nor an Ogg
+// FLAC, whose frames FFmpeg stamps over each other after a seek: such a file is decoded
+// from its start up to the target on the calling thread, as no point within it is known
+// to play on as a decode from the start would.
 //
 // Opening and decoding happen outside the lock: the audio thread goes on with the old
 // input meanwhile, and the old input is closed after the lock is let go.

@@ -63,8 +63,8 @@ class MusicStream final : public MixSource {
   // be positioned. The start is always that of a fresh decode: the encoder's delay left
   // out exactly, every part of a chained file to follow. The calling thread positions the
   // file a little before the target (opening an Ogg file again to do so) and the audio
-  // thread decodes from there; only an Ogg file of several parts or streams is decoded
-  // from its start up to the target on the calling thread.
+  // thread decodes from there; only an Ogg file of several parts or streams, or of FLAC,
+  // is decoded from its start up to the target on the calling thread.
   bool Seek(double seconds);
   // True once the decoder has given its last frame and it has been played.
   bool Ended() const;

@@ -198,6 +198,23 @@ TEST_F(MusicWholeTest, FlacOfOneFrameOrOfTheLargestBlocksPlays) {
   }
 }
 
+// An Ogg FLAC, whose frames FFmpeg stamps over each other after its own seek (near the
+// end the first lands elsewhere), plays on from a position with the sample a decode from
+// the start gives there.
+TEST_F(MusicWholeTest, AnOggFlacPlaysOnFromThePositionsSample) {
+  ASSERT_TRUE(test::EncodeTune(Path("tune.ogg"), "flac", "ogg", Rate, 30.0, 441.7));
+  const test::DecodedAudio decoded = test::DecodeWhole(Path("tune.ogg"));
+  auto music = LoadAndPlay(Path("tune.ogg"));
+  ASSERT_TRUE(music);
+  for (const double at : {29.07, 12.25, 26.5}) {
+    SCOPED_TRACE(at);
+    ASSERT_TRUE(music->Seek(at));
+    const int64_t frame = std::llround(at * Rate);
+    const Difference d = Compare(test::Pull(mixer_, Rate / 5), AsTheMixerPlays(decoded, frame, Rate / 5), 1e-6f);
+    EXPECT_EQ(d.frames, 0) << "first differing output frame " << d.first << ", by up to " << d.largest;
+  }
+}
+
 // A FLAC of 16-sample frames at two rates by turns. Each turn sets the converter up anew;
 // downsampling 650 times made its filter 87 MB and 1.7 s to build, on the audio thread.
 // A part that far from the stream's rate ends the stream at once; rates that convert
