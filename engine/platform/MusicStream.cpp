@@ -687,13 +687,14 @@ bool MusicStream::Seek(double seconds) {
     return true;
   }
   MusicDecoder::Landing landing{nullptr, Phase::Fresh, Placing::InStep};
-  // Before the last page, which is not stamped exactly: what lies between is decoded and
-  // dropped by the audio thread, a page at most.
-  const int64_t from = std::min(StreamTime(*fresh, target - Preroll(*fresh, d.sampleRate), d.sampleRate),
-                                d.seekLimit - 1);
   if (target == 0) {
     // A fresh input stands at the start: nothing to trim.
   } else if (d.positioning == Positioning::FreshSeek) {
+    // The pre-roll before the target, and before the last page, which is not stamped
+    // exactly: the audio thread decodes and drops what lies between the page the seek
+    // lands on and the target.
+    const int64_t from = std::min(StreamTime(*fresh, target - Preroll(*fresh, d.sampleRate), d.sampleRate),
+                                  d.seekLimit - 1);
     const bool near = from > fresh->StartTime();
     if (near && fresh->Seek(from)) {
       landing = {nullptr, Phase::Between, Placing::ByStamp};
