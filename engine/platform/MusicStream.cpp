@@ -645,9 +645,11 @@ double MusicStream::Position() const { return decoder_->publishedPosition.load()
 // An Ogg is positioned on a freshly opened input. FFmpeg stamps the packets of the page
 // its seek lands on from that page's granule position, exactly, except on the last page of
 // a stream, which it stamps from its own count instead: one packet off, its end left
-// untrimmed. A fresh reader's search never lands there, but once a reader has read the
-// file its index of packets already read leads the seek straight to that page (a loop
-// back to a position near the end). Opening costs about what positioning does.
+// untrimmed (and a file whose first page of sound is its last is so stamped from its
+// start). A reader that has read the file lands there through its index of the packets
+// it read (a loop back to a position near the end); a fresh one is asked for no time past
+// the last page's start, and lands on a page before it. Opening costs about what
+// positioning does.
 //
 // An Ogg of several streams or parts cannot be positioned so (OggLinks.h), nor an Ogg
 // FLAC, whose frames FFmpeg stamps over each other after a seek: such a file is decoded
