@@ -14,7 +14,6 @@
 // volume call and period beside it; and what counting a long MP3's frames adds to its load.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +31,7 @@
 #include "../../tests/support/EmptyOggPackets.h"
 #include "../../tests/support/EncodeMedia.h"
 #include "../../tests/support/FlacFrames.h"
+#include "../../tests/support/ThreadCpu.h"
 #include "../../tests/support/VbrMp3.h"
 #include "platform/Mixer.h"
 #include "platform/MusicStream.h"
@@ -40,6 +40,7 @@ namespace {
 
 using kwz::platform::Mixer;
 using kwz::platform::MusicStream;
+using kwz::test::ThreadCpuMilliseconds;
 
 constexpr int OutputRate = 44100;
 constexpr int Period = 1024;
@@ -51,13 +52,6 @@ void PutLe(std::string& out, uint32_t value, int bytes) {
 // A file of this benchmark's own in the scratch folder.
 std::filesystem::path ScratchPath(const std::string& name) {
   return std::filesystem::temp_directory_path() / ("kwz-music-bench-" + std::to_string(::getpid()) + "-" + name);
-}
-
-// Milliseconds of processor time the calling thread has spent.
-double ThreadCpuMilliseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The music of a file on the mixer, or null with the benchmark skipped.
@@ -176,6 +170,45 @@ BENCHMARK(BM_RateTurnsFlac)
 // longest period ("period_max", milliseconds of wall time, which a loaded machine
 // stretches; "period_cpu_max", of the mixing thread's processor time; one period is 23 ms
 // of sound), and the seconds of sound the music gave before it ended ("music_played").
+//
+// And what a seek costs the thread that asks for it, in milliseconds of its processor
+// time: in a 10-minute Ogg Opus (mono, made from 8 kHz), to 10 s before its end as
+// Music.Play places a track there ("long_seek_cpu"), and to the same place again once
+// the music has played to its end, as the frame's end check loops a track back
+// ("loop_back_cpu"); the second one's reader has read the whole file. The audio thread
+// decodes from where the seek landed: its first period after each ("seek_period_cpu_max").
+// The open of that file, as Music.Load opens it ("long_load_cpu").
+struct LongOggSeek {
+  double load = 0, seek = 0, loopBack = 0, period = 0;  // milliseconds of processor time
+};
+
+// A seek to 10 s before the end of a 10-minute Ogg Opus, and the same seek once the music
+// has played to its end, each with the first period after it.
+LongOggSeek LongOggSeekCpu(benchmark::State& state) {
+  constexpr double Seconds = 600;
+  const auto path = ScratchPath("long.ogg");
+  if (!kwz::test::EncodeTune(path.string(), "libopus", "ogg", 8000, Seconds, 440.0)) {
+    state.SkipWithError("cannot encode the long tune");
+    return {};
+  }
+  Mixer mixer(OutputRate);
+  LongOggSeek cost;
+  std::shared_ptr<MusicStream> music;
+  cost.load = kwz::test::ThreadCpuMillisecondsOf([&] { music = OpenOrSkip(state, path, mixer); });
+  if (!music) return {};
+  music->Seek(0);
+  music->Run();
+  std::vector<float> out(2 * Period);
+  const auto mix = [&] { mixer.Mix(out.data(), Period); };
+  cost.seek = kwz::test::ThreadCpuMillisecondsOf([&] { music->Seek(Seconds - 10); });
+  cost.period = kwz::test::ThreadCpuMillisecondsOf(mix);
+  for (int i = 0; i < 20 * OutputRate / Period && !music->Ended(); ++i) mix();
+  cost.loopBack = kwz::test::ThreadCpuMillisecondsOf([&] { music->Seek(Seconds - 10); });
+  cost.period = std::max(cost.period, kwz::test::ThreadCpuMillisecondsOf(mix));
+  std::filesystem::remove(path);
+  return cost;
+}
+
 void BM_EmptyPacketsOgg(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   const auto tune = ScratchPath("tune.ogg");
@@ -232,6 +265,11 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
   }
   std::filesystem::remove(tune);
   std::filesystem::remove(path);
+  const LongOggSeek seek = LongOggSeekCpu(state);
+  state.counters["long_seek_cpu"] = seek.seek;
+  state.counters["loop_back_cpu"] = seek.loopBack;
+  state.counters["seek_period_cpu_max"] = seek.period;
+  state.counters["long_load_cpu"] = seek.load;
   state.counters["set_volume_max"] = longestCall;
   state.counters["effect_volume_max"] = longestEffectCall;
   state.counters["period_max"] = longestPeriod;

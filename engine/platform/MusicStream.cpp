@@ -17,6 +17,7 @@ extern "C" {
 
 #include "platform/MediaInput.h"
 #include "platform/MpegAudioFrames.h"
+#include "platform/OggLinks.h"
 #include "platform/MixKernel.h"
 
 namespace kwz::platform {
@@ -116,9 +117,9 @@ std::unique_ptr<MediaInput> OpenInput(const std::string& path, std::string& erro
 // An MP3's length from its frame headers, for a file whose length FFmpeg only guessed
 // from the first frame's bit rate: a VBR file without a Xing header plays far longer or
 // shorter than that. A file of one bit rate keeps the guess, which is then right.
-double CountedLength(MediaInput& input, double guess) {
-  AVIOContext* io = input.Bytes();
-  const ByteReader read = [io](int64_t offset, uint8_t* into, int64_t count) -> int64_t {
+// Reads the bytes of an input as the demuxer does, moving it.
+ByteReader ReaderOf(AVIOContext* io) {
+  return [io](int64_t offset, uint8_t* into, int64_t count) -> int64_t {
     if (avio_seek(io, offset, SEEK_SET) < 0) return -1;
     int64_t done = 0;
     while (done < count) {
@@ -129,8 +130,24 @@ double CountedLength(MediaInput& input, double guess) {
     }
     return done;
   };
-  const std::optional<MpegAudioFrames> frames = CountMpegAudioFrames(read, avio_size(io));
+}
+
+double CountedLength(MediaInput& input, double guess) {
+  AVIOContext* io = input.Bytes();
+  const std::optional<MpegAudioFrames> frames = CountMpegAudioFrames(ReaderOf(io), avio_size(io));
   return frames && frames->bitRateVaries ? frames->seconds : guess;
+}
+
+// Where FFmpeg's own seek may land in an Ogg input, at most (OggLinks.h), as a time in
+// its time base (an Ogg stream's time stamps are its granule positions); nothing when it
+// may not be positioned so. The walk reads the file through the demuxer's reader and puts
+// it back where it stood, so the demuxer reads on as if nothing had been read.
+std::optional<int64_t> OggSeekLimitOf(MediaInput& input) {
+  AVIOContext* io = input.Bytes();
+  const int64_t at = avio_tell(io);
+  const std::optional<int64_t> limit = OggSeekLimit(ReaderOf(io), avio_size(io));
+  if (avio_seek(io, at, SEEK_SET) != at) return std::nullopt;
+  return limit;
 }
 
 // The most packets one period may read that yield no sound (empty packets, packets the
@@ -151,6 +168,29 @@ constexpr int64_t SilentPacketsPerPeriod = 128;
 // period reads a few kilobytes, and a video's sound what its pictures take between two
 // of its packets; 2 MB is read in a few milliseconds.
 constexpr int64_t BytesPerPeriod = 2'000'000;
+
+// Plain samples (a WAV file's): no encoder delay, no decoder state, and every position
+// is a frame, so a seek, to the start too, lands exactly.
+bool Pcm(const MediaInput& input) { return av_get_exact_bits_per_sample(input.Codec()->codec_id) > 0; }
+
+// How far before a target an input is positioned, in frames at the stream's rate: the
+// frames between are decoded and dropped, as a decoder starting cold gets its first
+// frames wrong or places them late (an MP3's bit reservoir and overlap, the overlapping
+// blocks of Vorbis and AAC). Opus asks for 80 ms, after which it sounds right; its
+// predictors take longer to give what a decode from the start gives (on a tone: within
+// 1e-3 after 0.2 s, 5e-5 after 0.3 s, 5e-7 after 0.5 s, exactly after 1 s), so it gets
+// half a second: about 25 packets, within one period's count.
+int64_t Preroll(const MediaInput& input, int sampleRate) {
+  const AVCodecContext* c = input.Codec();
+  if (Pcm(input)) return 0;
+  if (c->codec_id == AV_CODEC_ID_OPUS) return std::max<int64_t>(c->seek_preroll, sampleRate / 2);
+  return 4 * int64_t{std::max(c->frame_size, 2048)} + std::max(c->seek_preroll, 0);
+}
+
+// A frame at the stream's rate as a time in the input's time base.
+int64_t StreamTime(const MediaInput& input, int64_t frame, int sampleRate) {
+  return av_rescale_q(frame, AVRational{1, sampleRate}, input.TimeBase()) + input.StartTime();
+}
 
 // Decodes an input from its start up to the frame that holds the output frame target
 // (at the stream's rate), which is left in its Frame(); at is where that frame begins.
@@ -213,6 +253,14 @@ struct MusicDecoder {
   int channels = 2;      // of the decoded output: 1 or 2
   int sampleRate = 0;    // of the decoded output: the first frame's; later parts are resampled to it
   double duration = 0;   // seconds of audio that plays; 0 when the file does not say
+  // How a seek positions the file, fixed at the open (see MusicStream::Seek).
+  enum class Positioning {
+    InPlace,         // the input's own seek (MP3, FLAC, WAV, ...)
+    FreshSeek,       // an Ogg of one stream: the same seek on a freshly opened input
+    FreshFromStart,  // any other Ogg (several streams or parts, FLAC): a fresh input decoded up to the target
+  };
+  Positioning positioning = Positioning::InPlace;
+  int64_t seekLimit = 0;  // FreshSeek: the latest time the seek may be asked for (the last page's start)
   std::string error;     // why decoding stopped early; empty when it ran to the end
 
   // Decoded frames from the absolute frame bufferStart on; pos is relative to it.
@@ -435,39 +483,29 @@ struct MusicDecoder {
     return std::llround(std::max(seconds, 0.0) * sampleRate);
   }
 
-  int64_t StreamTime(int64_t frame) const {
-    return av_rescale_q(frame, AVRational{1, sampleRate}, input->TimeBase()) + input->StartTime();
-  }
+  // Where a seek leaves the decoder: the input it reads on (a fresh one, or its own
+  // already positioned when null), what it does next and how it places what it decodes.
+  struct Landing {
+    std::unique_ptr<MediaInput> input;
+    Phase phase = Phase::Between;
+    Placing placing = Placing::ByStamp;
+    int64_t countedAt = 0;  // ByCount: where the input's next frame begins
+  };
 
-  // FFmpeg's Ogg reader follows a chained file's later parts only while it has never
-  // seeked, and the time stamps it gives Vorbis after a seek differ from those of a
-  // decode from the start (by a block or more): an Ogg file is decoded from its start.
-  bool Seekable() const { return std::string_view(input->FormatName()) != "ogg"; }
-
-  // How far before a target the input is positioned, the frames between decoded and
-  // dropped: a decoder starting cold gets its first frames wrong or places them late (an
-  // MP3's bit reservoir and overlap, the overlapping blocks of Vorbis and AAC, the
-  // pre-roll Opus asks for).
-  int64_t Preroll() const {
-    const AVCodecContext* c = input->Codec();
-    if (Pcm()) return 0;
-    return 4 * int64_t{std::max(c->frame_size, 2048)} + std::max(c->seek_preroll, 0);
-  }
-
-  // Plain samples (a WAV file's): no encoder delay, no decoder state, and every position
-  // is a frame, so a seek, to the start too, lands exactly.
-  bool Pcm() const { return av_get_exact_bits_per_sample(input->Codec()->codec_id) > 0; }
-
-  // Plays on from the frame target once the input stands at or before it; atStart when
-  // it stands at its very start, unread, and the target is 0 (nothing to trim).
-  void Restart(int64_t target, bool atStart) {
+  // The one place that sets the state after a seek: plays on from the frame target as
+  // the landing says. Returns the input let go of (null when the decoder's own was kept),
+  // for the caller to close once it has let go of the lock.
+  [[nodiscard]] std::unique_ptr<MediaInput> Restart(int64_t target, Landing landing) {
     buffer.clear();
     pos = 0;
     bufferStart = target;
     seekTarget = target;
     if (HoldsFrame()) av_frame_unref(input->Frame());
-    phase = atStart ? Phase::Fresh : Phase::Between;
-    placing = atStart ? Placing::InStep : Placing::ByStamp;
+    std::unique_ptr<MediaInput> old;
+    if (landing.input) old = std::exchange(input, std::move(landing.input));
+    phase = landing.phase;
+    placing = landing.placing;
+    countedAt = landing.countedAt;
     // Samples the converter holds belong to the old position; the next frame sets up a
     // fresh one (a stream that failed may play again from elsewhere).
     swr.reset();
@@ -475,6 +513,7 @@ struct MusicDecoder {
     error.clear();
     PublishError();
     Publish();
+    return old;
   }
 
   void Mix(float* out, int32_t frames, int32_t outputRate) {
@@ -556,6 +595,15 @@ std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mix
       c = d->input->Codec();
     }
   }
+  if (std::string_view(d->input->FormatName()) == "ogg") {
+    // Measured exact for Vorbis and Opus; after FFmpeg's seek in an Ogg FLAC its frames
+    // are stamped over each other, and near the end the first lands elsewhere.
+    const AVCodecID codec = d->input->Codec()->codec_id;
+    const bool stamped = codec == AV_CODEC_ID_VORBIS || codec == AV_CODEC_ID_OPUS;
+    const std::optional<int64_t> limit = stamped ? OggSeekLimitOf(*d->input) : std::nullopt;
+    d->positioning = limit ? MusicDecoder::Positioning::FreshSeek : MusicDecoder::Positioning::FreshFromStart;
+    d->seekLimit = limit.value_or(0);
+  }
   if (!d->Configure(c->ch_layout, c->sample_rate, c->sample_fmt)) {
     error = d->error;
     return nullptr;
@@ -600,43 +648,87 @@ std::optional<double> MusicStream::StartSeconds() const { return start_; }
 double MusicStream::Position() const { return decoder_->publishedPosition.load(); }
 
 // Positioning never seeks back to the start: FFmpeg drops an encoder's delay only from the
-// first packets it reads from a fresh start, and a FLAC of one frame cannot seek at all.
-// Elsewhere the input is positioned a little before the target and decoded up to it.
-// The start is where a fresh input stands; otherwise (and for a file that cannot seek,
-// and for an Ogg file) the file is opened again and decoded from its start up to the
-// target, outside the lock: the audio thread goes on with the old input meanwhile, and
-// the engine thread spends on it what a decode from the start up to the target costs.
+// first packets it reads from a fresh start, and a FLAC of one frame cannot seek at all;
+// the start is where a fresh input stands. Elsewhere the input is positioned a little
+// before the target (Preroll) and the audio thread decodes up to it, placing the frames
+// by their time stamps and dropping those before it.
+//
+// An Ogg is positioned on a freshly opened input. FFmpeg stamps the packets of the page
+// its seek lands on from that page's granule position, exactly, except on the last page of
+// a stream, which it stamps from its own count instead: one packet off, its end left
+// untrimmed (and a file whose first page of sound is its last is so stamped from its
+// start). A reader that has read the file lands there through its index of the packets
+// it read (a loop back to a position near the end); a fresh one is asked for no time past
+// the last page's start, and lands on a page before it. Opening costs about what
+// positioning does.
+//
+// An Ogg of several streams or parts cannot be positioned so (OggLinks.h), nor an Ogg
+// FLAC, whose frames FFmpeg stamps over each other after a seek: such a file is decoded
+// from its start up to the target on the calling thread, as no point within it is known
+// to play on as a decode from the start would.
+//
+// Opening and decoding happen outside the lock: the audio thread goes on with the old
+// input meanwhile, and the old input is closed after the lock is let go.
 bool MusicStream::Seek(double seconds) {
   MusicDecoder& d = *decoder_;
+  using Phase = MusicDecoder::Phase;
+  using Placing = MusicDecoder::Placing;
+  using Positioning = MusicDecoder::Positioning;
   const int64_t target = d.TargetFrame(seconds);
+  std::unique_ptr<MediaInput> old;
   {
     std::lock_guard lock(d.mutex);
-    const int64_t from = target - d.Preroll();
-    const bool seek = d.Seekable() && (from > 0 || (target == 0 && d.Pcm()));
-    const bool atStart = target == 0 && d.phase == MusicDecoder::Phase::Fresh;
-    if (atStart || (seek && d.input->Seek(d.StreamTime(from)))) {
-      d.Restart(target, atStart);
+    if (target == 0 && d.phase == Phase::Fresh) {
+      old = d.Restart(0, {nullptr, Phase::Fresh, Placing::InStep});
       return true;
+    }
+    if (d.positioning == Positioning::InPlace) {
+      const int64_t from = target - Preroll(*d.input, d.sampleRate);
+      if ((from > 0 || (target == 0 && Pcm(*d.input))) && d.input->Seek(StreamTime(*d.input, from, d.sampleRate))) {
+        old = d.Restart(target, {nullptr, Phase::Between, Placing::ByStamp});
+        return true;
+      }
     }
   }
   std::string error;
   std::unique_ptr<MediaInput> fresh = OpenInput(d.path, error);
-  int64_t at = 0;
-  const bool waiting = fresh && target > 0 && DecodeUpTo(*fresh, target, d.sampleRate, at);
-  std::unique_ptr<MediaInput> old;  // closed after the lock is let go
-  std::lock_guard lock(d.mutex);
   if (!fresh) {
     // The file is gone since it was opened: the input it has may still go back.
-    if (target != 0 || !d.input->Seek(d.StreamTime(0))) return false;
-    d.Restart(0, false);
+    std::lock_guard lock(d.mutex);
+    if (target != 0 || !d.input->Seek(StreamTime(*d.input, 0, d.sampleRate))) return false;
+    old = d.Restart(0, {nullptr, Phase::Between, Placing::ByStamp});
     return true;
   }
-  d.Restart(target, false);  // lets go of the old input's frame
-  old = std::exchange(d.input, std::move(fresh));
-  using Phase = MusicDecoder::Phase;
-  d.phase = target == 0 ? Phase::Fresh : waiting ? Phase::Ahead : Phase::Between;
-  d.placing = target == 0 ? MusicDecoder::Placing::InStep : MusicDecoder::Placing::ByCount;
-  d.countedAt = at;
+  MusicDecoder::Landing landing{nullptr, Phase::Fresh, Placing::InStep};
+  if (target == 0) {
+    // A fresh input stands at the start: nothing to trim.
+  } else if (d.positioning == Positioning::FreshSeek) {
+    // The pre-roll before the target, and before the last page, which is not stamped
+    // exactly: the audio thread decodes and drops what lies between the page the seek
+    // lands on and the target.
+    const int64_t from = std::min(StreamTime(*fresh, target - Preroll(*fresh, d.sampleRate), d.sampleRate),
+                                  d.seekLimit - 1);
+    const bool near = from > fresh->StartTime();
+    if (near && fresh->Seek(from)) {
+      landing = {nullptr, Phase::Between, Placing::ByStamp};
+    } else {
+      // Within the pre-roll of the start, a file of one page, or a seek FFmpeg refused
+      // (after which the input is opened again): the audio thread decodes from the start,
+      // counting, and drops what lies before the target.
+      if (near && !(fresh = OpenInput(d.path, error))) return false;
+      landing = {nullptr, Phase::Fresh, Placing::ByCount, 0};
+    }
+  } else {
+    int64_t at = 0;
+    const bool waiting = DecodeUpTo(*fresh, target, d.sampleRate, at);
+    landing = {nullptr, waiting ? Phase::Ahead : Phase::Between, Placing::ByCount, at};
+  }
+  landing.input = std::move(fresh);
+  {
+    std::lock_guard lock(d.mutex);
+    old = d.Restart(target, std::move(landing));
+  }
+  old.reset();  // closed here, the lock let go
   return true;
 }
 
@@ -671,6 +763,8 @@ void MusicStream::SetBalance(int32_t balance) {
   s.balance = std::clamp(balance, -10000, 10000);
   s.gain = GainsFor(s.volume, s.balance);
 }
+
+std::unique_lock<std::mutex> MusicStream::HoldDecoding() { return std::unique_lock(decoder_->mutex); }
 
 // The engine thread holds the decoder's lock only for a seek's few steps (which may read
 // the file to find a position); the audio thread never waits for them: the music sits

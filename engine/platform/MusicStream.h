@@ -21,6 +21,7 @@
 // audio thread holds for one bounded period at most.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,7 +61,10 @@ class MusicStream final : public MixSource {
   std::optional<double> StartSeconds() const;
   // Moves to a position in seconds (clamped to 0..Duration). False when the file cannot
   // be positioned. The start is always that of a fresh decode: the encoder's delay left
-  // out exactly, every part of a chained file to follow.
+  // out exactly, every part of a chained file to follow. The calling thread positions the
+  // file a little before the target (opening an Ogg file again to do so) and the audio
+  // thread decodes from there; only an Ogg file of several parts or streams, or of FLAC,
+  // is decoded from its start up to the target on the calling thread.
   bool Seek(double seconds);
   // True once the decoder has given its last frame and it has been played.
   bool Ended() const;
@@ -77,6 +81,11 @@ class MusicStream final : public MixSource {
   void SetBalance(int32_t balance);
 
   void MixInto(float* out, int32_t frames, int32_t outputRate) override;
+
+  // Holds the decoder as the audio thread does over a period, until the lock returned is
+  // let go: what must never wait for the decoding (every call above but Seek and Stop,
+  // and the mixer's pull) can be shown not to, on the stream itself.
+  [[nodiscard]] std::unique_lock<std::mutex> HoldDecoding();
 
  private:
   std::unique_ptr<MusicDecoder> decoder_;

@@ -14,6 +14,7 @@
 #include "support/AudioFixtures.h"
 #include "support/TestSupport.h"
 #include "engine/MixRate.h"
+#include "engine/MusicFixture.h"
 #include "support/VbrMp3.h"
 
 namespace kwz {
@@ -22,20 +23,11 @@ namespace {
 constexpr int Period = 512;
 constexpr double TuneSeconds = 8.0;
 
-class MusicGuessedLengthTest : public testing::Test {
+class MusicGuessedLengthTest : public MusicFixture {
  protected:
   void SetUp() override {
-    CoreState& s = State();
-    s.MediaPath = dir_.str();
-    s.Mixer = std::make_shared<platform::Mixer>(Rate);
-    s.MusicMute = false;
-    init_dm();
+    MusicFixture::SetUp();
     ASSERT_TRUE(test::EncodeVbrMp3WithoutXing((dir_ / "vbr.mp3").string(), TuneSeconds));
-  }
-  void TearDown() override {
-    MusicStreamRelease();
-    State().Mixer.reset();
-    State().MediaPath.clear();
   }
 
   // Plays periods as the device and the frame would, for at most `seconds` of sound or
@@ -51,7 +43,6 @@ class MusicGuessedLengthTest : public testing::Test {
     return static_cast<double>(frames + Period) / Rate;
   }
 
-  test::TempDir dir_;
   std::shared_ptr<Music> music_ = detail::MakeService<Music>();
 };
 

@@ -18,43 +18,10 @@
 #include "support/PeakResident.h"
 #include "support/TestSupport.h"
 #include "platform/MusicRate.h"
+#include "platform/MusicCompare.h"
 
 namespace kwz::platform {
 namespace {
-
-
-// A decoded file played onto the mixer's output as the mixer plays the music: from its
-// frame `from`, linearly interpolated to the output rate, each channel at full gain.
-std::vector<float> AsTheMixerPlays(const test::DecodedAudio& audio, int64_t from, int frames) {
-  std::vector<float> out(2 * static_cast<size_t>(frames), 0.0f);
-  const uint64_t step = FixedStep(audio.rate, Rate);
-  const uint64_t pos = static_cast<uint64_t>(from) << FixedShift;
-  if (audio.channels == 1) {
-    MixLinear<1>(audio.samples.data(), pos, step, out.data(), frames, 1.0f, 1.0f);
-  } else {
-    MixLinear<2>(audio.samples.data(), pos, step, out.data(), frames, 1.0f, 1.0f);
-  }
-  return out;
-}
-
-// The output frames where two captures differ by more than the tolerance, and the first.
-struct Difference {
-  int frames = 0;
-  int first = -1;
-  float largest = 0;
-};
-
-Difference Compare(const std::vector<float>& a, const std::vector<float>& b, float tolerance) {
-  Difference d;
-  for (size_t i = 0; i < std::min(a.size(), b.size()); i += 2) {
-    const float worst = std::max(std::fabs(a[i] - b[i]), std::fabs(a[i + 1] - b[i + 1]));
-    d.largest = std::max(d.largest, worst);
-    if (worst <= tolerance) continue;
-    if (d.first < 0) d.first = static_cast<int>(i / 2);
-    ++d.frames;
-  }
-  return d;
-}
 
 class MusicWholeTest : public testing::Test {
  protected:
@@ -175,6 +142,25 @@ TEST_F(MusicWholeTest, EveryPartOfAChainedOggPlays) {
   }
 }
 
+// A seek into a chained Ogg lands where a decode from the start would be, and the next
+// part follows: FFmpeg's own seek would land by another part's granule positions, and its
+// reader no longer follows a chain once it has seeked.
+TEST_F(MusicWholeTest, ASeekInAChainedOggPlaysOnIntoTheNextPart) {
+  constexpr double PartSeconds = 3.0;
+  std::string chained;
+  for (const double hz : {440.0, 660.0}) {
+    ASSERT_TRUE(test::EncodeTune(Path("part.ogg"), "libvorbis", "ogg", 22050, PartSeconds, hz));
+    chained += test::ReadFile(dir_ / "part.ogg");
+  }
+  test::WriteFile(dir_ / "chained.ogg", chained);
+  auto music = LoadAndPlay(Path("chained.ogg"), PartSeconds - 0.5);
+  ASSERT_TRUE(music);
+  EXPECT_DOUBLE_EQ(music->Position(), PartSeconds - 0.5);
+  const auto out = test::Pull(mixer_, Rate);
+  EXPECT_NEAR(test::ZeroCrossings(out, Rate / 10, Rate / 4), 2 * 440 / 4, 3) << "the first part's end";
+  EXPECT_NEAR(test::ZeroCrossings(out, Rate * 7 / 10, Rate / 4), 2 * 660 / 4, 3) << "the second part";
+}
+
 // FFmpeg cannot position a FLAC of one packet: such a file (up to 0.1 s in the encoder's
 // own blocks, up to 1.48 s in the largest), or one of a few of the largest blocks, loads
 // and plays whole, again after a stop, and from a later position.
@@ -209,6 +195,23 @@ TEST_F(MusicWholeTest, FlacOfOneFrameOrOfTheLargestBlocksPlays) {
     ASSERT_TRUE(music->Seek(static_cast<double>(later) / Rate));
     EXPECT_EQ(Compare(test::Pull(mixer_, 100), AsTheMixerPlays(decoded, later, 100), 1e-6f).frames, 0)
         << "from a later position";
+  }
+}
+
+// An Ogg FLAC, whose frames FFmpeg stamps over each other after its own seek (near the
+// end the first lands elsewhere), plays on from a position with the sample a decode from
+// the start gives there.
+TEST_F(MusicWholeTest, AnOggFlacPlaysOnFromThePositionsSample) {
+  ASSERT_TRUE(test::EncodeTune(Path("tune.ogg"), "flac", "ogg", Rate, 30.0, 441.7));
+  const test::DecodedAudio decoded = test::DecodeWhole(Path("tune.ogg"));
+  auto music = LoadAndPlay(Path("tune.ogg"));
+  ASSERT_TRUE(music);
+  for (const double at : {29.07, 12.25, 26.5}) {
+    SCOPED_TRACE(at);
+    ASSERT_TRUE(music->Seek(at));
+    const int64_t frame = std::llround(at * Rate);
+    const Difference d = Compare(test::Pull(mixer_, Rate / 5), AsTheMixerPlays(decoded, frame, Rate / 5), 1e-6f);
+    EXPECT_EQ(d.frames, 0) << "first differing output frame " << d.first << ", by up to " << d.largest;
   }
 }
 
