@@ -1,0 +1,86 @@
+// A seek in a chained Ogg (files joined end to end, each part a stream of its own) lands on
+// the sample a decode from the file's start gives there, however far into the chain, and
+// plays on to the end of the chain; in a chain of Opus parts it costs the calling thread a
+// decode of the part that holds the target only, not of the file up to it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/Mixer.h"
+#include "platform/MusicCompare.h"
+#include "platform/MusicRate.h"
+#include "platform/MusicStream.h"
+#include "support/AudioFixtures.h"
+#include "support/EncodeMedia.h"
+#include "support/TestSupport.h"
+#include "support/ThreadCpu.h"
+
+namespace kwz::platform {
+namespace {
+
+// Two long parts, then a short one that holds the target: a seek decodes 4 s of the last
+// part, where from the file's start it decoded 120 s.
+constexpr double ChainPartSeconds[] = {58, 58, 8};
+constexpr double ChainTargetIntoLastPart = 4;
+// What that seek may cost the calling thread: opening the part and decoding 4 s of it
+// took 6-8 ms in a release build; decoding the file from its start up to the target
+// 165 ms.
+constexpr double ChainSeekCpuMs = 40 * test::SanitizerSlowdown;
+
+TEST(MusicChainSeek, ASeekIntoTheLastPartDecodesThatPartOnlyAndPlaysToTheEnd) {
+  struct Case {
+    const char* what;
+    const char* encoder;
+    int rate;      // what is encoded; Opus decodes at 48 kHz whatever it was made from
+    bool bounded;  // false: decoded from the file's start (FFmpeg's Vorbis decoder makes
+                   // samples of its own at each join, which no page tells)
+  };
+  const Case cases[] = {{"Opus", "libopus", 48000, true}, {"Vorbis", "libvorbis", Rate, false}};
+  constexpr int Window = Rate / 5;
+  test::TempDir dir;
+  const std::string path = (dir / "chained.ogg").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string chained;
+    double hz = 440;
+    for (const double seconds : ChainPartSeconds) {
+      ASSERT_TRUE(test::EncodeTune((dir / "part.ogg").string(), c.encoder, "ogg", c.rate, seconds, hz));
+      chained += test::ReadFile(dir / "part.ogg");
+      hz *= 1.25;
+    }
+    test::WriteFile(dir / "chained.ogg", chained);
+    const test::DecodedAudio decoded = test::DecodeWhole(path);
+    const int64_t frames = static_cast<int64_t>(decoded.samples.size()) / decoded.channels;
+    const double total = ChainPartSeconds[0] + ChainPartSeconds[1] + ChainPartSeconds[2];
+    ASSERT_NEAR(static_cast<double>(frames) / decoded.rate, total, 0.2) << "every part decoded";
+
+    Mixer mixer(Rate);
+    std::string error;
+    auto music = MusicStream::Open(path, mixer, error);
+    ASSERT_TRUE(music) << error;
+    ASSERT_TRUE(music->Seek(0));
+    // Counted from the decode's end, which each part's encoder delay and padding and each
+    // join lie before.
+    const int64_t at = frames - std::llround((ChainPartSeconds[2] - ChainTargetIntoLastPart) * decoded.rate);
+    bool seeked = false;
+    const double cpu =
+        test::ThreadCpuMillisecondsOf([&] { seeked = music->Seek(static_cast<double>(at) / decoded.rate); });
+    ASSERT_TRUE(seeked);
+    if (c.bounded) {
+      EXPECT_LT(cpu, ChainSeekCpuMs) << "milliseconds of the calling thread's processor time";
+    }
+    EXPECT_DOUBLE_EQ(music->Position(), static_cast<double>(at) / decoded.rate);
+    music->Run();
+    const Difference d = Compare(test::Pull(mixer, Window), AsTheMixerPlays(decoded, at, Window), 1e-4f);
+    EXPECT_EQ(d.frames, 0) << "first differing output frame " << d.first << ", by up to " << d.largest;
+    for (int i = 0; i < 4 * Rate / Period && !music->Ended(); ++i) test::Pull(mixer, Period);
+    EXPECT_TRUE(music->Ended());
+    EXPECT_EQ(music->Error(), "");
+    EXPECT_NEAR(music->Position(), static_cast<double>(frames) / decoded.rate, 0.01) << "played to the chain's end";
+  }
+}
+
+}  // namespace
+}  // namespace kwz::platform
