@@ -25,11 +25,11 @@ namespace {
 constexpr double ChainPartSeconds[] = {58, 58, 8};
 constexpr double ChainTargetIntoLastPart = 4;
 // What that seek may cost the calling thread: opening the part and decoding 4 s of it
-// took 6-8 ms in a release build; decoding the file from its start up to the target
-// 165 ms.
+// took 6-8 ms in a release build (24-39 ms under the sanitizers); decoding the file from
+// its start up to the target 165 ms.
 constexpr double ChainSeekCpuMs = 40 * test::SanitizerSlowdown;
 
-TEST(MusicChainSeek, ASeekIntoTheLastPartDecodesThatPartOnlyAndPlaysToTheEnd) {
+TEST(MusicChainSeek, ASeekDecodesThePartThatHoldsItsTargetAndPlaysOnThroughTheChain) {
   struct Case {
     const char* what;
     const char* encoder;
@@ -60,6 +60,9 @@ TEST(MusicChainSeek, ASeekIntoTheLastPartDecodesThatPartOnlyAndPlaysToTheEnd) {
     std::string error;
     auto music = MusicStream::Open(path, mixer, error);
     ASSERT_TRUE(music) << error;
+    // The parts' sum (short by each Vorbis join's overlap), where FFmpeg's own is the last
+    // part's or a guess from the bit rate.
+    EXPECT_NEAR(music->Duration(), static_cast<double>(frames) / decoded.rate, 0.01);
     ASSERT_TRUE(music->Seek(0));
     // Counted from the decode's end, which each part's encoder delay and padding and each
     // join lie before.
@@ -79,6 +82,26 @@ TEST(MusicChainSeek, ASeekIntoTheLastPartDecodesThatPartOnlyAndPlaysToTheEnd) {
     EXPECT_TRUE(music->Ended());
     EXPECT_EQ(music->Error(), "");
     EXPECT_NEAR(music->Position(), static_cast<double>(frames) / decoded.rate, 0.01) << "played to the chain's end";
+
+    // Into the middle part, a tenth of a second before the last one: the input opened at
+    // the middle part's first page follows the chain into the last, whose sound begins at
+    // the frame a decode from the file's start has it begin. For 50 ms from the join the
+    // engine's sound differs from that decode's, whether it decodes from the file's start
+    // or from the part's: that stretch is left out. The last part is the one encoded last.
+    const int64_t lastPart = static_cast<int64_t>(test::DecodeWhole((dir / "part.ogg").string()).samples.size());
+    const int64_t beforeJoin = frames - lastPart - decoded.rate / 10;
+    ASSERT_TRUE(music->Seek(static_cast<double>(beforeJoin) / decoded.rate));
+    constexpr int Join = Rate / 10, Settled = Join + Rate / 20, Across = Rate * 3 / 10;
+    const std::vector<float> out = test::Pull(mixer, Across);
+    const std::vector<float> expected = AsTheMixerPlays(decoded, beforeJoin, Across);
+    const auto cut = [](const std::vector<float>& v, int from, int to) {
+      return std::vector<float>(v.begin() + 2 * from, v.begin() + 2 * to);
+    };
+    const Difference before = Compare(cut(out, 0, Join - 50), cut(expected, 0, Join - 50), 1e-4f);
+    EXPECT_EQ(before.frames, 0) << "before the join: first differing output frame " << before.first;
+    const Difference after = Compare(cut(out, Settled, Across), cut(expected, Settled, Across), 1e-4f);
+    EXPECT_EQ(after.frames, 0) << "after the join: first differing output frame " << after.first << ", by up to "
+                               << after.largest;
   }
 }
 
