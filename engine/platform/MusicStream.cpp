@@ -719,12 +719,13 @@ double MusicStream::Position() const { return decoder_->publishedPosition.load()
 //
 // A chained Ogg cannot be positioned so (OggLinks.h): its parts' granules each count from
 // 0, and FFmpeg's reader follows the chain only while it has never seeked. Its bytes from
-// the first page of the part that holds the target are an Ogg file of their own, which a
-// fresh reader reads as such and follows into the later parts: that input is decoded up
-// to the target on the calling thread, counting from the part's first frame, so a seek
-// costs at most one part's decoding. An Ogg of several streams side by side, or an Ogg
-// FLAC, whose frames FFmpeg stamps over each other after a seek, has no such point: it
-// is decoded so from its start.
+// the first page of a part are an Ogg file of their own, which a fresh reader reads as
+// such and follows into the later parts. In a chain of Opus parts that input, from the
+// part that holds the target, is decoded up to the target on the calling thread, counting
+// from the part's first frame, so a seek costs at most one part's decoding. A chain with
+// Vorbis in it (where no page tells the frame a part begins on, see Open), an Ogg of
+// several streams side by side, and an Ogg FLAC, whose frames FFmpeg stamps over each
+// other after a seek, are decoded so from their start.
 //
 // Opening and decoding happen outside the lock: the audio thread goes on with the old
 // input meanwhile, and the old input is closed after the lock is let go.
