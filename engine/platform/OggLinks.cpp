@@ -103,6 +103,53 @@ bool NextPage(PageWindow& window, int64_t size, int64_t at, Page& page) {
   return false;
 }
 
+// The samples at 48 kHz an Opus packet decodes to, from its first two bytes (its table of
+// contents and, for a packet of any number of frames, their count): 0 when they say none.
+int64_t OpusPacketSamples(const uint8_t* packet, int64_t length) {
+  if (length < 1) return 0;
+  const int config = packet[0] >> 3;
+  int64_t frame = 0;  // samples a frame
+  if (config < 12) {
+    constexpr int64_t silk[] = {480, 960, 1920, 2880};
+    frame = silk[config % 4];
+  } else if (config < 16) {
+    frame = config % 2 == 0 ? 480 : 960;
+  } else {
+    constexpr int64_t celt[] = {120, 240, 480, 960};
+    frame = celt[config % 4];
+  }
+  switch (packet[0] & 3) {
+    case 0: return frame;
+    case 1:
+    case 2: return 2 * frame;
+    default: return length < 2 ? 0 : (packet[1] & 0x3F) * frame;
+  }
+}
+
+// Whether an Opus part's first page of sound starts it at sample 0: its granule position is
+// then the samples of the packets that end on it. A part cut from a longer stream counts
+// from where it was cut, and its length in samples is not its last granule position.
+bool OpusStartsAtZero(PageWindow& window, const Page& page) {
+  const uint8_t* header = window.At(page.at, HeaderBytes);
+  if (header == nullptr || (header[5] & 0x01) != 0) return false;  // continues a packet
+  const int64_t segments = header[26];
+  int64_t samples = 0;
+  int64_t packetAt = page.bodyAt;
+  int64_t length = 0;
+  for (int64_t i = 0; i < segments; ++i) {
+    const uint8_t* lacing = window.At(page.at + HeaderBytes + i, 1);
+    if (lacing == nullptr) return false;
+    length += lacing[0];
+    if (lacing[0] == 255) continue;
+    const uint8_t* packet = window.At(packetAt, std::min<int64_t>(length, 2));
+    if (length > 0 && packet == nullptr) return false;
+    samples += OpusPacketSamples(packet, length);
+    packetAt += length;
+    length = 0;
+  }
+  return samples == page.granule;
+}
+
 }  // namespace
 
 std::optional<int64_t> OggSeekLimit(const ByteReader& read, int64_t size) {
@@ -157,6 +204,8 @@ std::optional<std::vector<OggPart>> OggChainParts(const ByteReader& read, int64_
     } else if (ended || page.serial != serial) {
       return std::nullopt;
     }
+    // An Opus part's pages before its sound (its headers) end at granule position 0.
+    if (parts.back().opus && granule <= 0 && page.granule > 0 && !OpusStartsAtZero(window, page)) return std::nullopt;
     if (page.granule != -1) granule = page.granule;
     ended = page.ends;
     at = page.at + page.length;

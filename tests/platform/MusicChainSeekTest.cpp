@@ -4,7 +4,9 @@
 // decode of the part that holds the target only, not of the file up to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/MusicCompare.h"
 #include "platform/MusicRate.h"
 #include "platform/MusicStream.h"
+#include "platform/OggLinks.h"
 #include "support/AudioFixtures.h"
 #include "support/EncodeMedia.h"
 #include "support/TestSupport.h"
@@ -103,6 +106,43 @@ TEST(MusicChainSeek, ASeekDecodesThePartThatHoldsItsTargetAndPlaysOnThroughTheCh
     EXPECT_EQ(after.frames, 0) << "after the join: first differing output frame " << after.first << ", by up to "
                                << after.largest;
   }
+}
+
+// The pages of an Opus stream cut from a longer one count its samples from where it was
+// cut: its last granule position is not its length, so the chain is not taken for one whose
+// parts' starts are known, and a seek decodes it from its start.
+TEST(MusicChainSeek, AnOpusPartCutFromALongerStreamIsNotCountedFromItsGranules) {
+  test::TempDir dir;
+  std::string chained;
+  for (const double seconds : {2.0, 2.0}) {
+    ASSERT_TRUE(test::EncodeTune((dir / "part.ogg").string(), "libopus", "ogg", 48000, seconds, 440));
+    chained += test::ReadFile(dir / "part.ogg");
+  }
+  const auto walk = [](const std::string& bytes) {
+    const ByteReader read = [&bytes](int64_t offset, uint8_t* into, int64_t count) -> int64_t {
+      const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(bytes.size()) - offset, 0, count);
+      std::memcpy(into, bytes.data() + offset, static_cast<size_t>(n));
+      return n;
+    };
+    return OggChainParts(read, static_cast<int64_t>(bytes.size()));
+  };
+  const auto whole = walk(chained);
+  ASSERT_TRUE(whole.has_value());
+  ASSERT_EQ(whole->size(), 2u);
+  const int64_t partSamples = static_cast<int64_t>(test::DecodeWhole((dir / "part.ogg").string()).samples.size());
+  EXPECT_EQ((*whole)[1].samples, partSamples) << "a part's length is what a decode of it gives";
+
+  // The second part's sound pages moved a second on, as a stream cut a second in has them.
+  std::string cut = chained;
+  for (size_t at = cut.find("OggS", static_cast<size_t>((*whole)[1].offset)); at != std::string::npos;
+       at = cut.find("OggS", at + 1)) {
+    int64_t granule = 0;
+    std::memcpy(&granule, cut.data() + at + 6, 8);  // little-endian, as this machine is
+    if (granule <= 0) continue;
+    granule += 48000;
+    std::memcpy(cut.data() + at + 6, &granule, 8);
+  }
+  EXPECT_FALSE(walk(cut).has_value());
 }
 
 }  // namespace
