@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 extern "C" {
 #include <libavutil/error.h>
@@ -26,7 +27,8 @@ void DescriptorIo::IoCloser::operator()(AVIOContext* io) const {
   avio_context_free(&io);
 }
 
-DescriptorIo::DescriptorIo(FileDescriptor fd) : fd_(std::move(fd)) {
+DescriptorIo::DescriptorIo(FileDescriptor fd, int64_t base) : fd_(std::move(fd)), base_(std::max<int64_t>(base, 0)) {
+  if (::lseek(fd_.get(), static_cast<off_t>(base_), SEEK_SET) != static_cast<off_t>(base_)) return;
   auto* buffer = static_cast<unsigned char*>(av_malloc(BufferBytes));
   if (buffer == nullptr) return;
   io_.reset(avio_alloc_context(buffer, BufferBytes, 0, this, Read, nullptr, Seek));
@@ -65,14 +67,26 @@ int DescriptorIo::Read(void* opaque, uint8_t* buffer, int size) {
   return n == 0 ? AVERROR_EOF : static_cast<int>(n);
 }
 
+// Positions are the reader's, counted from the base; none lies before it.
 int64_t DescriptorIo::Seek(void* opaque, int64_t offset, int whence) {
-  const int fd = static_cast<DescriptorIo*>(opaque)->fd_.get();
-  if (whence == AVSEEK_SIZE) {
+  const auto& self = *static_cast<DescriptorIo*>(opaque);
+  const int fd = self.fd_.get();
+  const int how = whence & ~AVSEEK_FORCE;
+  int64_t from = self.base_;  // SEEK_SET
+  if (how == AVSEEK_SIZE || how == SEEK_END) {
     struct stat st {};
-    return ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : AVERROR(errno);
+    if (::fstat(fd, &st) != 0) return AVERROR(errno);
+    if (how == AVSEEK_SIZE) return std::max<int64_t>(st.st_size - self.base_, 0);
+    from = st.st_size;
+  } else if (how == SEEK_CUR) {
+    from = ::lseek(fd, 0, SEEK_CUR);
+    if (from < 0) return AVERROR(errno);
+  } else if (how != SEEK_SET) {
+    return AVERROR(EINVAL);
   }
-  const off_t at = ::lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
-  return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
+  if (offset > std::numeric_limits<int64_t>::max() - from || from + offset < self.base_) return AVERROR(EINVAL);
+  const off_t at = ::lseek(fd, static_cast<off_t>(from + offset), SEEK_SET);
+  return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at) - self.base_;
 }
 
 }  // namespace kwz::platform

@@ -17,8 +17,10 @@ namespace kwz::platform {
 
 class DescriptorIo {
  public:
-  // Takes the descriptor; Context() is null when the reader could not be allocated.
-  explicit DescriptorIo(FileDescriptor fd);
+  // Takes the descriptor; Context() is null when the reader could not be allocated. The
+  // reader sees the file's bytes from `base` on as a file of its own: its reads, seeks and
+  // size are counted from there (a part of a chained Ogg opened as the file it was).
+  explicit DescriptorIo(FileDescriptor fd, int64_t base = 0);
   DescriptorIo(const DescriptorIo&) = delete;
   DescriptorIo& operator=(const DescriptorIo&) = delete;
 
@@ -47,6 +49,7 @@ class DescriptorIo {
   static int64_t Seek(void* opaque, int64_t offset, int whence);
 
   FileDescriptor fd_;
+  int64_t base_ = 0;
   int64_t read_ = 0;
   std::optional<int64_t> stopAt_;  // in BytesRead's count
   bool stopped_ = false;

@@ -108,9 +108,10 @@ bool IsFloatFormat(int format) {
   return packed == AV_SAMPLE_FMT_FLT || packed == AV_SAMPLE_FMT_DBL;
 }
 
-std::unique_ptr<MediaInput> OpenInput(const std::string& path, std::string& error) {
+// From `offset` on: the bytes there as a file of their own (a part of a chained Ogg).
+std::unique_ptr<MediaInput> OpenInput(const std::string& path, std::string& error, int64_t offset = 0) {
   auto input = std::make_unique<MediaInput>();
-  if (!input->Open(path, AVMEDIA_TYPE_AUDIO, error)) return nullptr;
+  if (!input->Open(path, AVMEDIA_TYPE_AUDIO, error, offset)) return nullptr;
   return input;
 }
 
@@ -148,6 +149,15 @@ std::optional<int64_t> OggSeekLimitOf(MediaInput& input) {
   const std::optional<int64_t> limit = OggSeekLimit(ReaderOf(io), avio_size(io));
   if (avio_seek(io, at, SEEK_SET) != at) return std::nullopt;
   return limit;
+}
+
+// The same for the parts of a chained Ogg (OggLinks.h).
+std::optional<std::vector<OggPart>> OggChainPartsOf(MediaInput& input) {
+  AVIOContext* io = input.Bytes();
+  const int64_t at = avio_tell(io);
+  std::optional<std::vector<OggPart>> parts = OggChainParts(ReaderOf(io), avio_size(io));
+  if (avio_seek(io, at, SEEK_SET) != at) return std::nullopt;
+  return parts;
 }
 
 // The most packets one period may read that yield no sound (empty packets, packets the
@@ -257,10 +267,20 @@ struct MusicDecoder {
   enum class Positioning {
     InPlace,         // the input's own seek (MP3, FLAC, WAV, ...)
     FreshSeek,       // an Ogg of one stream: the same seek on a freshly opened input
-    FreshFromStart,  // any other Ogg (several streams or parts, FLAC): a fresh input decoded up to the target
+    FreshFromPart,   // a chained Ogg: a fresh input from the start of the part that holds the
+                     // target, decoded up to it
+    FreshFromStart,  // any other Ogg (several streams side by side, FLAC): a fresh input
+                     // decoded from the file's start up to the target
   };
   Positioning positioning = Positioning::InPlace;
   int64_t seekLimit = 0;  // FreshSeek: the latest time the seek may be asked for (the last page's start)
+  // Where a decode may begin: the file's start and, for FreshFromPart, each later part's
+  // first byte with the output frame that a decode from the file's start reaches there.
+  struct SafePoint {
+    int64_t offset = 0;
+    int64_t frame = 0;
+  };
+  std::vector<SafePoint> safePoints{SafePoint{}};
   std::string error;     // why decoding stopped early; empty when it ran to the end
 
   // Decoded frames from the absolute frame bufferStart on; pos is relative to it.
@@ -477,6 +497,13 @@ struct MusicDecoder {
     return Buffered() > before ? Decoded::More : Decoded::None;
   }
 
+  // The last safe point at or before an output frame.
+  SafePoint SafePointBefore(int64_t frame) const {
+    const auto after = std::upper_bound(safePoints.begin(), safePoints.end(), frame,
+                                        [](int64_t f, const SafePoint& p) { return f < p.frame; });
+    return after == safePoints.begin() ? SafePoint{} : *(after - 1);
+  }
+
   // The frame a position in seconds is, held to what plays.
   int64_t TargetFrame(double seconds) const {
     if (duration > 0) seconds = std::min(seconds, duration);
@@ -603,6 +630,34 @@ std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mix
     const std::optional<int64_t> limit = stamped ? OggSeekLimitOf(*d->input) : std::nullopt;
     d->positioning = limit ? MusicDecoder::Positioning::FreshSeek : MusicDecoder::Positioning::FreshFromStart;
     d->seekLimit = limit.value_or(0);
+    const std::optional<std::vector<OggPart>> parts = stamped && !limit ? OggChainPartsOf(*d->input) : std::nullopt;
+    if (parts && parts->size() > 1) {
+      // Each part begins where a decode from the file's start has made the earlier parts'
+      // samples, counted as DecodeUpTo counts (at the first part's rate). A decode from the
+      // start gives each Opus part its granule count exactly (measured), so at the first
+      // part's rate this is the very frame; a part at another rate is counted there frame
+      // by frame, which may round a frame or so per part otherwise. A Vorbis part is not:
+      // FFmpeg's decoder goes on across the join and makes the overlap of the two parts'
+      // blocks (128 frames where both are short) besides, which the pages do not tell, so
+      // a chain with Vorbis in it is decoded from its start.
+      int64_t frame = 0;
+      std::vector<MusicDecoder::SafePoint> points{{}};
+      for (size_t i = 1; i < parts->size(); ++i) {
+        const OggPart& before = (*parts)[i - 1];
+        frame += av_rescale(before.samples, d->sampleRate, before.rate);
+        points.push_back({(*parts)[i].offset, frame});
+      }
+      frame += av_rescale(parts->back().samples, d->sampleRate, parts->back().rate);
+      const bool opus = std::all_of(parts->begin(), parts->end(), [](const OggPart& p) { return p.opus; });
+      if (opus) {
+        d->positioning = MusicDecoder::Positioning::FreshFromPart;
+        d->safePoints = std::move(points);
+      }
+      // FFmpeg reads the length from the last page, which belongs to the last part only,
+      // or guesses it from the bit rate: the parts' sum is the chain's (for Vorbis, short
+      // by each join's overlap).
+      d->duration = static_cast<double>(frame) / d->sampleRate;
+    }
   }
   if (!d->Configure(c->ch_layout, c->sample_rate, c->sample_fmt)) {
     error = d->error;
@@ -662,10 +717,15 @@ double MusicStream::Position() const { return decoder_->publishedPosition.load()
 // the last page's start, and lands on a page before it. Opening costs about what
 // positioning does.
 //
-// An Ogg of several streams or parts cannot be positioned so (OggLinks.h), nor an Ogg
-// FLAC, whose frames FFmpeg stamps over each other after a seek: such a file is decoded
-// from its start up to the target on the calling thread, as no point within it is known
-// to play on as a decode from the start would.
+// A chained Ogg cannot be positioned so (OggLinks.h): its parts' granules each count from
+// 0, and FFmpeg's reader follows the chain only while it has never seeked. Its bytes from
+// the first page of a part are an Ogg file of their own, which a fresh reader reads as
+// such and follows into the later parts. In a chain of Opus parts that input, from the
+// part that holds the target, is decoded up to the target on the calling thread, counting
+// from the part's first frame, so a seek costs at most one part's decoding. A chain with
+// Vorbis in it (where no page tells the frame a part begins on, see Open), an Ogg of
+// several streams side by side, and an Ogg FLAC, whose frames FFmpeg stamps over each
+// other after a seek, are decoded so from their start.
 //
 // Opening and decoding happen outside the lock: the audio thread goes on with the old
 // input meanwhile, and the old input is closed after the lock is let go.
@@ -691,7 +751,8 @@ bool MusicStream::Seek(double seconds) {
     }
   }
   std::string error;
-  std::unique_ptr<MediaInput> fresh = OpenInput(d.path, error);
+  const MusicDecoder::SafePoint safe = d.SafePointBefore(target);
+  std::unique_ptr<MediaInput> fresh = OpenInput(d.path, error, safe.offset);
   if (!fresh) {
     // The file is gone since it was opened: the input it has may still go back.
     std::lock_guard lock(d.mutex);
@@ -719,7 +780,7 @@ bool MusicStream::Seek(double seconds) {
       landing = {nullptr, Phase::Fresh, Placing::ByCount, 0};
     }
   } else {
-    int64_t at = 0;
+    int64_t at = safe.frame;
     const bool waiting = DecodeUpTo(*fresh, target, d.sampleRate, at);
     landing = {nullptr, waiting ? Phase::Ahead : Phase::Between, Placing::ByCount, at};
   }

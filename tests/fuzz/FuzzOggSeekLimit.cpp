@@ -1,5 +1,6 @@
-// An Ogg file's page headers walked for where a seek may land: any bytes give a granule
-// position or none, and the walk reads only within the file, each byte about once.
+// An Ogg file's page headers walked for where a seek may land and for a chain's parts: any
+// bytes give a granule position or none, parts in order or none, and each walk reads only
+// within the file, each byte about once.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -23,5 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A window of 64 kB is loaded again at most where a page or its header crosses its end.
   Check(read <= 2 * total + (int64_t{1} << 16));
   if (limit) Check(*limit >= 0);
+  // The walk for a chain's parts: the same, and each part within the file, after the last.
+  read = 0;
+  if (const auto parts = platform::OggChainParts(reader, total)) {
+    int64_t after = -1;
+    for (const platform::OggPart& part : *parts) {
+      Check(part.offset > after && part.offset < total && part.rate > 0 && part.samples >= 0);
+      after = part.offset;
+    }
+  }
+  Check(read <= 2 * total + (int64_t{1} << 16));
   return 0;
 }

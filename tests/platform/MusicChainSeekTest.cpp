@@ -1,0 +1,149 @@
+// A seek in a chained Ogg (files joined end to end, each part a stream of its own) lands on
+// the sample a decode from the file's start gives there, however far into the chain, and
+// plays on to the end of the chain; in a chain of Opus parts it costs the calling thread a
+// decode of the part that holds the target only, not of the file up to it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Mixer.h"
+#include "platform/MusicCompare.h"
+#include "platform/MusicRate.h"
+#include "platform/MusicStream.h"
+#include "platform/OggLinks.h"
+#include "support/AudioFixtures.h"
+#include "support/EncodeMedia.h"
+#include "support/TestSupport.h"
+#include "support/ThreadCpu.h"
+
+namespace kwz::platform {
+namespace {
+
+// Two long parts, then a short one that holds the target: a seek decodes 4 s of the last
+// part, where from the file's start it decoded 120 s.
+constexpr double ChainPartSeconds[] = {58, 58, 8};
+constexpr double ChainTargetIntoLastPart = 4;
+// What that seek may cost the calling thread: opening the part and decoding 4 s of it
+// took 6-8 ms in a release build (24-39 ms under the sanitizers); decoding the file from
+// its start up to the target 165 ms.
+constexpr double ChainSeekCpuMs = 40 * test::SanitizerSlowdown;
+
+TEST(MusicChainSeek, ASeekDecodesThePartThatHoldsItsTargetAndPlaysOnThroughTheChain) {
+  struct Case {
+    const char* what;
+    const char* encoder;
+    int rate;      // what is encoded; Opus decodes at 48 kHz whatever it was made from
+    bool bounded;  // false: decoded from the file's start (FFmpeg's Vorbis decoder makes
+                   // samples of its own at each join, which no page tells)
+  };
+  const Case cases[] = {{"Opus", "libopus", 48000, true}, {"Vorbis", "libvorbis", Rate, false}};
+  constexpr int Window = Rate / 5;
+  test::TempDir dir;
+  const std::string path = (dir / "chained.ogg").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string chained;
+    double hz = 440;
+    for (const double seconds : ChainPartSeconds) {
+      ASSERT_TRUE(test::EncodeTune((dir / "part.ogg").string(), c.encoder, "ogg", c.rate, seconds, hz));
+      chained += test::ReadFile(dir / "part.ogg");
+      hz *= 1.25;
+    }
+    test::WriteFile(dir / "chained.ogg", chained);
+    const test::DecodedAudio decoded = test::DecodeWhole(path);
+    const int64_t frames = static_cast<int64_t>(decoded.samples.size()) / decoded.channels;
+    const double total = ChainPartSeconds[0] + ChainPartSeconds[1] + ChainPartSeconds[2];
+    ASSERT_NEAR(static_cast<double>(frames) / decoded.rate, total, 0.2) << "every part decoded";
+
+    Mixer mixer(Rate);
+    std::string error;
+    auto music = MusicStream::Open(path, mixer, error);
+    ASSERT_TRUE(music) << error;
+    // The parts' sum (short by each Vorbis join's overlap), where FFmpeg's own is the last
+    // part's or a guess from the bit rate.
+    EXPECT_NEAR(music->Duration(), static_cast<double>(frames) / decoded.rate, 0.01);
+    ASSERT_TRUE(music->Seek(0));
+    // Counted from the decode's end, which each part's encoder delay and padding and each
+    // join lie before.
+    const int64_t at = frames - std::llround((ChainPartSeconds[2] - ChainTargetIntoLastPart) * decoded.rate);
+    bool seeked = false;
+    const double cpu =
+        test::ThreadCpuMillisecondsOf([&] { seeked = music->Seek(static_cast<double>(at) / decoded.rate); });
+    ASSERT_TRUE(seeked);
+    if (c.bounded) {
+      EXPECT_LT(cpu, ChainSeekCpuMs) << "milliseconds of the calling thread's processor time";
+    }
+    EXPECT_DOUBLE_EQ(music->Position(), static_cast<double>(at) / decoded.rate);
+    music->Run();
+    const Difference d = Compare(test::Pull(mixer, Window), AsTheMixerPlays(decoded, at, Window), 1e-4f);
+    EXPECT_EQ(d.frames, 0) << "first differing output frame " << d.first << ", by up to " << d.largest;
+    for (int i = 0; i < 4 * Rate / Period && !music->Ended(); ++i) test::Pull(mixer, Period);
+    EXPECT_TRUE(music->Ended());
+    EXPECT_EQ(music->Error(), "");
+    EXPECT_NEAR(music->Position(), static_cast<double>(frames) / decoded.rate, 0.01) << "played to the chain's end";
+
+    // Into the middle part, a tenth of a second before the last one: the input opened at
+    // the middle part's first page follows the chain into the last, whose sound begins at
+    // the frame a decode from the file's start has it begin. For 50 ms from the join the
+    // engine's sound differs from that decode's, whether it decodes from the file's start
+    // or from the part's: that stretch is left out. The last part is the one encoded last.
+    const int64_t lastPart = static_cast<int64_t>(test::DecodeWhole((dir / "part.ogg").string()).samples.size());
+    const int64_t beforeJoin = frames - lastPart - decoded.rate / 10;
+    ASSERT_TRUE(music->Seek(static_cast<double>(beforeJoin) / decoded.rate));
+    constexpr int Join = Rate / 10, Settled = Join + Rate / 20, Across = Rate * 3 / 10;
+    const std::vector<float> out = test::Pull(mixer, Across);
+    const std::vector<float> expected = AsTheMixerPlays(decoded, beforeJoin, Across);
+    const auto cut = [](const std::vector<float>& v, int from, int to) {
+      return std::vector<float>(v.begin() + 2 * from, v.begin() + 2 * to);
+    };
+    const Difference before = Compare(cut(out, 0, Join - 50), cut(expected, 0, Join - 50), 1e-4f);
+    EXPECT_EQ(before.frames, 0) << "before the join: first differing output frame " << before.first;
+    const Difference after = Compare(cut(out, Settled, Across), cut(expected, Settled, Across), 1e-4f);
+    EXPECT_EQ(after.frames, 0) << "after the join: first differing output frame " << after.first << ", by up to "
+                               << after.largest;
+  }
+}
+
+// The pages of an Opus stream cut from a longer one count its samples from where it was
+// cut: its last granule position is not its length, so the chain is not taken for one whose
+// parts' starts are known, and a seek decodes it from its start.
+TEST(MusicChainSeek, AnOpusPartCutFromALongerStreamIsNotCountedFromItsGranules) {
+  test::TempDir dir;
+  std::string chained;
+  for (const double seconds : {2.0, 2.0}) {
+    ASSERT_TRUE(test::EncodeTune((dir / "part.ogg").string(), "libopus", "ogg", 48000, seconds, 440));
+    chained += test::ReadFile(dir / "part.ogg");
+  }
+  const auto walk = [](const std::string& bytes) {
+    const ByteReader read = [&bytes](int64_t offset, uint8_t* into, int64_t count) -> int64_t {
+      const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(bytes.size()) - offset, 0, count);
+      std::memcpy(into, bytes.data() + offset, static_cast<size_t>(n));
+      return n;
+    };
+    return OggChainParts(read, static_cast<int64_t>(bytes.size()));
+  };
+  const auto whole = walk(chained);
+  ASSERT_TRUE(whole.has_value());
+  ASSERT_EQ(whole->size(), 2u);
+  const int64_t partSamples = static_cast<int64_t>(test::DecodeWhole((dir / "part.ogg").string()).samples.size());
+  EXPECT_EQ((*whole)[1].samples, partSamples) << "a part's length is what a decode of it gives";
+
+  // The second part's sound pages moved a second on, as a stream cut a second in has them.
+  std::string cut = chained;
+  for (size_t at = cut.find("OggS", static_cast<size_t>((*whole)[1].offset)); at != std::string::npos;
+       at = cut.find("OggS", at + 1)) {
+    int64_t granule = 0;
+    std::memcpy(&granule, cut.data() + at + 6, 8);  // little-endian, as this machine is
+    if (granule <= 0) continue;
+    granule += 48000;
+    std::memcpy(cut.data() + at + 6, &granule, 8);
+  }
+  EXPECT_FALSE(walk(cut).has_value());
+}
+
+}  // namespace
+}  // namespace kwz::platform
