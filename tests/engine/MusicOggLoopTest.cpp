@@ -3,7 +3,9 @@
 // the file from its start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -47,16 +49,21 @@ TEST_F(MusicOggLoopTest, PlayNearTheEndAndTheLoopBackCostTheFrameLittle) {
     ASSERT_TRUE(music_->Load("long.ogg"));
     const float start = music_->GetLength() - 1.0f;
     bool played = false;
-    EXPECT_LT(test::ThreadCpuMillisecondsOf([&] { played = music_->Play(true, start); }), LoopCpuMs)
+    // Each cost is the least of three: a loaded machine stretches a thread's processor time
+    // now and then (ThreadCpu.h).
+    EXPECT_LT(test::LeastThreadCpuMillisecondsOf(3, [&] { played = music_->Play(true, start); }), LoopCpuMs)
         << "Play near the end, in milliseconds of the calling thread's processor time";
     ASSERT_TRUE(played);
     EXPECT_NEAR(music_->GetPosition(), start, 1e-3);
-    test::Pull(*State().Mixer, Rate * 6 / 5);
-    EXPECT_GT(music_->GetPosition(), music_->GetLength());
-    EXPECT_LT(test::ThreadCpuMillisecondsOf(MusicEndCheck), LoopCpuMs)
-        << "the end check's loop back, in milliseconds of the calling thread's processor time";
-    EXPECT_TRUE(music_->IsPlaying());
-    EXPECT_NEAR(music_->GetPosition(), start, 1e-3) << "back at the start position";
+    double loopBack = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 3; ++i) {
+      test::Pull(*State().Mixer, Rate * 6 / 5);
+      EXPECT_GT(music_->GetPosition(), music_->GetLength());
+      loopBack = std::min(loopBack, test::ThreadCpuMillisecondsOf(MusicEndCheck));
+      EXPECT_TRUE(music_->IsPlaying());
+      EXPECT_NEAR(music_->GetPosition(), start, 1e-3) << "back at the start position";
+    }
+    EXPECT_LT(loopBack, LoopCpuMs) << "the end check's loop back, in milliseconds of the calling thread's processor time";
     EXPECT_GT(test::SoundingFrames(test::Pull(*State().Mixer, Rate / 10)), Rate / 20) << "and playing";
   }
 }

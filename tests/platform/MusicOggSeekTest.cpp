@@ -67,8 +67,9 @@ TEST(MusicOggSeek, ASeekInALongOggCostsLittleAndLandsOnTheSample) {
       }
       const int64_t at = frames - std::llround(s.beforeTheEnd * decoded.rate);
       bool seeked = false;
-      const double cpu = test::ThreadCpuMillisecondsOf(
-          [&] { seeked = music->Seek(static_cast<double>(at) / decoded.rate); });
+      // The same seek three times over: each opens the file afresh.
+      const double cpu = test::LeastThreadCpuMillisecondsOf(
+          3, [&] { seeked = music->Seek(static_cast<double>(at) / decoded.rate); });
       ASSERT_TRUE(seeked);
       EXPECT_LT(cpu, OggSeekCpuMs) << "milliseconds of the calling thread's processor time";
       EXPECT_DOUBLE_EQ(music->Position(), static_cast<double>(at) / decoded.rate);

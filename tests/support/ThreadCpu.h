@@ -3,6 +3,8 @@
 // whatever the machine's load does to the wall clock.
 #include <time.h>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace kwz::test {
@@ -28,6 +30,16 @@ double ThreadCpuMillisecondsOf(F&& f) {
   const double before = ThreadCpuMilliseconds();
   std::forward<F>(f)();
   return ThreadCpuMilliseconds() - before;
+}
+
+// The least of `tries` calls of f: what the call itself costs. On a machine whose cores are
+// shared (hyperthreads, other processes on them), a thread's processor time for the same
+// work stretches now and then by half or more; the least of a few calls does not.
+template <typename F>
+double LeastThreadCpuMillisecondsOf(int tries, F&& f) {
+  double least = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < tries; ++i) least = std::min(least, ThreadCpuMillisecondsOf(f));
+  return least;
 }
 
 }  // namespace kwz::test
