@@ -13,6 +13,9 @@ inline uint32_t Le16(std::string_view b, size_t at) {
          (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8);
 }
 inline uint32_t Le32(std::string_view b, size_t at) { return Le16(b, at) | (Le16(b, at + 2) << 16); }
+inline uint32_t Le32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
 inline uint32_t Be16(std::string_view b, size_t at) {
   return (static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 8) |
          static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1]));

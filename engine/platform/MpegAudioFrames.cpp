@@ -6,13 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ByteOrder.h"
+
 namespace kwz::platform {
 
 namespace {
 
-// Bytes read at a time. The largest frame (Layer II at 384 kbit/s and 32 kHz) is 1,729
-// bytes, so a frame and the next one's header always fit in what is held.
-constexpr int64_t ChunkBytes = 64 * 1024;
 constexpr int HeaderBytes = 4;
 
 struct FrameHeader {
@@ -84,51 +83,8 @@ bool IsInfoFrame(const FrameHeader& h, const uint8_t* frame, int available) {
          tagAt(HeaderBytes + 32, "VBRI");
 }
 
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-// The bytes between start and end, read a chunk at a time; a view of a few bytes at a
-// position is valid until the next one is asked for.
-class Window {
- public:
-  Window(const ByteReader& read, int64_t end) : read_(read), end_(end) {}
-
-  int64_t End() const { return end_; }
-  bool Failed() const { return failed_; }
-
-  // `count` bytes at pos, or null when they run past the end (which a short read moves).
-  // A chunk is read from pos on or, when pos lies before what is held, one that ends half
-  // a chunk past it: a walk backwards (over the tags at the back, each step looking a
-  // little forward) reads each byte about twice at most, not a chunk a step.
-  const uint8_t* At(int64_t pos, int64_t count) {
-    if (pos < 0 || pos + count > end_) return nullptr;
-    if (pos < held_ || pos + count > held_ + static_cast<int64_t>(bytes_.size())) {
-      const bool back = pos < held_;
-      const int64_t want = std::min(std::max(ChunkBytes, count), back ? end_ : end_ - pos);
-      const int64_t from =
-          back ? std::max<int64_t>(0, std::min({pos, end_ - want, pos + count + ChunkBytes / 2 - want})) : pos;
-      bytes_.resize(static_cast<size_t>(want));
-      const int64_t got = read_(from, bytes_.data(), want);
-      if (got < 0) failed_ = true;
-      bytes_.resize(static_cast<size_t>(std::clamp<int64_t>(got, 0, want)));
-      held_ = from;
-      if (got < want) end_ = from + static_cast<int64_t>(bytes_.size());
-      if (pos + count > end_) return nullptr;
-    }
-    return bytes_.data() + (pos - held_);
-  }
-
- private:
-  const ByteReader& read_;
-  int64_t end_;
-  int64_t held_ = 0;
-  std::vector<uint8_t> bytes_;
-  bool failed_ = false;
-};
-
 // Where the frames begin: after every ID3v2 tag at the front.
-int64_t AfterId3v2Tags(Window& w) {
+int64_t AfterId3v2Tags(ByteWindow& w) {
   int64_t start = 0;
   while (const uint8_t* t = w.At(start, 10)) {
     if (std::memcmp(t, "ID3", 3) != 0 || t[3] == 0xFF || t[4] == 0xFF || ((t[6] | t[7] | t[8] | t[9]) & 0x80) != 0) {
@@ -141,7 +97,7 @@ int64_t AfterId3v2Tags(Window& w) {
 }
 
 // Where the frames end: before an ID3v1 tag and an APE tag at the back, in either order.
-int64_t BeforeTrailingTags(Window& w, int64_t start, int64_t end) {
+int64_t BeforeTrailingTags(ByteWindow& w, int64_t start, int64_t end) {
   for (bool found = true; found;) {
     found = false;
     if (const uint8_t* t = end - 128 >= start ? w.At(end - 128, 3) : nullptr; t && std::memcmp(t, "TAG", 3) == 0) {
@@ -163,10 +119,10 @@ int64_t BeforeTrailingTags(Window& w, int64_t start, int64_t end) {
 }  // namespace
 
 std::optional<MpegAudioFrames> CountMpegAudioFrames(const ByteReader& read, int64_t size) {
-  Window w(read, std::max<int64_t>(size, 0));
+  ByteWindow w(read, std::max<int64_t>(size, 0));
   const int64_t start = AfterId3v2Tags(w);
   if (start >= w.End()) return std::nullopt;
-  Window frames(read, BeforeTrailingTags(w, start, w.End()));
+  ByteWindow frames(read, BeforeTrailingTags(w, start, w.End()));
   if (w.Failed()) return std::nullopt;
 
   MpegAudioFrames found;

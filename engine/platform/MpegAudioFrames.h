@@ -6,14 +6,11 @@
 // ID3v1 and APE tags at the back are left out, and a byte that starts no frame moves the
 // scan on by one until two frames follow each other again.
 #include <cstdint>
-#include <functional>
 #include <optional>
 
-namespace kwz::platform {
+#include "platform/ByteWindow.h"
 
-// Reads up to `count` bytes at `offset` into `into`; the bytes read (fewer only at the
-// end, negative on an error).
-using ByteReader = std::function<int64_t(int64_t offset, uint8_t* into, int64_t count)>;
+namespace kwz::platform {
 
 struct MpegAudioFrames {
   int64_t frames = 0;

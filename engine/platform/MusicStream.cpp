@@ -139,25 +139,16 @@ double CountedLength(MediaInput& input, double guess) {
   return frames && frames->bitRateVaries ? frames->seconds : guess;
 }
 
-// Where FFmpeg's own seek may land in an Ogg input, at most (OggLinks.h), as a time in
-// its time base (an Ogg stream's time stamps are its granule positions); nothing when it
-// may not be positioned so. The walk reads the file through the demuxer's reader and puts
-// it back where it stood, so the demuxer reads on as if nothing had been read.
-std::optional<int64_t> OggSeekLimitOf(MediaInput& input) {
+// A walk over an Ogg input's pages (OggLinks.h), through the demuxer's reader: the reader
+// is put back where it stood, so the demuxer reads on as if nothing had been read.
+// Nothing when it cannot be.
+template <typename Walk>
+auto WalkOggPages(MediaInput& input, Walk walk) -> decltype(walk(ByteReader{}, int64_t{})) {
   AVIOContext* io = input.Bytes();
   const int64_t at = avio_tell(io);
-  const std::optional<int64_t> limit = OggSeekLimit(ReaderOf(io), avio_size(io));
+  auto found = walk(ReaderOf(io), avio_size(io));
   if (avio_seek(io, at, SEEK_SET) != at) return std::nullopt;
-  return limit;
-}
-
-// The same for the parts of a chained Ogg (OggLinks.h).
-std::optional<std::vector<OggPart>> OggChainPartsOf(MediaInput& input) {
-  AVIOContext* io = input.Bytes();
-  const int64_t at = avio_tell(io);
-  std::optional<std::vector<OggPart>> parts = OggChainParts(ReaderOf(io), avio_size(io));
-  if (avio_seek(io, at, SEEK_SET) != at) return std::nullopt;
-  return parts;
+  return found;
 }
 
 // The most packets one period may read that yield no sound (empty packets, packets the
@@ -591,6 +582,51 @@ struct MusicDecoder {
   }
 };
 
+namespace {
+
+// How a seek positions an Ogg file (MusicStream::Seek), found at the open from its pages;
+// a chained Ogg's length is its parts' sum.
+void PlanOggSeeks(MusicDecoder& d) {
+  // Measured exact for Vorbis and Opus; after FFmpeg's seek in an Ogg FLAC its frames
+  // are stamped over each other, and near the end the first lands elsewhere.
+  const AVCodecID codec = d.input->Codec()->codec_id;
+  const bool stamped = codec == AV_CODEC_ID_VORBIS || codec == AV_CODEC_ID_OPUS;
+  const std::optional<int64_t> limit = stamped ? WalkOggPages(*d.input, OggSeekLimit) : std::nullopt;
+  d.positioning = limit ? MusicDecoder::Positioning::FreshSeek : MusicDecoder::Positioning::FreshFromStart;
+  d.seekLimit = limit.value_or(0);
+  const std::optional<std::vector<OggPart>> parts =
+      stamped && !limit ? WalkOggPages(*d.input, OggChainParts) : std::nullopt;
+  if (parts && parts->size() > 1) {
+    // Each part begins where a decode from the file's start has made the earlier parts'
+    // samples, counted as DecodeUpTo counts (at the first part's rate). A decode from the
+    // start gives each Opus part its granule count exactly (measured), so at the first
+    // part's rate this is the very frame; a part at another rate is counted there frame
+    // by frame, which may round a frame or so per part otherwise. A Vorbis part is not:
+    // FFmpeg's decoder goes on across the join and makes the overlap of the two parts'
+    // blocks (128 frames where both are short) besides, which the pages do not tell, so
+    // a chain with Vorbis in it is decoded from its start.
+    int64_t frame = 0;
+    std::vector<MusicDecoder::SafePoint> points{{}};
+    for (size_t i = 1; i < parts->size(); ++i) {
+      const OggPart& before = (*parts)[i - 1];
+      frame += av_rescale(before.samples, d.sampleRate, before.rate);
+      points.push_back({(*parts)[i].offset, frame});
+    }
+    frame += av_rescale(parts->back().samples, d.sampleRate, parts->back().rate);
+    const bool opus = std::all_of(parts->begin(), parts->end(), [](const OggPart& p) { return p.opus; });
+    if (opus) {
+      d.positioning = MusicDecoder::Positioning::FreshFromPart;
+      d.safePoints = std::move(points);
+    }
+    // FFmpeg reads the length from the last page, which belongs to the last part only,
+    // or guesses it from the bit rate: the parts' sum is the chain's (for Vorbis, short
+    // by each join's overlap).
+    d.duration = static_cast<double>(frame) / d.sampleRate;
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mixer, std::string& error) {
   auto d = std::make_unique<MusicDecoder>();
   d->path = std::string(path);
@@ -622,43 +658,7 @@ std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mix
       c = d->input->Codec();
     }
   }
-  if (std::string_view(d->input->FormatName()) == "ogg") {
-    // Measured exact for Vorbis and Opus; after FFmpeg's seek in an Ogg FLAC its frames
-    // are stamped over each other, and near the end the first lands elsewhere.
-    const AVCodecID codec = d->input->Codec()->codec_id;
-    const bool stamped = codec == AV_CODEC_ID_VORBIS || codec == AV_CODEC_ID_OPUS;
-    const std::optional<int64_t> limit = stamped ? OggSeekLimitOf(*d->input) : std::nullopt;
-    d->positioning = limit ? MusicDecoder::Positioning::FreshSeek : MusicDecoder::Positioning::FreshFromStart;
-    d->seekLimit = limit.value_or(0);
-    const std::optional<std::vector<OggPart>> parts = stamped && !limit ? OggChainPartsOf(*d->input) : std::nullopt;
-    if (parts && parts->size() > 1) {
-      // Each part begins where a decode from the file's start has made the earlier parts'
-      // samples, counted as DecodeUpTo counts (at the first part's rate). A decode from the
-      // start gives each Opus part its granule count exactly (measured), so at the first
-      // part's rate this is the very frame; a part at another rate is counted there frame
-      // by frame, which may round a frame or so per part otherwise. A Vorbis part is not:
-      // FFmpeg's decoder goes on across the join and makes the overlap of the two parts'
-      // blocks (128 frames where both are short) besides, which the pages do not tell, so
-      // a chain with Vorbis in it is decoded from its start.
-      int64_t frame = 0;
-      std::vector<MusicDecoder::SafePoint> points{{}};
-      for (size_t i = 1; i < parts->size(); ++i) {
-        const OggPart& before = (*parts)[i - 1];
-        frame += av_rescale(before.samples, d->sampleRate, before.rate);
-        points.push_back({(*parts)[i].offset, frame});
-      }
-      frame += av_rescale(parts->back().samples, d->sampleRate, parts->back().rate);
-      const bool opus = std::all_of(parts->begin(), parts->end(), [](const OggPart& p) { return p.opus; });
-      if (opus) {
-        d->positioning = MusicDecoder::Positioning::FreshFromPart;
-        d->safePoints = std::move(points);
-      }
-      // FFmpeg reads the length from the last page, which belongs to the last part only,
-      // or guesses it from the bit rate: the parts' sum is the chain's (for Vorbis, short
-      // by each join's overlap).
-      d->duration = static_cast<double>(frame) / d->sampleRate;
-    }
-  }
+  if (std::string_view(d->input->FormatName()) == "ogg") PlanOggSeeks(*d);
   if (!d->Configure(c->ch_layout, c->sample_rate, c->sample_fmt)) {
     error = d->error;
     return nullptr;

@@ -63,8 +63,9 @@ class MusicStream final : public MixSource {
   // be positioned. The start is always that of a fresh decode: the encoder's delay left
   // out exactly, every part of a chained file to follow. The calling thread positions the
   // file a little before the target (opening an Ogg file again to do so) and the audio
-  // thread decodes from there; only an Ogg file of several parts or streams, or of FLAC,
-  // is decoded from its start up to the target on the calling thread.
+  // thread decodes from there. A chained Ogg of Opus is decoded on the calling thread from
+  // the start of the part that holds the target; a chain with Vorbis in it, an Ogg of
+  // several streams side by side and an Ogg FLAC from their start.
   bool Seek(double seconds);
   // True once the decoder has given its last frame and it has been played.
   bool Ended() const;

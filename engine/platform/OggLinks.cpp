@@ -5,40 +5,13 @@
 #include <limits>
 #include <vector>
 
+#include "platform/ByteOrder.h"
+
 namespace kwz::platform {
 
 namespace {
 
 constexpr int64_t HeaderBytes = 27;  // up to and with the count of lacing values
-constexpr int64_t WindowBytes = 1 << 16;
-
-// A window of the file, loaded again wherever a read falls outside it: the walk goes
-// forward only, so each byte is loaded about once.
-class PageWindow {
- public:
-  PageWindow(const ByteReader& read, int64_t size) : read_(read), size_(size), bytes_(WindowBytes) {}
-
-  // The bytes [at, at + count) when the file holds them; null otherwise (or on an error).
-  const uint8_t* At(int64_t at, int64_t count) {
-    if (at < start_ || at + count > start_ + held_) {
-      if (at + count > size_) return nullptr;
-      start_ = at;
-      held_ = std::max<int64_t>(read_(at, bytes_.data(), std::min(WindowBytes, size_ - at)), 0);
-    }
-    return at + count <= start_ + held_ ? bytes_.data() + (at - start_) : nullptr;
-  }
-
- private:
-  const ByteReader& read_;
-  int64_t size_;
-  std::vector<uint8_t> bytes_;
-  int64_t start_ = 0;
-  int64_t held_ = 0;
-};
-
-uint32_t Le32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 int64_t Granule(const uint8_t* header) {
   return static_cast<int64_t>(Le32(header + 6) | uint64_t{Le32(header + 10)} << 32);
@@ -80,7 +53,7 @@ struct Page {
 
 // The page at or after `at`: bytes that start no page are passed over. False at the
 // file's end (or a piece of a header there).
-bool NextPage(PageWindow& window, int64_t size, int64_t at, Page& page) {
+bool NextPage(ByteWindow& window, int64_t size, int64_t at, Page& page) {
   for (; at < size; ++at) {
     const uint8_t* header = window.At(at, HeaderBytes);
     if (header == nullptr) return false;
@@ -129,7 +102,7 @@ int64_t OpusPacketSamples(const uint8_t* packet, int64_t length) {
 // Whether an Opus part's first page of sound starts it at sample 0: its granule position is
 // then the samples of the packets that end on it. A part cut from a longer stream counts
 // from where it was cut, and its length in samples is not its last granule position.
-bool OpusStartsAtZero(PageWindow& window, const Page& page) {
+bool OpusStartsAtZero(ByteWindow& window, const Page& page) {
   const uint8_t* header = window.At(page.at, HeaderBytes);
   if (header == nullptr || (header[5] & 0x01) != 0) return false;  // continues a packet
   const int64_t segments = header[26];
@@ -153,7 +126,7 @@ bool OpusStartsAtZero(PageWindow& window, const Page& page) {
 }  // namespace
 
 std::optional<int64_t> OggSeekLimit(const ByteReader& read, int64_t size) {
-  PageWindow window(read, size);
+  ByteWindow window(read, size);
   bool found = false;
   uint32_t serial = 0;
   bool endsPacket = true;                   // the page before ends a packet
@@ -176,7 +149,7 @@ std::optional<int64_t> OggSeekLimit(const ByteReader& read, int64_t size) {
 }
 
 std::optional<std::vector<OggPart>> OggChainParts(const ByteReader& read, int64_t size) {
-  PageWindow window(read, size);
+  ByteWindow window(read, size);
   std::vector<OggPart> parts;
   uint32_t serial = 0;
   bool ended = true;         // the part before ended (or none began)

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/MpegAudioFrames.h"  // ByteReader
+#include "platform/ByteWindow.h"
 
 namespace kwz::platform {
 
