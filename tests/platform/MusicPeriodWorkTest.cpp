@@ -21,8 +21,8 @@ TEST(MusicPeriodWork, EmptyPacketsAreReadOverManyPeriodsAndAllTheSoundPlays) {
   test::TempDir dir;
   const auto tune = dir / "tune.ogg";
   ASSERT_TRUE(test::EncodeTune(tune.string(), "libvorbis", "ogg", Rate, 4.0, 440.0));
-  // 40 pages: 10,200 empty packets in 11 kB.
-  constexpr int Pages = 40, EmptyPackets = Pages * 255;
+  // 64 pages: 16,320 empty packets in 18 kB.
+  constexpr int Pages = 64, EmptyPackets = Pages * 255;
   const std::string file = test::WithEmptyPacketsInTheMiddle(test::ReadFile(tune), Pages);
   ASSERT_FALSE(file.empty());
   test::WriteFile(dir / "empty.ogg", file);
@@ -41,9 +41,11 @@ TEST(MusicPeriodWork, EmptyPacketsAreReadOverManyPeriodsAndAllTheSoundPlays) {
   }
   EXPECT_TRUE(music->Ended());
   EXPECT_EQ(music->Error(), "");
-  // No period reads more than a few hundred packets that give no sound: the run is
-  // spread over at least as many periods as that allows.
-  EXPECT_GE(cutShort, EmptyPackets / 200) << "the run of empty packets is read a part at a time";
+  // A period reads 128 packets that give no sound and no more: the run is spread over
+  // as many periods as that makes, each but the last cut short (127 here; a bound of 129
+  // makes 126, one of 127 makes 128).
+  constexpr int PacketsPerPeriod = 128;
+  EXPECT_EQ(cutShort, EmptyPackets / PacketsPerPeriod) << "the run of empty packets is read 128 packets a period";
   EXPECT_NEAR(sounding, 4.0 * Rate, 0.03 * Rate) << "and every sound around it plays";
   EXPECT_NEAR(music->Position(), music->Duration(), 0.03);
 }
