@@ -119,8 +119,6 @@ struct Input::Impl {
 Input::Input() : impl_(std::make_unique<Impl>()) {
   impl_->events = SdlSubsystem(SDL_INIT_EVENTS);
   if (!impl_->events) throw std::runtime_error(std::string("input events unavailable: ") + SDL_GetError());
-  // Pads are read whether or not the window has the focus, like the keyboard.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   impl_->controllers = SdlSubsystem(SDL_INIT_GAMECONTROLLER);
   if (impl_->controllers) {
     const int count = SDL_NumJoysticks();

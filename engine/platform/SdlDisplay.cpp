@@ -68,8 +68,6 @@ class ScopedHint {
 
 SdlDisplay::SdlDisplay(const DisplayConfig& config, SdlRenderers renderers)
     : WindowedDisplay(config), renderers_(renderers) {
-  // A render driver forced by hint turns SDL's batching off unless asked for.
-  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   OpenWindow(0);
   Start();
 }

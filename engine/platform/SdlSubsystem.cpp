@@ -2,13 +2,39 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <utility>
 
 namespace kwz::platform {
 
+namespace {
+
+struct Hint {
+  const char* name;
+  const char* value;
+};
+
+// Everything the engine tells SDL, told before any subsystem starts. SDL's list of hints
+// is not guarded: an audio device's thread reads it as it starts, so nothing may be set
+// once a device may be playing, and a hint that already says its value is not set again
+// (a set writes the list even when the value stays).
+constexpr Hint EngineHints[] = {
+    // Read when the event subsystem starts, which every other subsystem starts with it.
+    {SDL_HINT_NO_SIGNAL_HANDLERS, "1"},
+    // Pads are read whether or not the window has the focus, like the keyboard.
+    {SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"},
+    // A render driver forced by hint turns SDL's batching off unless asked for.
+    {SDL_HINT_RENDER_BATCHING, "1"},
+};
+
+}  // namespace
+
 int StartSdlSubsystems(uint32_t flags) {
-  // Read when the event subsystem starts, which every other subsystem starts with it.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  for (const Hint& hint : EngineHints) {
+    const char* now = SDL_GetHint(hint.name);
+    // One the environment sets otherwise stays as it says (SDL keeps it, and writes nothing).
+    if (now == nullptr || std::strcmp(now, hint.value) != 0) SDL_SetHint(hint.name, hint.value);
+  }
   return SDL_InitSubSystem(flags);
 }
 

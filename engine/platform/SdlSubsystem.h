@@ -5,10 +5,11 @@
 
 namespace kwz::platform {
 
-// SDL_InitSubSystem as the engine starts SDL everywhere: without SDL's own SIGINT and
-// SIGTERM handlers, which would turn those signals into a close request that a program
-// with no handler never sees. The process's signals are the program's: one that sets
-// none ends by the default action, one that sets its own keeps them. 0 on success.
+// SDL_InitSubSystem as the engine starts SDL everywhere, every hint the engine gives SDL
+// given first: among them, no SIGINT and SIGTERM handlers of SDL's own, which would turn
+// those signals into a close request that a program with no handler never sees. The
+// process's signals are the program's: one that sets none ends by the default action, one
+// that sets its own keeps them. 0 on success.
 int StartSdlSubsystems(uint32_t flags);
 
 class SdlSubsystem {
