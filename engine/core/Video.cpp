@@ -100,7 +100,7 @@ class Playback {
         sound_->Run();
         soundRunning_ = true;
       }
-      if (at >= videoOffset_ && video_.Advance(at - videoOffset_)) Show();
+      if (at >= videoOffset_ && video_.Advance(at - videoOffset_, SoundLead())) Show();
       const uint32_t now = TickCount();
       if (TickReached(now, until)) break;
       // Pictures still due are decoded at once, a few at a time between the checks of
@@ -133,6 +133,13 @@ class Playback {
   }
 
   double SoundEnd() const { return soundOffset_ + sound_->Duration(); }
+
+  // A sound still to be heard vouches for the pictures' time stamps as far as its own go:
+  // how far they lie ahead of the clock (none once it is done, or without one).
+  std::optional<double> SoundLead() {
+    if (sound_ == nullptr || SoundDone()) return std::nullopt;
+    return soundRunning_ ? sound_->StampLead() : 0.0;
+  }
 
   // A sound is waited for while something plays it out: the device, or whoever pulls a
   // mixer without one, for as long as its position moves. On a machine without a sound

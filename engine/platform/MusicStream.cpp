@@ -10,6 +10,7 @@ extern "C" {
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -30,6 +31,12 @@ struct SwrCloser {
 
 // Decoded frames kept before the play position are dropped in blocks of this many.
 constexpr int64_t CompactFrames = 8192;
+
+// The sound's stamps against where it plays (MusicStream::StampLead): a change of lead
+// smaller than this is the rounding of the container's stamps (Matroska's milliseconds),
+// and at most this many changes wait ahead of the play position.
+constexpr double StampLeadStep = 0.005;
+constexpr size_t MaxStampMarks = 16;
 
 // The sample rates a stream or any later part of it may have. Sound devices play from
 // 8 kHz (telephone speech; a few go down to 4 kHz) to 768 kHz, the highest any converter
@@ -300,11 +307,41 @@ struct MusicDecoder {
   std::atomic<bool> publishedRunning{false};
   std::mutex errorMutex;  // held only to copy the text
   std::string publishedError;
+  std::atomic<double> publishedStampLead{0};
+
+  // How far the sound's time stamps lie ahead of where it plays (MusicStream::StampLead),
+  // noted as frames are begun and taken as the play position reaches them: the frame a
+  // lead begins at, ahead of the position, and the lead.
+  struct StampMark {
+    int64_t frame = 0;
+    double lead = 0;
+  };
+  std::deque<StampMark> stampMarks;
+  std::optional<double> stampBase;  // the first frame's, which all count from
+  double stampLead = 0;             // at the play position
+
+  // Notes where a stamped frame begins (an output frame) and its stamp (seconds from the
+  // stream's start). Only a change of lead is kept, and a few at most: a stream whose
+  // every frame jumps keeps its latest.
+  void NoteStamp(int64_t frame, double stamp) {
+    const double lead = stamp - static_cast<double>(frame) / sampleRate;
+    if (!stampBase) stampBase = lead;
+    const double relative = lead - *stampBase;
+    const double last = stampMarks.empty() ? stampLead : stampMarks.back().lead;
+    if (std::abs(relative - last) < StampLeadStep) return;
+    if (stampMarks.size() == MaxStampMarks) stampMarks.pop_front();
+    stampMarks.push_back({frame, relative});
+  }
 
   void Publish() {
     const double frames = static_cast<double>(bufferStart) + static_cast<double>(pos) / static_cast<double>(FixedOne);
     publishedPosition.store(frames / sampleRate);
     publishedEnded.store(phase == Phase::Ended);
+    const int64_t played = bufferStart + static_cast<int64_t>(pos >> FixedShift);
+    for (; !stampMarks.empty() && stampMarks.front().frame <= played; stampMarks.pop_front()) {
+      stampLead = stampMarks.front().lead;
+    }
+    publishedStampLead.store(stampLead);
   }
   void PublishError() {
     std::lock_guard lock(errorMutex);
@@ -419,6 +456,10 @@ struct MusicDecoder {
       frameAt =
           av_rescale_q(f->best_effort_timestamp - input->StartTime(), input->TimeBase(), AVRational{1, sampleRate});
     }
+    if (f->best_effort_timestamp != AV_NOPTS_VALUE) {
+      const int64_t placed = placing == Placing::InStep ? bufferStart + Buffered() : frameAt;
+      NoteStamp(placed, static_cast<double>(f->best_effort_timestamp - input->StartTime()) * av_q2d(input->TimeBase()));
+    }
     return true;
   }
 
@@ -529,6 +570,10 @@ struct MusicDecoder {
     swr.reset();
     shape.Clear();
     error.clear();
+    // The stamps count as it plays until a frame's stamp says otherwise.
+    stampMarks.clear();
+    stampBase.reset();
+    stampLead = 0;
     PublishError();
     Publish();
     return old;
@@ -794,6 +839,8 @@ bool MusicStream::Seek(double seconds) {
 }
 
 bool MusicStream::Ended() const { return decoder_->publishedEnded.load(); }
+
+double MusicStream::StampLead() const { return decoder_->publishedStampLead.load(); }
 
 std::string MusicStream::Error() const {
   std::lock_guard lock(decoder_->errorMutex);

@@ -69,6 +69,11 @@ class MusicStream final : public MixSource {
   bool Seek(double seconds);
   // True once the decoder has given its last frame and it has been played.
   bool Ended() const;
+  // Seconds the time stamps of the sound now heard lie ahead of where it plays, counted
+  // from its first frame's: 0 while its stamps count as it plays (it is played in step,
+  // whatever they say), moved by a stamp that jumps. A seek sets it to 0. A video's
+  // pictures that wait for a time far ahead wait for the sound's stamps to reach it.
+  double StampLead() const;
   // Why decoding stopped before the end of the file (a part of it in a shape that cannot
   // be converted); empty when it did not. A seek clears it.
   std::string Error() const;

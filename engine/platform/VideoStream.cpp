@@ -55,6 +55,11 @@ struct VideoDecoder {
   double frameTime = 0;
   bool lastStamped = false;
   double jumped = 0;
+  // The next picture's stamp lies further ahead of the last picture than the streams'
+  // start gap: it waits for it while a sound vouches for it (see Advance), and otherwise
+  // shows one picture's time after the last (nextTime). The stamp, as moved by `jumped`.
+  bool nextJumps = false;
+  double nextStamp = 0;
 
   // Decodes the next picture into `next`; false at the end of the stream, or when
   // `budget` frames have been decoded (odd frames that are skipped count too), or when
@@ -95,28 +100,32 @@ struct VideoDecoder {
   }
 
   // The time the next picture shows, from its stamp (none: the file gives it none). A
-  // picture shows after the one before it: a stamp behind that one's (the program
-  // stream reader gives a picture whose headers straddle two packets the next packet's
-  // stamp, and one read before the stream's first B-picture its decoding time; joined
-  // files start their stamps again) is misplaced, and so is a jump forward further than
-  // the streams' start gap (damage, not a wait: the clock goes on from it, and the
-  // stamps after it count from there). Either picture shows one picture's time after the
-  // one before. Pictures that share one stamp all fall due at once.
+  // picture shows after the one before it: a stamp behind that one's (the program stream
+  // reader gives a picture whose headers straddle two packets the next packet's stamp,
+  // and one read before the stream's first B-picture its decoding time; joined files
+  // start their stamps again) is misplaced and shows one picture's time after the one
+  // before. So does a jump forward further than the streams' start gap, unless a sound
+  // vouches for it (Resolve): a wrapped clock or a stray stamp is damage, not a wait, and
+  // the stamps after it count on from there. Pictures that share one stamp all fall due
+  // at once.
   double Place(std::optional<double> stamp) {
     const AVRational rate = input.Codec()->framerate;
     if (rate.num > 0 && rate.den > 0) frameTime = av_q2d(av_inv_q(rate));
-    const double step = frameTime > 0 ? frameTime : 1.0 / 25;
+    nextJumps = false;
     if (decoded == 0) {
       lastStamped = stamp.has_value();
       return lastTime = stamp.value_or(0);
     }
-    double time = lastTime + step;
+    double time = lastTime + Step();
     bool placed = false;  // by its own stamp
     if (stamp) {
       const double stamped = *stamp + jumped;
       if (stamped - lastTime > MaxStampGap) {
-        jumped += time - stamped;
-      } else if (stamped >= lastTime) {
+        nextJumps = true;
+        nextStamp = stamped;
+        return time;  // until Resolve says
+      }
+      if (stamped >= lastTime) {
         // Without a rate from the decoder, one picture's time is the shortest step seen.
         const double seen = stamped - lastTime;
         if (lastStamped && seen > 0 && (rate.num <= 0 || rate.den <= 0) && (frameTime <= 0 || seen < frameTime)) {
@@ -128,6 +137,26 @@ struct VideoDecoder {
     }
     lastStamped = placed;
     return lastTime = time;
+  }
+
+  double Step() const { return frameTime > 0 ? frameTime : 1.0 / 25; }
+
+  // The time of a next picture whose stamp jumps, at `seconds`. While a sound plays,
+  // whose stamps lie soundLead ahead of the pictures' clock, it vouches for the stamp:
+  // the picture waits for the sound's stamps to reach it (a title card held on purpose
+  // shows until the picture after it is due; where the sound's stamps jump with the
+  // pictures', that is at once). Without one it is damage: the picture shows one
+  // picture's time after the last, or at once where a sound vouched for it until now.
+  // Settled when it shows: the stamps after it count on from its time.
+  void Resolve(double seconds, std::optional<double> soundLead) {
+    if (!nextJumps) return;
+    const double damaged = std::max(lastTime + Step(), std::min(seconds, nextStamp));
+    nextTime = soundLead ? std::max(nextStamp - *soundLead, damaged) : damaged;
+    if (nextTime > seconds) return;
+    jumped += nextTime - nextStamp;
+    lastStamped = soundLead.has_value();
+    lastTime = nextTime;
+    nextJumps = false;
   }
 };
 
@@ -173,12 +202,13 @@ const Image& VideoStream::Picture() const { return decoder_->picture; }
 bool VideoStream::Ended() const { return decoder_->input.Finished() && !decoder_->haveNext; }
 bool VideoStream::Behind() const { return decoder_->behind; }
 
-bool VideoStream::Advance(double seconds) {
+bool VideoStream::Advance(double seconds, std::optional<double> soundLead) {
   VideoDecoder& d = *decoder_;
   bool changed = false;
   int budget = MaxPicturesPerAdvance;
   while (true) {
     if (!d.haveNext && !d.DecodeNext(budget)) break;
+    d.Resolve(seconds, soundLead);
     // The first picture shows from the start, whatever its time stamp.
     if (d.nextTime > seconds && (changed || d.decoded > 1)) break;
     std::swap(d.picture, d.next);
@@ -198,6 +228,7 @@ bool VideoStream::Rewind() {
   d.decoded = 0;
   d.lastTime = 0;
   d.jumped = 0;
+  d.nextJumps = false;
   return true;
 }
 

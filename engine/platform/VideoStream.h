@@ -17,7 +17,8 @@ struct VideoDecoder;
 // Seconds. Time stamps further apart than this are damage (a wrapped clock, a stray
 // stamp), not a wait, so that no file holds the screen: between the first stamps of a
 // video's streams, which then start at once, and between one picture and the next, where
-// the pictures go on from the jump.
+// the pictures go on from the jump, unless the video's sound, still playing, vouches for
+// the picture's time (a picture held on purpose).
 inline constexpr double MaxStampGap = 10.0;
 
 class VideoStream {
@@ -52,7 +53,10 @@ class VideoStream {
   // picture's stamp, held to follow the one before: see MaxStampGap). True when
   // the picture changed (the first call gives the first picture). A call decodes a few
   // pictures at most: where more are due at once, the next calls go on with them.
-  bool Advance(double seconds);
+  // soundLead: while the video's sound plays (or is yet to), how far its stamps lie ahead
+  // of these seconds (MusicStream::StampLead); a picture whose stamp jumps further than
+  // MaxStampGap waits for the sound's stamps to reach it. None: no sound vouches for it.
+  bool Advance(double seconds, std::optional<double> soundLead = std::nullopt);
   // True when the last Advance stopped at its limit with more pictures due: the caller
   // goes on at once rather than wait for the next picture's time.
   bool Behind() const;

@@ -93,9 +93,10 @@ class VideoStampTest : public VideoFixture {
 };
 
 // Four seconds of pictures and sound whose stamps, every stream's, jump by more than the
-// streams' start gap one second in. The jump is damage: the clock goes on from it, each
+// streams' start gap one second in. The jump is damage: the clock goes on from it (the
+// sound's stamps, which vouch for the pictures' while it plays, jump with them), each
 // picture shows at its place in the data and the sound is heard whole, and the video ends
-// with its data. A jump forward held Play for the jump (34 s for 30 s, 3 h for 3 h; 2^40
+// with its data; so it does with pictures alone. A jump forward held Play for the jump (34 s for 30 s, 3 h for 3 h; 2^40
 // ms would be 34.8 years); an MPEG program stream's jump back is read as one forward (its
 // 33-bit clock wraps) and held it 23.5 h.
 TEST_F(VideoStampTest, AStampThatJumpsHoldsNothing) {
@@ -107,11 +108,14 @@ TEST_F(VideoStampTest, AStampThatJumpsHoldsNothing) {
     bool mpeg;              // an MPEG-1 program stream, else Matroska
     double start, jump;     // the stamps as written
     int64_t movedBackMs;    // then Matroska clusters after the jump moved back this much
+    bool silent = false;    // Matroska pictures alone
   };
   const Case cases[] = {
       {"Matroska, 30 s forward", false, 0, 30, 0},
       {"Matroska, 2^40 ms forward", false, 0, static_cast<double>(int64_t{1} << 40) / 1000, 0},
       {"Matroska, 30 s back", false, 40, 100, 130000},
+      {"Matroska without sound, 30 s forward", false, 0, 30, 0, true},
+      {"Matroska without sound, 2^40 ms forward", false, 0, static_cast<double>(int64_t{1} << 40) / 1000, 0, true},
       {"MPEG program stream, 3 h forward", true, 0, 3 * 3600, 0},
       {"MPEG program stream, 3 h back", true, 0, wrap - 3 * 3600, 0},
   };
@@ -143,7 +147,8 @@ TEST_F(VideoStampTest, AStampThatJumpsHoldsNothing) {
       test::SoundVideoLayout layout;
       layout.fps = StampFps;
       layout.pictureStart = layout.soundStart = c.start;
-      layout.pictureSeconds = layout.soundSeconds = Seconds;
+      layout.pictureSeconds = Seconds;
+      layout.soundSeconds = c.silent ? 0 : Seconds;
       layout.jumpAt = c.start + 1;
       layout.jump = c.jump;
       ASSERT_TRUE(test::EncodeSoundVideo(path.string(), layout, colour));
@@ -163,8 +168,60 @@ TEST_F(VideoStampTest, AStampThatJumpsHoldsNothing) {
     if (!display_->pictures.empty()) {
       EXPECT_TRUE(Bluish(display_->pictures.back()));
     }
-    EXPECT_LT(clock_->firstHeard, 0.1);
-    EXPECT_GT(clock_->lastHeard, Seconds - 0.1) << "the sound is heard whole";
+    if (!c.silent) {
+      EXPECT_LT(clock_->firstHeard, 0.1);
+      EXPECT_GT(clock_->lastHeard, Seconds - 0.1) << "the sound is heard whole";
+    }
+  }
+}
+
+// A title card held on purpose: a second of pictures, the one at 1 s held until 12 s, then
+// a second more. While the video's sound plays, its stamps counting as it plays, it
+// vouches for the picture after the card, which shows at its own time, in step with its
+// sound (the clock plays the mixer out as it moves). Without a sound, or once the sound
+// has ended, the jump is damage: that picture shows at once, one picture's time after the
+// card, and the rest follow it. The rule that takes a jump of more than 10 s for damage
+// held nothing but took the card for damage too, and ran the rest 11 s ahead of its sound.
+TEST_F(VideoStampTest, AHeldPictureWaitsForItsTimeWhileItsSoundPlays) {
+  constexpr double CardAt = 1, CardUntil = 12, Seconds = 13;
+  constexpr int Before = static_cast<int>(CardAt * StampFps) + 1;  // the card's the last of them
+  constexpr int After = static_cast<int>((Seconds - CardUntil) * StampFps);
+  struct Case {
+    const char* what;
+    const char* soundEncoder;
+    double soundSeconds;  // 0: none
+    double resumesAt;     // when the picture after the card shows
+  };
+  const Case cases[] = {
+      {"Vorbis throughout", "libvorbis", Seconds, CardUntil},
+      {"MP2 throughout", "mp2", Seconds, CardUntil},
+      {"no sound", "mp2", 0, CardAt + StampFrame},
+      {"a sound that ends during the hold", "mp2", 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::SoundVideoLayout layout;
+    layout.soundEncoder = c.soundEncoder;
+    layout.fps = StampFps;
+    layout.pictureSeconds = Seconds;
+    layout.soundSeconds = c.soundSeconds;
+    layout.holdFrom = CardAt;
+    layout.holdUntil = CardUntil;
+    ASSERT_TRUE(test::EncodeSoundVideo((dir_ / "card.mkv").string(), layout,
+                                       [&](int i) { return i < Before - 1 || i >= CardUntil * StampFps ? Red : Blue; }));
+    EXPECT_TRUE(Play("card.mkv"));
+    const double ends = c.resumesAt + (After - 1) * StampFrame;
+    EXPECT_NEAR(TickCount() / 1000.0, std::max(ends, c.soundSeconds), 0.25) << "the video ends with its data";
+    ASSERT_EQ(shownAt_.size(), static_cast<size_t>(Before + After));
+    for (int i = 0; i < Before + After; ++i) {
+      const double due = i < Before ? i * StampFrame : c.resumesAt + (i - Before) * StampFrame;
+      EXPECT_NEAR(shownAt_[static_cast<size_t>(i)] - shownAt_[0], due, StampFrame) << "picture " << i;
+    }
+    EXPECT_TRUE(Bluish(display_->pictures[Before - 1])) << "the card";
+    EXPECT_TRUE(Reddish(display_->pictures[Before])) << "the picture after it";
+    if (c.soundSeconds > 0) {
+      EXPECT_GT(clock_->lastHeard, c.soundSeconds - 0.1) << "the sound is heard whole";
+    }
   }
 }
 

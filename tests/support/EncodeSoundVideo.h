@@ -18,8 +18,11 @@ struct SoundVideoLayout {
   int rate = 22050;
   int fps = 10;
   double pictureStart = 0, pictureSeconds = 1;
-  double soundStart = 0, soundSeconds = 1;
+  double soundStart = 0, soundSeconds = 1;  // no sound stream for 0 seconds
   double hz = 440;
+  // The pictures stamped after holdFrom and before holdUntil (seconds) are left out, so
+  // the one at holdFrom is held until the one at holdUntil. 0: none.
+  double holdFrom = 0, holdUntil = 0;
   // From this time on (in seconds, by each packet's decoding time) every stream's stamps
   // lie `jump` seconds later: a clock that jumps. 0: none.
   double jumpAt = 0, jump = 0;
@@ -33,12 +36,19 @@ inline bool EncodeSoundVideo(const std::string& path, const SoundVideoLayout& la
   if (soundEncoder == nullptr) return false;
   MediaWriter writer(path, layout.container);
   const int pictures = AddPictureStream(writer, 32, 24, layout.fps);
-  const int tone = AddToneStream(writer, soundEncoder, layout.rate);
+  const int tone = layout.soundSeconds > 0 ? AddToneStream(writer, soundEncoder, layout.rate) : -1;
   if (layout.jump != 0) JumpStamps(writer, layout.jumpAt, layout.jump);
   if (!writer.Begin()) return false;
-  SendPictures(writer, pictures, static_cast<int>(std::lround(layout.pictureSeconds * layout.fps)), colourOf,
-               std::lround(layout.pictureStart * layout.fps));
-  SendTone(writer, tone, layout.soundSeconds, layout.hz, std::lround(layout.soundStart * layout.rate));
+  // Pictures [0, held) and [resumed, count), counted from pictureStart.
+  const int count = static_cast<int>(std::lround(layout.pictureSeconds * layout.fps));
+  const int64_t first = std::lround(layout.pictureStart * layout.fps);
+  const bool holds = layout.holdUntil > layout.holdFrom;
+  const int held = holds ? static_cast<int>(std::lround(layout.holdFrom * layout.fps) - first) + 1 : count;
+  const int resumed = holds ? static_cast<int>(std::lround(layout.holdUntil * layout.fps) - first) : count;
+  SendPictures(writer, pictures, held, colourOf, first);
+  SendPictures(
+      writer, pictures, count - resumed, [&](int i) { return colourOf(resumed + i); }, first + resumed);
+  if (tone >= 0) SendTone(writer, tone, layout.soundSeconds, layout.hz, std::lround(layout.soundStart * layout.rate));
   return writer.Finish();
 }
 
