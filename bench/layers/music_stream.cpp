@@ -12,6 +12,10 @@
 //
 // And what no frame call may wait on: a run of empty packets in an Ogg Vorbis, the longest
 // volume call and period beside it; and what counting a long MP3's frames adds to its load.
+//
+// And the periods that stop at their bound of bytes, in files with more between two
+// packets of sound: the longest one, and a tune played through whole, where each period's
+// reads are handed to the input's own reader thread.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -32,7 +36,9 @@
 #include "../../tests/support/EncodeMedia.h"
 #include "../../tests/support/FlacFrames.h"
 #include "../../tests/support/ThreadCpu.h"
+#include "../../tests/support/PrivateStreamPacks.h"
 #include "../../tests/support/VbrMp3.h"
+#include "../CallCost.h"
 #include "platform/Mixer.h"
 #include "platform/MusicStream.h"
 
@@ -300,6 +306,87 @@ void BM_OpenVbrMp3(benchmark::State& state) {
   state.counters["length"] = length;
 }
 BENCHMARK(BM_OpenVbrMp3)->Arg(0)->Arg(1)->ArgName("xing")->Unit(benchmark::kMillisecond);
+
+// Plays a music file through, a period at a time as the device's thread pulls it (at
+// most `seconds`): the longest period and all of them, and the seconds of sound played.
+struct PlayedThrough {
+  kwz::bench::CallCost longest, all;
+  double sound = 0;
+};
+
+PlayedThrough PlayThrough(benchmark::State& state, const std::filesystem::path& path, double seconds) {
+  PlayedThrough played;
+  Mixer mixer(OutputRate);
+  auto music = OpenOrSkip(state, path, mixer);
+  if (!music) return played;
+  music->Run();
+  std::vector<float> out(2 * Period);
+  int64_t sounding = 0;
+  for (int i = 0; i < seconds * OutputRate / Period && !music->Ended(); ++i) {
+    const kwz::bench::CallCost period = kwz::bench::CostOf([&] { mixer.Mix(out.data(), Period); });
+    played.longest.TakeMost(period);
+    played.all.Add(period);
+    for (int f = 0; f < Period; ++f) sounding += out[2 * f] != 0.0f || out[2 * f + 1] != 0.0f;
+  }
+  played.sound = static_cast<double>(sounding) / OutputRate;
+  return played;
+}
+
+// Plays the file through at each iteration and removes it; reports the longest period
+// ("period_max") or all of them ("periods"), and the sound played ("sound", seconds).
+void ReportPlayThrough(benchmark::State& state, const std::filesystem::path& path, double seconds, bool longest) {
+  PlayedThrough played;
+  for (auto _ : state) played = PlayThrough(state, path, seconds);
+  std::filesystem::remove(path);
+  if (longest) {
+    kwz::bench::ReportCost(state, "period_max", played.longest);
+  } else {
+    kwz::bench::ReportCost(state, "periods", played.all);
+  }
+  state.counters["sound"] = played.sound;
+}
+
+// range(0): 0, an MPEG program stream of a 2 s MP2 tune with 24 MB of private stream packs
+// in its middle; 1, a Matroska of 3 s of 8 kHz PCM beside raw pictures of 1024x1368, one
+// of 2.1 MB between each two blocks of sound. The longest period on the wall clock, in
+// the mixing thread's processor time and in the process's, in milliseconds.
+void BM_StoppedPeriods(benchmark::State& state) {
+  const auto path = ScratchPath(state.range(0) == 0 ? "gap.mpg" : "pictures.mkv");
+  if (state.range(0) == 0) {
+    const auto tune = ScratchPath("tune.mpg");
+    if (!kwz::test::EncodeTune(tune.string(), "mp2", "mpeg", OutputRate, 2.0, 440.0)) {
+      state.SkipWithError("cannot encode the tune");
+      return;
+    }
+    const bool made = kwz::test::CopyWithPrivateStreamPacksInTheMiddle(tune.string(), path.string(), 24'000'000);
+    std::filesystem::remove(tune);
+    if (!made) {
+      state.SkipWithError("cannot write the gap");
+      return;
+    }
+  } else if (!kwz::test::EncodeToneBesideRawPictures(path.string(), 3.0, true)) {
+    state.SkipWithError("cannot encode the file");
+    return;
+  }
+  ReportPlayThrough(state, path, 30, true);
+}
+BENCHMARK(BM_StoppedPeriods)->Arg(0)->Arg(1)->ArgName("matroska")->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A minute of a tune played through whole, range(0): 0 MP3, 1 Ogg Vorbis, at 44.1 kHz:
+// all its periods, in milliseconds, on the wall clock, in the mixing thread's processor
+// time and in the process's. What handing the reads to another thread costs is
+// the difference per packet (MP3, 2,297 of them; Vorbis, about 2,600).
+void BM_PlayThrough(benchmark::State& state) {
+  const bool vorbis = state.range(0) != 0;
+  const auto path = ScratchPath(vorbis ? "minute.ogg" : "minute.mp3");
+  if (!kwz::test::EncodeTune(path.string(), vorbis ? "libvorbis" : "libmp3lame", vorbis ? "ogg" : "mp3", OutputRate,
+                             60.0, 440.0)) {
+    state.SkipWithError("cannot encode the tune");
+    return;
+  }
+  ReportPlayThrough(state, path, 70, false);
+}
+BENCHMARK(BM_PlayThrough)->Arg(0)->Arg(1)->ArgName("vorbis")->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

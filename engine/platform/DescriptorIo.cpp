@@ -12,6 +12,8 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include "platform/HeldRead.h"
+
 namespace kwz::platform {
 
 namespace {
@@ -36,28 +38,32 @@ DescriptorIo::DescriptorIo(FileDescriptor fd, int64_t base) : fd_(std::move(fd))
 }
 
 void DescriptorIo::StopAfter(std::optional<int64_t> bytes) {
+  LiftEnd();
+  stopAt_.reset();
+  if (bytes) stopAt_ = read_ + std::max<int64_t>(*bytes, 0);
+}
+
+void DescriptorIo::LiftEnd() {
   // FFmpeg keeps an end it met until the reader is moved: the one the bound made is lifted.
   if (stopped_ && io_) {
     io_->eof_reached = 0;
     io_->error = 0;
   }
   stopped_ = false;
-  stopAt_.reset();
-  if (bytes) stopAt_ = read_ + std::max<int64_t>(*bytes, 0);
 }
 
 void DescriptorIo::Resume() { StopAfter(std::nullopt); }
 
 int DescriptorIo::Read(void* opaque, uint8_t* buffer, int size) {
   auto& self = *static_cast<DescriptorIo*>(opaque);
-  if (self.stopAt_) {
-    const int64_t left = *self.stopAt_ - self.read_;
-    if (left <= 0) {
+  // Held, the read goes on once more is allowed, or with no bound left.
+  while (self.stopAt_ && *self.stopAt_ <= self.read_) {
+    if (self.hold_ == nullptr || !self.hold_->WaitForMore()) {
       self.stopped_ = true;
       return AVERROR_EOF;
     }
-    size = static_cast<int>(std::min<int64_t>(size, left));
   }
+  if (self.stopAt_) size = static_cast<int>(std::min<int64_t>(size, *self.stopAt_ - self.read_));
   ssize_t n = 0;
   do {
     n = ::read(self.fd_.get(), buffer, static_cast<size_t>(size));

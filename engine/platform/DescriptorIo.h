@@ -15,6 +15,8 @@ extern "C" {
 
 namespace kwz::platform {
 
+class HeldRead;
+
 class DescriptorIo {
  public:
   // Takes the descriptor; Context() is null when the reader could not be allocated. The
@@ -32,14 +34,22 @@ class DescriptorIo {
   // stream of no interest, damage) inside one read of a packet, so only the input itself
   // sees every byte that a read costs.
   int64_t BytesRead() const { return read_; }
-  // Lets `bytes` more be read, then FFmpeg meets the end of the file (nothing: no bound).
-  // What it read stays where it was, and an end met at the last bound is lifted, so that
-  // reading goes on from the byte after the last one read.
+  // Lets `bytes` more be read, then FFmpeg meets the end of the file (nothing: no bound),
+  // unless the read runs held (HoldAtBound). What it read stays where it was, and an end
+  // met at the last bound is lifted, so that reading goes on from the byte after the last
+  // one read.
   void StopAfter(std::optional<int64_t> bytes);
-  // True when a read met that bound since it was set.
+  bool Bounded() const { return stopAt_.has_value(); }
+  // True when a read met that bound as an end since it was set.
   bool Stopped() const { return stopped_; }
   // No bound, and the end met at the last one lifted.
   void Resume();
+  // The end met at the bound lifted, the bound kept.
+  void LiftEnd();
+  // A read that meets the bound on the held read's thread waits there until more bytes
+  // are allowed and goes on (HeldRead), rather than meet the end; anywhere else, and at
+  // the end of a read held, it meets the end. Null: none.
+  void HoldAtBound(HeldRead* hold) { hold_ = hold; }
 
  private:
   struct IoCloser {
@@ -53,6 +63,7 @@ class DescriptorIo {
   int64_t read_ = 0;
   std::optional<int64_t> stopAt_;  // in BytesRead's count
   bool stopped_ = false;
+  HeldRead* hold_ = nullptr;
   std::unique_ptr<AVIOContext, IoCloser> io_;
 };
 

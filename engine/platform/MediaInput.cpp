@@ -16,6 +16,7 @@ extern "C" {
 
 #include "platform/DescriptorIo.h"
 #include "platform/FileDescriptor.h"
+#include "platform/HeldRead.h"
 #include "platform/ImageCodec.h"
 #include "platform/MediaFormats.h"
 #include "platform/Paths.h"
@@ -193,7 +194,11 @@ int ChooseStream(const AVFormatContext& format, AVMediaType type, MediaKind kind
 }  // namespace
 
 MediaInput::MediaInput() = default;
-MediaInput::~MediaInput() = default;
+MediaInput::~MediaInput() {
+  // A read held ends while the file, the container and the packet it uses are there.
+  held_.reset();
+  if (io_) io_->HoldAtBound(nullptr);
+}
 
 bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& error, int64_t offset) {
   RouteFfmpegLog();
@@ -218,6 +223,8 @@ bool MediaInput::OpenFile(const std::string& name, int64_t offset, std::string& 
     error = "out of memory";
     return false;
   }
+  held_ = std::make_unique<HeldRead>([this] { return av_read_frame(format_.get(), packet_.get()); });
+  io_->HoldAtBound(held_.get());
   return true;
 }
 
@@ -389,6 +396,7 @@ int64_t MediaInput::GaplessTrim() {
   // The tail is read from this far before the end; a packet holds well under a second.
   constexpr double kTailSeconds = 2.0;
   constexpr int kMaxPackets = 4096;
+  EndHeldRead();
   int64_t delay = 0, padding = 0, start = 0, end = 0;
   AVFormatContext* format = format_.get();
   AVStream* stream = format->streams[streamIndex_];
@@ -427,8 +435,11 @@ bool MediaInput::NextFrame() {
     }
     if (packetsAllowed_ == 0) return false;
     if (packetsAllowed_) --*packetsAllowed_;
-    if (av_read_frame(format_.get(), packet_.get()) < 0) {
-      // The bytes allowed are spent: not the end, the next call reads on.
+    const std::optional<int> read = ReadPacket();
+    // The bytes allowed are spent: not the end, the next call reads on.
+    if (!read) return false;
+    if (*read < 0) {
+      // Read on this thread (no thread could be made), the bound met as an end.
       if (io_->Stopped()) {
         io_->Resume();
         return false;
@@ -444,9 +455,32 @@ bool MediaInput::NextFrame() {
   return false;
 }
 
+std::optional<int> MediaInput::ReadPacket() {
+  // Seeks and opens, and reads with no bound, stay on the calling thread with their costs.
+  if (io_->Bounded() || held_->Holding()) {
+    int result = 0;
+    switch (held_->Run(result)) {
+      case HeldRead::Ran::Done: return result;
+      case HeldRead::Ran::Held: return std::nullopt;
+      case HeldRead::Ran::NoThread: break;
+    }
+  }
+  return av_read_frame(format_.get(), packet_.get());
+}
+
+void MediaInput::EndHeldRead() {
+  if (!held_ || !held_->Holding()) return;
+  held_->End();
+  // What it read up to the end it met is left behind: what reads next moves the demuxer,
+  // and the end it may keep (Matroska's) is lifted.
+  av_packet_unref(packet_.get());
+  io_->LiftEnd();
+}
+
 void MediaInput::AllowBytes(std::optional<int64_t> bytes) { io_->StopAfter(bytes); }
 
 bool MediaInput::Seek(int64_t streamTime) {
+  EndHeldRead();
   if (av_seek_frame(format_.get(), streamIndex_, streamTime, AVSEEK_FLAG_BACKWARD) < 0 &&
       av_seek_frame(format_.get(), streamIndex_, streamTime, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0) {
     return false;

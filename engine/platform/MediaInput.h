@@ -18,6 +18,7 @@ extern "C" {
 namespace kwz::platform {
 
 class DescriptorIo;
+class HeldRead;
 
 struct FormatCloser {
   void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
@@ -59,12 +60,14 @@ class MediaInput {
   // Bounds the bytes of the file the following NextFrame calls may read together
   // (nothing: no bound), packets of no stream that plays included: a demuxer passes over
   // those inside one read. A call that meets it returns false with Finished() false, and
-  // the next one reads on from the byte after the last one read. FFmpeg takes the stop
-  // for an end: the rest of a packet it cuts, and the part of a frame a parser held, are
-  // lost (one MP2 frame at a gap in an MPEG program stream), so a bound lies far above
-  // what a file read in time needs between two frames.
+  // the next one goes on with the very read it stopped in: reads under a bound run on a
+  // thread of the input's own, where the one that meets it waits (HeldRead), so that no
+  // demuxer takes the stop for the end and nothing it was reading is lost, a packet
+  // larger than the bound included. Without a bound, and with no read waiting, the calling
+  // thread reads.
   void AllowBytes(std::optional<int64_t> bytes);
   // Moves to a time in the stream's time base (at or before it) and clears the decoder.
+  // A read waiting at its bound is ended first.
   bool Seek(int64_t streamTime);
   bool Finished() const { return decoderDone_; }
 
@@ -95,8 +98,11 @@ class MediaInput {
   // MP3 without a Xing or VBRI header).
   bool DurationGuessed() const { return format_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE; }
   // The bytes of the file as FFmpeg reads them. Reading them moves the demuxer: the input
-  // is opened again after.
-  AVIOContext* Bytes() const { return format_->pb; }
+  // is opened again after. A read waiting at its bound is ended first.
+  AVIOContext* Bytes() {
+    EndHeldRead();
+    return format_->pb;
+  }
   // The demuxer's short name ("mp3", "ogg", "wav", ...).
   const char* FormatName() const { return format_->iformat->name; }
   // The samples the demuxer marks to be dropped by the decoder: the encoder's delay at
@@ -114,6 +120,10 @@ class MediaInput {
   bool ReadParameters(AVMediaType type, MediaKind kind, std::string& error);
   bool OpenDecoder(MediaKind kind, std::string& error);
   bool TakeStreamFacts(std::string& error);
+  // The next packet into packet_: av_read_frame's result, or nothing when the read waits
+  // at the bytes allowed.
+  std::optional<int> ReadPacket();
+  void EndHeldRead();
 
   // First, so that it outlives the decoder and every frame it counts.
   std::unique_ptr<VideoBudget> budget_;
@@ -132,6 +142,9 @@ class MediaInput {
   bool inputDone_ = false;
   std::optional<int64_t> packetsAllowed_;
   bool decoderDone_ = false;
+  // Last, so that a read it holds, which uses the file, the container and the packet,
+  // ends before they go.
+  std::unique_ptr<HeldRead> held_;
 };
 
 }  // namespace kwz::platform

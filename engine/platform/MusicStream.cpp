@@ -172,9 +172,10 @@ constexpr int64_t SilentPacketsPerPeriod = 128;
 // The most bytes of the file one period reads. A demuxer passes over packets of streams
 // that do not play inside one read (an MPEG program stream's private streams, a video's
 // pictures), which no packet count sees: 100 MB of them held one period for 0.3-0.5 s.
-// Past this the period ends in silence and the next reads on from there. Played in time a
-// period reads a few kilobytes, and a video's sound what its pictures take between two
-// of its packets; 2 MB is read in a few milliseconds.
+// Past this the period ends in silence and the next goes on with the very read it stopped
+// in (MediaInput::AllowBytes), so nothing is lost. Played in time a period reads a few
+// kilobytes, and a video's sound what its pictures take between two of its packets; 2 MB
+// is read in a few milliseconds.
 constexpr int64_t BytesPerPeriod = 2'000'000;
 
 // Plain samples (a WAV file's): no encoder delay, no decoder state, and every position

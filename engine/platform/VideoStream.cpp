@@ -24,8 +24,9 @@ constexpr int MaxPicturesPerAdvance = 4;
 // The most bytes of the file one picture may cost to read. The demuxer passes over
 // packets of streams that do not show (a program stream's private streams, the sound)
 // inside one read, which no picture count sees: 100 MB of them held one step for 0.3-0.4 s.
-// Past this the step ends, as one behind, and the next reads on from there. The largest
-// picture of a video the engine plays and the sound beside it take far less.
+// Past this the step ends, as one behind, and the next goes on with the very read it
+// stopped in (MediaInput::AllowBytes), a picture larger than this too (a raw one of
+// 2048x1152 in BGRA is 9.4 MB): nothing is lost.
 constexpr int64_t BytesPerPicture = 8'000'000;
 
 }  // namespace

@@ -91,6 +91,16 @@ inline int SoundingFrames(const std::vector<float>& stereo) {
   return n;
 }
 
+// The output frames in which either channel is not silent, in order: the sound a stream
+// played, less the silence of the periods it spent reading.
+inline std::vector<float> SoundingOnly(const std::vector<float>& stereo) {
+  std::vector<float> out;
+  for (size_t i = 0; i + 1 < stereo.size(); i += 2) {
+    if (stereo[i] != 0.0f || stereo[i + 1] != 0.0f) out.insert(out.end(), {stereo[i], stereo[i + 1]});
+  }
+  return out;
+}
+
 // Sign changes in a window of the left channel: twice the tone's frequency per second.
 inline int ZeroCrossings(const std::vector<float>& stereo, int64_t from, int64_t frames) {
   int n = 0;

@@ -269,6 +269,36 @@ inline bool EncodeVideo(const std::string& path, int width, int height, int fps,
   return writer.Finish();
 }
 
+// Writes `seconds` of a tone at 8 kHz in Matroska, in blocks of a quarter second; with
+// `pictures`, beside raw 4:2:0 pictures of 1024 x 1368, 2.1 MB each (more than a music
+// period reads), four a second: one lies between each two blocks of sound.
+inline bool EncodeToneBesideRawPictures(const std::string& path, double seconds, bool pictures) {
+  MediaWriter writer(path, "matroska");
+  const int video = pictures ? AddPictureStream(writer, avcodec_find_encoder(AV_CODEC_ID_RAWVIDEO), 1024, 1368, 4,
+                                                [](AVCodecContext&) {})
+                             : -1;
+  const int tone = AddToneStream(writer, avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE), 8000, 1, 2000);
+  if (!writer.Begin()) return false;
+  if (video >= 0) SendPictures(writer, video, static_cast<int>(std::ceil(seconds * 4)), [](int) { return 0x808080u; });
+  SendTone(writer, tone, seconds, 440.0);
+  return writer.Finish();
+}
+
+// Writes `frames` raw BGRA pictures of width x height in Matroska at `fps`, picture i all
+// of the grey greyOf(i).
+inline bool EncodeRawBgraVideo(const std::string& path, int width, int height, int fps, int frames,
+                               const std::function<uint8_t(int)>& greyOf) {
+  MediaWriter writer(path, "matroska");
+  const int stream = AddPictureStream(writer, avcodec_find_encoder(AV_CODEC_ID_RAWVIDEO), width, height, fps,
+                                      [](AVCodecContext& c) { c.pix_fmt = AV_PIX_FMT_BGRA; });
+  // Matroska stores raw pictures other than 4:2:0 only as Video for Windows does.
+  if (!writer.Begin("allow_raw_vfw=1")) return false;
+  SendPaintedPictures(writer, stream, frames, [&](int i, AVFrame& frame) {
+    for (int y = 0; y < frame.height; ++y) std::fill_n(frame.data[0] + y * frame.linesize[0], 4 * frame.width, greyOf(i));
+  });
+  return writer.Finish();
+}
+
 // A whole file as FFmpeg's own tools decode it: from a fresh start, never positioned, the
 // encoder's delay and padding dropped as the file marks them; float samples interleaved.
 struct DecodedAudio {

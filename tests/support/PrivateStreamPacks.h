@@ -4,6 +4,8 @@
 // stream null packets. FFmpeg's demuxers pass over them inside one read of a packet,
 // whatever their number.
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace kwz::test {
@@ -31,6 +33,15 @@ inline std::string WithPrivateStreamPacksInTheMiddle(const std::string& program,
   const size_t at = program.find(std::string("\x00\x00\x01\xBA", 4), program.size() / 2);
   if (at == std::string::npos) return {};
   return program.substr(0, at) + PrivateStreamPacks(bytes) + program.substr(at);
+}
+
+// Writes the program stream file `from` to `to` with those packs in its middle; false
+// when it has no pack past its middle.
+inline bool CopyWithPrivateStreamPacksInTheMiddle(const std::string& from, const std::string& to, int64_t bytes) {
+  std::ifstream in(from, std::ios::binary);
+  const std::string gapped = WithPrivateStreamPacksInTheMiddle(
+      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), bytes);
+  return !gapped.empty() && static_cast<bool>(std::ofstream(to, std::ios::binary) << gapped);
 }
 
 // The MPEG transport stream with `bytes` of null packets (PID 0x1FFF, which carries
