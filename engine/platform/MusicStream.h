@@ -65,7 +65,7 @@ class MusicStream final : public MixSource {
   // file a little before the target (opening an Ogg file again to do so) and the audio
   // thread decodes from there. A chained Ogg of Opus is decoded on the calling thread from
   // the start of the part that holds the target; a chain with Vorbis in it, an Ogg of
-  // several streams side by side and an Ogg FLAC from their start.
+  // several streams side by side and an Ogg FLAC from their start (OggPlan.h).
   bool Seek(double seconds);
   // True once the decoder has given its last frame and it has been played.
   bool Ended() const;
