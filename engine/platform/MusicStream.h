@@ -51,8 +51,9 @@ class MusicStream final : public MixSource {
   bool Running() const;
 
   // Seconds; the duration is that of the audio that plays (an MP3 encoder's delay and
-  // padding left out; a VBR MP3 that does not say it is counted from its frame headers)
-  // and 0 when the file does not say.
+  // padding left out; a VBR MP3 that does not say it is counted from its frame headers;
+  // an Ogg of Vorbis or Opus counted from its pages, a chained one up to the first part
+  // FFmpeg does not follow) and 0 when the file does not say.
   double Duration() const;
   double Position() const;
   // Where the sound's first sample lies on the file's time line, in seconds (the time
@@ -64,8 +65,9 @@ class MusicStream final : public MixSource {
   // out exactly, every part of a chained file to follow. The calling thread positions the
   // file a little before the target (opening an Ogg file again to do so) and the audio
   // thread decodes from there. A chained Ogg of Opus is decoded on the calling thread from
-  // the start of the part that holds the target; a chain with Vorbis in it, an Ogg of
-  // several streams side by side and an Ogg FLAC from their start (OggPlan.h).
+  // the start of the part that holds the target; a chain with Vorbis in it, an Ogg whose
+  // stream ends before the file does, an Ogg of several streams side by side and an Ogg
+  // FLAC from their start (OggPlan.h).
   bool Seek(double seconds);
   // True once the decoder has given its last frame and it has been played.
   bool Ended() const;

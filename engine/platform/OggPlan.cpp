@@ -15,16 +15,14 @@ namespace kwz::platform {
 
 namespace {
 
-// A walk over the input's pages (OggLinks.h), through the demuxer's reader, which is put
-// back where it stood, so the demuxer reads on as if nothing had been read. Nothing when
-// it cannot be.
-template <typename Walk>
-auto WalkInPlace(MediaInput& input, Walk walk) -> decltype(walk(ByteReader{}, int64_t{})) {
+// The input's pages walked through the demuxer's reader, which is put back where it stood,
+// so the demuxer reads on as if nothing had been read. Nothing when it cannot be.
+std::optional<OggLayout> WalkInPlace(MediaInput& input) {
   AVIOContext* io = input.Bytes();
   const int64_t at = avio_tell(io);
-  auto found = walk(ReaderOf(io), avio_size(io));
+  OggLayout layout = WalkOggPages(ReaderOf(io), avio_size(io));
   if (avio_seek(io, at, SEEK_SET) != at) return std::nullopt;
-  return found;
+  return layout;
 }
 
 // Decodes an input from its start up to the frame that holds the output frame target (at
@@ -48,35 +46,39 @@ OggPlan::OggPlan(MediaInput& input, int sampleRate) {
   // stamped over each other, and near the end the first lands elsewhere.
   const AVCodecID codec = input.Codec()->codec_id;
   if (codec != AV_CODEC_ID_VORBIS && codec != AV_CODEC_ID_OPUS) return;
-  if (const std::optional<int64_t> limit = WalkInPlace(input, OggSeekLimit)) {
-    positioning_ = Positioning::FreshSeek;
-    seekLimit_ = *limit;
-    return;
-  }
-  const std::optional<std::vector<OggPart>> parts = WalkInPlace(input, OggChainParts);
-  if (!parts || parts->size() < 2) return;
+  const std::optional<OggLayout> layout = WalkInPlace(input);
+  if (!layout || layout->parts.empty()) return;
+  const std::vector<OggPart>& parts = layout->parts;
   // Each part begins where a decode from the file's start has made the earlier parts'
   // samples, counted as DecodeUpTo counts (at the first part's rate). A decode from the
-  // start gives each Opus part its granule count exactly (measured), so at the first
-  // part's rate this is the very frame; a part at another rate is counted there frame by
-  // frame, which may round a frame or so per part otherwise. A Vorbis part is not: FFmpeg's
-  // decoder goes on across the join and makes the overlap of the two parts' blocks (128
-  // frames where both are short) besides, which the pages do not tell, so a chain with
-  // Vorbis in it is decoded from its start.
+  // start gives each Opus part its count exactly (measured), so at the first part's rate
+  // this is the very frame; a part at another rate is counted there frame by frame, which
+  // may round a frame or so per part otherwise. A Vorbis part is not: FFmpeg's decoder goes
+  // on across the join and makes the overlap of the two parts' blocks (128 frames where
+  // both are short) besides, which the pages do not tell, so a chain with Vorbis in it is
+  // decoded from its start.
   std::vector<SafePoint> points;
   int64_t frame = 0;
-  for (const OggPart& part : *parts) {
+  for (const OggPart& part : parts) {
     points.push_back({points.empty() ? 0 : part.offset, frame});
-    frame += av_rescale(part.samples, sampleRate, part.rate);
+    const int64_t made = av_rescale(part.samples, sampleRate, part.rate);
+    if (made < 0 || __builtin_add_overflow(frame, made, &frame)) {
+      seconds_ = 0.0;  // no length rather than a wrong one; none of these can be so long
+      return;
+    }
   }
-  if (std::all_of(parts->begin(), parts->end(), [](const OggPart& p) { return p.opus; })) {
+  // FFmpeg's own length is the last page's granule position (the last part's, or whatever
+  // a page claims) or a guess from the bit rate: the parts' count is what plays (for a
+  // Vorbis chain, off by each join's overlap).
+  seconds_ = static_cast<double>(frame) / sampleRate;
+  if (layout->seekLimit) {
+    positioning_ = Positioning::FreshSeek;
+    seekLimit_ = *layout->seekLimit;
+  } else if (parts.size() > 1 &&
+             std::all_of(parts.begin(), parts.end(), [](const OggPart& p) { return p.opus && !p.sameSerial; })) {
     positioning_ = Positioning::FreshFromPart;
     safePoints_ = std::move(points);
   }
-  // FFmpeg reads the length from the last page, which belongs to the last part only, or
-  // guesses it from the bit rate: the parts' sum is the chain's (for Vorbis, short by each
-  // join's overlap).
-  seconds_ = static_cast<double>(frame) / sampleRate;
 }
 
 OggPlan::SafePoint OggPlan::SafePointBefore(int64_t frame) const {

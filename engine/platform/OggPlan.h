@@ -17,10 +17,12 @@
 // and follows into the later parts. In a chain of Opus parts that input, from the part that
 // holds the target, is decoded up to the target on the calling thread, counting from the
 // part's first frame, so a seek costs at most one part's decoding. A chain with Vorbis in
-// it (where no page tells the frame a part begins on, see OggPlan.cpp), an Ogg of several
-// streams side by side, and an Ogg FLAC, whose frames FFmpeg stamps over each other after
-// a seek, are decoded so from their start; so is any file whose own seek fails (the
-// default plan).
+// it (where no page tells the frame a part begins on, see OggPlan.cpp), a chain whose
+// reader plays a part as more of the one before (the same serial number), an Ogg whose
+// stream ends before the file does (at a part of another codec, a page it refuses), an
+// Ogg of several streams side by side, and an Ogg FLAC, whose frames FFmpeg stamps over
+// each other after a seek, are decoded so from their start; so is any file whose own seek
+// fails (the default plan).
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -48,8 +50,8 @@ class OggPlan {
   // sampleRate is the stream's output rate, at which the parts' sound is counted.
   OggPlan(MediaInput& input, int sampleRate);
 
-  // Seconds of sound a chained file plays, its parts' sum; nothing for any other (FFmpeg's
-  // own length stands).
+  // Seconds of sound the file plays when its pages tell it, 0 when what they tell does not
+  // fit; nothing when they do not (FFmpeg's own length stands).
   std::optional<double> Seconds() const { return seconds_; }
 
   // The byte a fresh input is opened from for a seek to the output frame target (a part's
