@@ -609,13 +609,19 @@ double MusicStream::Position() const { return decoder_->publishedPosition.load()
 // opened input, as its plan says (OggPlan.h), and so is any file whose own seek fails.
 //
 // Opening and decoding happen outside the lock: the audio thread goes on with the old
-// input meanwhile, and the old input is closed after the lock is let go.
+// input meanwhile, and the old input is closed after the lock is let go. A seek that
+// cannot open the file again says why where decoding's failures are said (Error()).
 bool MusicStream::Seek(double seconds) {
   MusicDecoder& d = *decoder_;
   using Phase = MusicDecoder::Phase;
   using Placing = MusicDecoder::Placing;
   const int64_t target = d.TargetFrame(seconds);
   std::unique_ptr<MediaInput> old;
+  const auto fail = [&d](const std::string& why) {  // the lock held
+    d.error = why;
+    d.PublishError();
+    return false;
+  };
   {
     std::lock_guard lock(d.mutex);
     if (target == 0 && d.phase == Phase::Fresh) {
@@ -635,7 +641,7 @@ bool MusicStream::Seek(double seconds) {
   if (!fresh) {
     // The file is gone since it was opened: the input it has may still go back.
     std::lock_guard lock(d.mutex);
-    if (target != 0 || !d.input->Seek(StreamTime(*d.input, 0, d.sampleRate))) return false;
+    if (target != 0 || !d.input->Seek(StreamTime(*d.input, 0, d.sampleRate))) return fail(error);
     old = d.Restart(0, {nullptr, Phase::Between, Placing::ByStamp});
     return true;
   }
@@ -645,7 +651,10 @@ bool MusicStream::Seek(double seconds) {
     const int64_t from = StreamTime(*fresh, target - Preroll(*fresh, d.sampleRate), d.sampleRate);
     switch (d.ogg.Land(*fresh, target, from, d.sampleRate, at)) {
       case OggLanding::OpenAgain:
-        if (!(fresh = OpenInput(d.path, error))) return false;
+        if (!(fresh = OpenInput(d.path, error))) {
+          std::lock_guard lock(d.mutex);
+          return fail(error);
+        }
         [[fallthrough]];
       case OggLanding::AtStart: landing = {nullptr, Phase::Fresh, Placing::ByCount, 0}; break;
       case OggLanding::ByStamp: landing = {nullptr, Phase::Between, Placing::ByStamp}; break;
