@@ -205,6 +205,7 @@ struct CoreState {
   std::vector<SoundCopy> SoundCopies;                    // 1..CopyCount
   int32_t CopyCount = 0, CopyCursor = 0;
   std::shared_ptr<platform::MusicStream> Music;
+  std::string MusicName;  // as Music.Load was given it, for the log
   float MusicLength = 0;
   float MusicStartPosition = 0;
   bool MusicPlaying = false, MusicLooping = false, MusicMute = false;

@@ -36,6 +36,7 @@ bool MusicStreamLoad(const std::string& fileNameOnly, bool useFullPath) {
   music->SetRate(1.0);
   music->Seek(0);
   s.Music = std::move(music);
+  s.MusicName = fileNameOnly;
   s.MusicPlaying = false;
   s.MusicLength = static_cast<float>(s.Music->Duration() - 0.1);
   MusicStreamSetVolume(s.MusicVolumeSetting);
@@ -51,6 +52,9 @@ bool MusicStreamPlay(bool repeat, float startPosition) {
   s.MusicStartPosition = startPosition;
   if (!s.Music || !s.Music->Seek(startPosition)) {
     WriteLog("ERROR: Music.Play()");
+    // The cause on a line of its own, as the load writes it: the file gone since it was
+    // loaded.
+    if (s.Music && !s.Music->Error().empty()) WriteLog("Music.Play: " + s.MusicName + ": " + s.Music->Error());
     return false;
   }
   s.Music->Run();

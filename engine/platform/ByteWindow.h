@@ -22,8 +22,9 @@ class ByteWindow {
   bool Failed() const { return failed_; }
 
   // `count` bytes at pos, or null when they run past the end (which a short read moves).
-  // A chunk is read from pos on or, when pos lies before what is held, one that ends half
-  // a chunk past it: a walk backwards (over the tags at the back, each step looking a
+  // A chunk is read from pos on (what is held from pos on kept, not read again: a walk
+  // forwards reads each byte once) or, when pos lies before what is held, one that ends
+  // half a chunk past it: a walk backwards (over the tags at the back, each step looking a
   // little forward) reads each byte about twice at most, not a chunk a step.
   const uint8_t* At(int64_t pos, int64_t count);
 

@@ -16,9 +16,10 @@ extern "C" {
 #include <utility>
 #include <vector>
 
+#include "platform/AvioReader.h"
 #include "platform/MediaInput.h"
 #include "platform/MpegAudioFrames.h"
-#include "platform/OggLinks.h"
+#include "platform/OggPlan.h"
 #include "platform/MixKernel.h"
 
 namespace kwz::platform {
@@ -125,37 +126,10 @@ std::unique_ptr<MediaInput> OpenInput(const std::string& path, std::string& erro
 // An MP3's length from its frame headers, for a file whose length FFmpeg only guessed
 // from the first frame's bit rate: a VBR file without a Xing header plays far longer or
 // shorter than that. A file of one bit rate keeps the guess, which is then right.
-// Reads the bytes of an input as the demuxer does, moving it.
-ByteReader ReaderOf(AVIOContext* io) {
-  return [io](int64_t offset, uint8_t* into, int64_t count) -> int64_t {
-    if (avio_seek(io, offset, SEEK_SET) < 0) return -1;
-    int64_t done = 0;
-    while (done < count) {
-      const int n = avio_read(io, into + done, static_cast<int>(std::min<int64_t>(count - done, 1 << 20)));
-      if (n == AVERROR_EOF || n == 0) break;
-      if (n < 0) return -1;
-      done += n;
-    }
-    return done;
-  };
-}
-
 double CountedLength(MediaInput& input, double guess) {
   AVIOContext* io = input.Bytes();
   const std::optional<MpegAudioFrames> frames = CountMpegAudioFrames(ReaderOf(io), avio_size(io));
   return frames && frames->bitRateVaries ? frames->seconds : guess;
-}
-
-// A walk over an Ogg input's pages (OggLinks.h), through the demuxer's reader: the reader
-// is put back where it stood, so the demuxer reads on as if nothing had been read.
-// Nothing when it cannot be.
-template <typename Walk>
-auto WalkOggPages(MediaInput& input, Walk walk) -> decltype(walk(ByteReader{}, int64_t{})) {
-  AVIOContext* io = input.Bytes();
-  const int64_t at = avio_tell(io);
-  auto found = walk(ReaderOf(io), avio_size(io));
-  if (avio_seek(io, at, SEEK_SET) != at) return std::nullopt;
-  return found;
 }
 
 // The most packets one period may read that yield no sound (empty packets, packets the
@@ -199,20 +173,6 @@ int64_t Preroll(const MediaInput& input, int sampleRate) {
 // A frame at the stream's rate as a time in the input's time base.
 int64_t StreamTime(const MediaInput& input, int64_t frame, int sampleRate) {
   return av_rescale_q(frame, AVRational{1, sampleRate}, input.TimeBase()) + input.StartTime();
-}
-
-// Decodes an input from its start up to the frame that holds the output frame target
-// (at the stream's rate), which is left in its Frame(); at is where that frame begins.
-// False when the input ends before.
-bool DecodeUpTo(MediaInput& input, int64_t target, int sampleRate, int64_t& at) {
-  while (input.NextFrame()) {
-    const AVFrame* f = input.Frame();
-    const int64_t made = f->sample_rate > 0 ? av_rescale(f->nb_samples, sampleRate, f->sample_rate) : 0;
-    if (at + made > target) return true;
-    at += made;
-    av_frame_unref(input.Frame());
-  }
-  return false;
 }
 
 }  // namespace
@@ -262,24 +222,11 @@ struct MusicDecoder {
   int channels = 2;      // of the decoded output: 1 or 2
   int sampleRate = 0;    // of the decoded output: the first frame's; later parts are resampled to it
   double duration = 0;   // seconds of audio that plays; 0 when the file does not say
-  // How a seek positions the file, fixed at the open (see MusicStream::Seek).
-  enum class Positioning {
-    InPlace,         // the input's own seek (MP3, FLAC, WAV, ...)
-    FreshSeek,       // an Ogg of one stream: the same seek on a freshly opened input
-    FreshFromPart,   // a chained Ogg: a fresh input from the start of the part that holds the
-                     // target, decoded up to it
-    FreshFromStart,  // any other Ogg (several streams side by side, FLAC): a fresh input
-                     // decoded from the file's start up to the target
-  };
-  Positioning positioning = Positioning::InPlace;
-  int64_t seekLimit = 0;  // FreshSeek: the latest time the seek may be asked for (the last page's start)
-  // Where a decode may begin: the file's start and, for FreshFromPart, each later part's
-  // first byte with the output frame that a decode from the file's start reaches there.
-  struct SafePoint {
-    int64_t offset = 0;
-    int64_t frame = 0;
-  };
-  std::vector<SafePoint> safePoints{SafePoint{}};
+  // How a seek positions the file, fixed at the open (see MusicStream::Seek): the input's
+  // own seek (MP3, FLAC, WAV, ...), or a fresh input as the plan says (an Ogg's, and the
+  // default one where the input's own seek fails).
+  bool seeksInPlace = true;
+  OggPlan ogg;
   std::string error;     // why decoding stopped early; empty when it ran to the end
 
   // Decoded frames from the absolute frame bufferStart on; pos is relative to it.
@@ -530,13 +477,6 @@ struct MusicDecoder {
     return Buffered() > before ? Decoded::More : Decoded::None;
   }
 
-  // The last safe point at or before an output frame.
-  SafePoint SafePointBefore(int64_t frame) const {
-    const auto after = std::upper_bound(safePoints.begin(), safePoints.end(), frame,
-                                        [](int64_t f, const SafePoint& p) { return f < p.frame; });
-    return after == safePoints.begin() ? SafePoint{} : *(after - 1);
-  }
-
   // The frame a position in seconds is, held to what plays.
   int64_t TargetFrame(double seconds) const {
     if (duration > 0) seconds = std::min(seconds, duration);
@@ -628,51 +568,6 @@ struct MusicDecoder {
   }
 };
 
-namespace {
-
-// How a seek positions an Ogg file (MusicStream::Seek), found at the open from its pages;
-// a chained Ogg's length is its parts' sum.
-void PlanOggSeeks(MusicDecoder& d) {
-  // Measured exact for Vorbis and Opus; after FFmpeg's seek in an Ogg FLAC its frames
-  // are stamped over each other, and near the end the first lands elsewhere.
-  const AVCodecID codec = d.input->Codec()->codec_id;
-  const bool stamped = codec == AV_CODEC_ID_VORBIS || codec == AV_CODEC_ID_OPUS;
-  const std::optional<int64_t> limit = stamped ? WalkOggPages(*d.input, OggSeekLimit) : std::nullopt;
-  d.positioning = limit ? MusicDecoder::Positioning::FreshSeek : MusicDecoder::Positioning::FreshFromStart;
-  d.seekLimit = limit.value_or(0);
-  const std::optional<std::vector<OggPart>> parts =
-      stamped && !limit ? WalkOggPages(*d.input, OggChainParts) : std::nullopt;
-  if (parts && parts->size() > 1) {
-    // Each part begins where a decode from the file's start has made the earlier parts'
-    // samples, counted as DecodeUpTo counts (at the first part's rate). A decode from the
-    // start gives each Opus part its granule count exactly (measured), so at the first
-    // part's rate this is the very frame; a part at another rate is counted there frame
-    // by frame, which may round a frame or so per part otherwise. A Vorbis part is not:
-    // FFmpeg's decoder goes on across the join and makes the overlap of the two parts'
-    // blocks (128 frames where both are short) besides, which the pages do not tell, so
-    // a chain with Vorbis in it is decoded from its start.
-    int64_t frame = 0;
-    std::vector<MusicDecoder::SafePoint> points{{}};
-    for (size_t i = 1; i < parts->size(); ++i) {
-      const OggPart& before = (*parts)[i - 1];
-      frame += av_rescale(before.samples, d.sampleRate, before.rate);
-      points.push_back({(*parts)[i].offset, frame});
-    }
-    frame += av_rescale(parts->back().samples, d.sampleRate, parts->back().rate);
-    const bool opus = std::all_of(parts->begin(), parts->end(), [](const OggPart& p) { return p.opus; });
-    if (opus) {
-      d.positioning = MusicDecoder::Positioning::FreshFromPart;
-      d.safePoints = std::move(points);
-    }
-    // FFmpeg reads the length from the last page, which belongs to the last part only,
-    // or guesses it from the bit rate: the parts' sum is the chain's (for Vorbis, short
-    // by each join's overlap).
-    d.duration = static_cast<double>(frame) / d.sampleRate;
-  }
-}
-
-}  // namespace
-
 std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mixer, std::string& error) {
   auto d = std::make_unique<MusicDecoder>();
   d->path = std::string(path);
@@ -704,7 +599,11 @@ std::shared_ptr<MusicStream> MusicStream::Open(std::string_view path, Mixer& mix
       c = d->input->Codec();
     }
   }
-  if (std::string_view(d->input->FormatName()) == "ogg") PlanOggSeeks(*d);
+  if (std::string_view(d->input->FormatName()) == "ogg") {
+    d->seeksInPlace = false;
+    d->ogg = OggPlan(*d->input, d->sampleRate);
+    if (const std::optional<double> seconds = d->ogg.Seconds()) d->duration = *seconds;
+  }
   if (!d->Configure(c->ch_layout, c->sample_rate, c->sample_fmt)) {
     error = d->error;
     return nullptr;
@@ -752,43 +651,30 @@ double MusicStream::Position() const { return decoder_->publishedPosition.load()
 // first packets it reads from a fresh start, and a FLAC of one frame cannot seek at all;
 // the start is where a fresh input stands. Elsewhere the input is positioned a little
 // before the target (Preroll) and the audio thread decodes up to it, placing the frames
-// by their time stamps and dropping those before it.
-//
-// An Ogg is positioned on a freshly opened input. FFmpeg stamps the packets of the page
-// its seek lands on from that page's granule position, exactly, except on the last page of
-// a stream, which it stamps from its own count instead: one packet off, its end left
-// untrimmed (and a file whose first page of sound is its last is so stamped from its
-// start). A reader that has read the file lands there through its index of the packets
-// it read (a loop back to a position near the end); a fresh one is asked for no time past
-// the last page's start, and lands on a page before it. Opening costs about what
-// positioning does.
-//
-// A chained Ogg cannot be positioned so (OggLinks.h): its parts' granules each count from
-// 0, and FFmpeg's reader follows the chain only while it has never seeked. Its bytes from
-// the first page of a part are an Ogg file of their own, which a fresh reader reads as
-// such and follows into the later parts. In a chain of Opus parts that input, from the
-// part that holds the target, is decoded up to the target on the calling thread, counting
-// from the part's first frame, so a seek costs at most one part's decoding. A chain with
-// Vorbis in it (where no page tells the frame a part begins on, see Open), an Ogg of
-// several streams side by side, and an Ogg FLAC, whose frames FFmpeg stamps over each
-// other after a seek, are decoded so from their start.
+// by their time stamps and dropping those before it. An Ogg is positioned on a freshly
+// opened input, as its plan says (OggPlan.h), and so is any file whose own seek fails.
 //
 // Opening and decoding happen outside the lock: the audio thread goes on with the old
-// input meanwhile, and the old input is closed after the lock is let go.
+// input meanwhile, and the old input is closed after the lock is let go. A seek that
+// cannot open the file again says why where decoding's failures are said (Error()).
 bool MusicStream::Seek(double seconds) {
   MusicDecoder& d = *decoder_;
   using Phase = MusicDecoder::Phase;
   using Placing = MusicDecoder::Placing;
-  using Positioning = MusicDecoder::Positioning;
   const int64_t target = d.TargetFrame(seconds);
   std::unique_ptr<MediaInput> old;
+  const auto fail = [&d](const std::string& why) {  // the lock held
+    d.error = why;
+    d.PublishError();
+    return false;
+  };
   {
     std::lock_guard lock(d.mutex);
     if (target == 0 && d.phase == Phase::Fresh) {
       old = d.Restart(0, {nullptr, Phase::Fresh, Placing::InStep});
       return true;
     }
-    if (d.positioning == Positioning::InPlace) {
+    if (d.seeksInPlace) {
       const int64_t from = target - Preroll(*d.input, d.sampleRate);
       if ((from > 0 || (target == 0 && Pcm(*d.input))) && d.input->Seek(StreamTime(*d.input, from, d.sampleRate))) {
         old = d.Restart(target, {nullptr, Phase::Between, Placing::ByStamp});
@@ -797,38 +683,30 @@ bool MusicStream::Seek(double seconds) {
     }
   }
   std::string error;
-  const MusicDecoder::SafePoint safe = d.SafePointBefore(target);
-  std::unique_ptr<MediaInput> fresh = OpenInput(d.path, error, safe.offset);
+  std::unique_ptr<MediaInput> fresh = OpenInput(d.path, error, d.ogg.OffsetFor(target));
   if (!fresh) {
     // The file is gone since it was opened: the input it has may still go back.
     std::lock_guard lock(d.mutex);
-    if (target != 0 || !d.input->Seek(StreamTime(*d.input, 0, d.sampleRate))) return false;
+    if (target != 0 || !d.input->Seek(StreamTime(*d.input, 0, d.sampleRate))) return fail(error);
     old = d.Restart(0, {nullptr, Phase::Between, Placing::ByStamp});
     return true;
   }
   MusicDecoder::Landing landing{nullptr, Phase::Fresh, Placing::InStep};
-  if (target == 0) {
-    // A fresh input stands at the start: nothing to trim.
-  } else if (d.positioning == Positioning::FreshSeek) {
-    // The pre-roll before the target, and before the last page, which is not stamped
-    // exactly: the audio thread decodes and drops what lies between the page the seek
-    // lands on and the target.
-    const int64_t from = std::min(StreamTime(*fresh, target - Preroll(*fresh, d.sampleRate), d.sampleRate),
-                                  d.seekLimit - 1);
-    const bool near = from > fresh->StartTime();
-    if (near && fresh->Seek(from)) {
-      landing = {nullptr, Phase::Between, Placing::ByStamp};
-    } else {
-      // Within the pre-roll of the start, a file of one page, or a seek FFmpeg refused
-      // (after which the input is opened again): the audio thread decodes from the start,
-      // counting, and drops what lies before the target.
-      if (near && !(fresh = OpenInput(d.path, error))) return false;
-      landing = {nullptr, Phase::Fresh, Placing::ByCount, 0};
+  if (target != 0) {  // a fresh input stands at the start: nothing to trim there
+    int64_t at = 0;
+    const int64_t from = StreamTime(*fresh, target - Preroll(*fresh, d.sampleRate), d.sampleRate);
+    switch (d.ogg.Land(*fresh, target, from, d.sampleRate, at)) {
+      case OggLanding::OpenAgain:
+        if (!(fresh = OpenInput(d.path, error))) {
+          std::lock_guard lock(d.mutex);
+          return fail(error);
+        }
+        [[fallthrough]];
+      case OggLanding::AtStart: landing = {nullptr, Phase::Fresh, Placing::ByCount, 0}; break;
+      case OggLanding::ByStamp: landing = {nullptr, Phase::Between, Placing::ByStamp}; break;
+      case OggLanding::Holding: landing = {nullptr, Phase::Ahead, Placing::ByCount, at}; break;
+      case OggLanding::PastTheEnd: landing = {nullptr, Phase::Between, Placing::ByCount, at}; break;
     }
-  } else {
-    int64_t at = safe.frame;
-    const bool waiting = DecodeUpTo(*fresh, target, d.sampleRate, at);
-    landing = {nullptr, waiting ? Phase::Ahead : Phase::Between, Placing::ByCount, at};
   }
   landing.input = std::move(fresh);
   {

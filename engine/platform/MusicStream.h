@@ -51,8 +51,9 @@ class MusicStream final : public MixSource {
   bool Running() const;
 
   // Seconds; the duration is that of the audio that plays (an MP3 encoder's delay and
-  // padding left out; a VBR MP3 that does not say it is counted from its frame headers)
-  // and 0 when the file does not say.
+  // padding left out; a VBR MP3 that does not say it is counted from its frame headers;
+  // an Ogg of Vorbis or Opus counted from its pages, a chained one up to the first part
+  // FFmpeg does not follow) and 0 when the file does not say.
   double Duration() const;
   double Position() const;
   // Where the sound's first sample lies on the file's time line, in seconds (the time
@@ -60,12 +61,13 @@ class MusicStream final : public MixSource {
   // say. Position 0 is that sample.
   std::optional<double> StartSeconds() const;
   // Moves to a position in seconds (clamped to 0..Duration). False when the file cannot
-  // be positioned. The start is always that of a fresh decode: the encoder's delay left
-  // out exactly, every part of a chained file to follow. The calling thread positions the
-  // file a little before the target (opening an Ogg file again to do so) and the audio
-  // thread decodes from there. A chained Ogg of Opus is decoded on the calling thread from
-  // the start of the part that holds the target; a chain with Vorbis in it, an Ogg of
-  // several streams side by side and an Ogg FLAC from their start.
+  // be positioned (Error() says why). The start is always that of a fresh decode: the
+  // encoder's delay left out exactly, every part of a chained file to follow. The calling
+  // thread positions the file a little before the target (opening an Ogg file again to do
+  // so) and the audio thread decodes from there. A chained Ogg of Opus is decoded on the
+  // calling thread from the start of the part that holds the target; a chain with Vorbis
+  // in it, an Ogg whose stream ends before the file does, an Ogg of several streams side
+  // by side and an Ogg FLAC from their start (OggPlan.h).
   bool Seek(double seconds);
   // True once the decoder has given its last frame and it has been played.
   bool Ended() const;
@@ -75,7 +77,8 @@ class MusicStream final : public MixSource {
   // pictures that wait for a time far ahead wait for the sound's stamps to reach it.
   double StampLead() const;
   // Why decoding stopped before the end of the file (a part of it in a shape that cannot
-  // be converted); empty when it did not. A seek clears it.
+  // be converted), or why the last seek failed (the file cannot be opened again); empty
+  // when neither. A seek that succeeds clears it.
   std::string Error() const;
 
   // Playback speed (1.0 normal; pitch follows, like a faster tape). Non-positive values

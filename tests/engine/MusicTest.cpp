@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <kwz210/Clock.h>
 #include <kwz210/Music.h>
@@ -58,6 +59,12 @@ class MusicTest : public testing::Test {
     return test::Pull(*State().Mixer, static_cast<int>(std::lround(seconds * Rate)));
   }
   bool LogHas(const std::string& line) { return test::LogHasLine(dir_ / "data.log", line); }
+  // The log's line after the first that ends with `line`; empty when there is none.
+  std::string LogLineAfter(const std::string& line) {
+    const auto lines = test::ReadLines(dir_ / "data.log");
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(line); });
+    return at == lines.end() || at + 1 == lines.end() ? std::string() : at[1];
+  }
 
   test::TempDir dir_;
   std::shared_ptr<Music> music_ = detail::MakeService<Music>();
@@ -97,13 +104,22 @@ TEST_F(MusicTest, FailedLoadLeavesNothingPlaying) {
 TEST_F(MusicTest, AFormatOffTheListIsNamedInTheLog) {
   test::WriteFile(dir_ / "tune.m4a", test::Mp4ClaimingSamples(10, false));
   EXPECT_FALSE(music_->Load("tune.m4a"));
-  const auto lines = test::ReadLines(dir_ / "data.log");
-  const auto error = std::find_if(lines.begin(), lines.end(),
-                                  [](const std::string& l) { return l.ends_with("ERROR: Music.Load()"); });
-  ASSERT_NE(error, lines.end());
-  ASSERT_NE(error + 1, lines.end());
-  EXPECT_NE(error[1].find("Music.Load: tune.m4a: QuickTime / MOV (mov,mp4,"), std::string::npos) << error[1];
-  EXPECT_NE(error[1].find("is not a music format the engine plays"), std::string::npos) << error[1];
+  const std::string cause = LogLineAfter("ERROR: Music.Load()");
+  EXPECT_NE(cause.find("Music.Load: tune.m4a: QuickTime / MOV (mov,mp4,"), std::string::npos) << cause;
+  EXPECT_NE(cause.find("is not a music format the engine plays"), std::string::npos) << cause;
+}
+
+// A play whose file is gone since the load (an Ogg is opened again to be positioned): the
+// log says why after the error line, as it does for a load.
+TEST_F(MusicTest, APlayThatCannotOpenItsFileAgainSaysWhyInTheLog) {
+  ASSERT_TRUE(test::EncodeTune((dir_ / "tune.ogg").string(), "libopus", "ogg", 48000, 1.0, 441.7));
+  ASSERT_TRUE(music_->Load("tune.ogg"));
+  std::filesystem::remove(dir_ / "tune.ogg");
+  EXPECT_FALSE(music_->Play(false, 0.5f));
+  const std::string cause = LogLineAfter("ERROR: Music.Play()");
+  EXPECT_TRUE(cause.ends_with("Music.Play: tune.ogg: cannot open " + (dir_ / "tune.ogg").string() +
+                              ": No such file or directory"))
+      << cause;
 }
 
 TEST_F(MusicTest, EndCheckRestartsALoopingTrackAtItsStart) {

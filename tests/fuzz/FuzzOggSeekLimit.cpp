@@ -1,6 +1,7 @@
-// An Ogg file's page headers walked for where a seek may land and for a chain's parts: any
-// bytes give a granule position or none, parts in order or none, and each walk reads only
-// within the file, each byte about once.
+// An Ogg file's pages walked for the parts FFmpeg's reader plays and where a seek may land:
+// any bytes give parts in order within the file, each claiming no more sound than its
+// bytes can hold, and a granule position to land before only for one stream; and the walk
+// reads only within the file, each byte once.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,14 @@
 using namespace kwz;
 using fuzz::Check;
 
+namespace {
+
+// The most samples a byte of a part can give: an Opus packet of one byte says at most
+// 120 ms at 48 kHz, a Vorbis packet half its longest block.
+constexpr int64_t SamplesPerByte = 5760;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto total = static_cast<int64_t>(size);
   int64_t read = 0;
@@ -20,19 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(into, data + offset, static_cast<size_t>(count));
     return count;
   };
-  const auto limit = platform::OggSeekLimit(reader, total);
-  // A window of 64 kB is loaded again at most where a page or its header crosses its end.
-  Check(read <= 2 * total + (int64_t{1} << 16));
-  if (limit) Check(*limit >= 0);
-  // The walk for a chain's parts: the same, and each part within the file, after the last.
-  read = 0;
-  if (const auto parts = platform::OggChainParts(reader, total)) {
-    int64_t after = -1;
-    for (const platform::OggPart& part : *parts) {
-      Check(part.offset > after && part.offset < total && part.rate > 0 && part.samples >= 0);
-      after = part.offset;
-    }
+  const platform::OggLayout layout = platform::WalkOggPages(reader, total);
+  Check(read <= total);
+  if (layout.seekLimit) Check(*layout.seekLimit >= 0 && layout.parts.size() == 1);
+  int64_t after = -1;
+  for (size_t i = 0; i < layout.parts.size(); ++i) {
+    const platform::OggPart& part = layout.parts[i];
+    const int64_t end = i + 1 < layout.parts.size() ? layout.parts[i + 1].offset : total;
+    Check(part.offset > after && part.offset < total && part.rate > 0);
+    Check(part.samples >= 0 && part.samples <= SamplesPerByte * (end - part.offset));
+    after = part.offset;
   }
-  Check(read <= 2 * total + (int64_t{1} << 16));
   return 0;
 }

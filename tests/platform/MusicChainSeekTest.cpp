@@ -17,6 +17,7 @@
 #include "platform/OggLinks.h"
 #include "support/AudioFixtures.h"
 #include "support/EncodeMedia.h"
+#include "support/HandMadeOgg.h"
 #include "support/TestSupport.h"
 #include "support/ThreadCpu.h"
 
@@ -109,13 +110,15 @@ TEST(MusicChainSeek, ASeekDecodesThePartThatHoldsItsTargetAndPlaysOnThroughTheCh
 }
 
 // The pages of an Opus stream cut from a longer one count its samples from where it was
-// cut: its last granule position is not its length, so the chain is not taken for one whose
-// parts' starts are known, and a seek decodes it from its start.
-TEST(MusicChainSeek, AnOpusPartCutFromALongerStreamIsNotCountedFromItsGranules) {
+// cut: its last granule position is not its length. The part is counted by its packets,
+// and a seek into it, which decodes from the part's start, lands on the sample a decode
+// from the file's start gives there.
+TEST(MusicChainSeek, AnOpusPartCutFromALongerStreamIsCountedByItsPackets) {
   test::TempDir dir;
+  const std::string path = (dir / "cut.ogg").string();
   std::string chained;
-  for (const double seconds : {2.0, 2.0}) {
-    ASSERT_TRUE(test::EncodeTune((dir / "part.ogg").string(), "libopus", "ogg", 48000, seconds, 440));
+  for (const double hz : {440.0, 550.0}) {
+    ASSERT_TRUE(test::EncodeTune((dir / "part.ogg").string(), "libopus", "ogg", 48000, 2.0, hz));
     chained += test::ReadFile(dir / "part.ogg");
   }
   const auto walk = [](const std::string& bytes) {
@@ -124,25 +127,40 @@ TEST(MusicChainSeek, AnOpusPartCutFromALongerStreamIsNotCountedFromItsGranules) 
       std::memcpy(into, bytes.data() + offset, static_cast<size_t>(n));
       return n;
     };
-    return OggChainParts(read, static_cast<int64_t>(bytes.size()));
+    return WalkOggPages(read, static_cast<int64_t>(bytes.size())).parts;
   };
-  const auto whole = walk(chained);
-  ASSERT_TRUE(whole.has_value());
-  ASSERT_EQ(whole->size(), 2u);
+  const std::vector<OggPart> whole = walk(chained);
+  ASSERT_EQ(whole.size(), 2u);
   const int64_t partSamples = static_cast<int64_t>(test::DecodeWhole((dir / "part.ogg").string()).samples.size());
-  EXPECT_EQ((*whole)[1].samples, partSamples) << "a part's length is what a decode of it gives";
+  EXPECT_EQ(whole[1].samples, partSamples) << "a part's length is what a decode of it gives";
 
   // The second part's sound pages moved a second on, as a stream cut a second in has them.
   std::string cut = chained;
-  for (size_t at = cut.find("OggS", static_cast<size_t>((*whole)[1].offset)); at != std::string::npos;
+  for (size_t at = cut.find("OggS", static_cast<size_t>(whole[1].offset)); at != std::string::npos;
        at = cut.find("OggS", at + 1)) {
     int64_t granule = 0;
     std::memcpy(&granule, cut.data() + at + 6, 8);  // little-endian, as this machine is
-    if (granule <= 0) continue;
-    granule += 48000;
-    std::memcpy(cut.data() + at + 6, &granule, 8);
+    if (granule > 0) test::SetOggGranule(cut, at, granule + 48000);
   }
-  EXPECT_FALSE(walk(cut).has_value());
+  const std::vector<OggPart> parts = walk(cut);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[1].samples, partSamples) << "counted by its packets, not from its granule positions";
+  test::WriteFile(path, cut);
+  const test::DecodedAudio decoded = test::DecodeWhole(path);
+  const int64_t frames = static_cast<int64_t>(decoded.samples.size()) / decoded.channels;
+  ASSERT_EQ(frames, whole[0].samples + partSamples) << "FFmpeg plays both parts whole";
+
+  Mixer mixer(Rate);
+  std::string error;
+  auto music = MusicStream::Open(path, mixer, error);
+  ASSERT_TRUE(music) << error;
+  EXPECT_DOUBLE_EQ(music->Duration(), static_cast<double>(frames) / decoded.rate);
+  const int64_t at = frames - decoded.rate / 2;
+  ASSERT_TRUE(music->Seek(static_cast<double>(at) / decoded.rate));
+  music->Run();
+  constexpr int Window = Rate / 5;
+  const Difference d = Compare(test::Pull(mixer, Window), AsTheMixerPlays(decoded, at, Window), 1e-4f);
+  EXPECT_EQ(d.frames, 0) << "first differing output frame " << d.first << ", by up to " << d.largest;
 }
 
 }  // namespace
