@@ -674,6 +674,13 @@ bool MusicStream::Seek(double seconds) {
       old = d.Restart(0, {nullptr, Phase::Fresh, Placing::InStep});
       return true;
     }
+    // At the end (TargetFrame holds a target past it there) nothing is left to play, and
+    // a file decoded up to its target would be decoded whole for it: a loop back to a
+    // start position past the end would cost that at every turn.
+    if (target > 0 && target == d.TargetFrame(d.duration)) {
+      old = d.Restart(target, {nullptr, Phase::Ended, Placing::InStep});
+      return true;
+    }
     if (d.seeksInPlace) {
       const int64_t from = target - Preroll(*d.input, d.sampleRate);
       if ((from > 0 || (target == 0 && Pcm(*d.input))) && d.input->Seek(StreamTime(*d.input, from, d.sampleRate))) {

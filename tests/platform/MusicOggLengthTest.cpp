@@ -19,6 +19,7 @@
 #include "support/EncodeMedia.h"
 #include "support/HandMadeOgg.h"
 #include "support/TestSupport.h"
+#include "support/ThreadCpu.h"
 
 namespace kwz::platform {
 namespace {
@@ -48,7 +49,7 @@ class MusicOggLength : public testing::Test {
   double PlayedToTheEnd(MusicStream& music) {
     EXPECT_TRUE(music.Seek(0));
     music.Run();
-    for (int i = 0; i < 30 * Rate / Period && !music.Ended(); ++i) test::Pull(mixer_, Period);
+    for (int i = 0; i < 60 * Rate / Period && !music.Ended(); ++i) test::Pull(mixer_, Period);
     EXPECT_TRUE(music.Ended());
     music.Pause();
     return music.Position();
@@ -101,6 +102,30 @@ TEST_F(MusicOggLength, AChainPlaysItsLengthAndASeekNearItsEndLandsInSound) {
     const Difference d = Compare(out, AsTheMixerPlays(decoded, at, Window), 0.01f);
     EXPECT_EQ(d.frames, 0) << "first differing output frame " << d.first << ", by up to " << d.largest;
   }
+}
+
+// A play from the end, or from past it (clamped to the end), plays nothing, and costs the
+// calling thread nothing of the file: a chain whose reader stops at a part of another codec
+// is decoded from its start up to a seek's target, and a loop back to a start position past
+// the end decoded its first part whole at every turn (9-10 ms each for 40 s of Vorbis;
+// the seek costs some microseconds now).
+TEST_F(MusicOggLength, APlayFromItsEndDecodesNothing) {
+  auto music = Load(Part(false, 40, 440) + Part(true, 1, 550));
+  ASSERT_TRUE(music);
+  ASSERT_NEAR(music->Duration(), 40, 0.1) << "the Vorbis part alone plays";
+  for (const double from : {music->Duration(), music->Duration() + 60}) {
+    bool seeked = false;
+    const double cpu = test::LeastThreadCpuMillisecondsOf(3, [&] { seeked = music->Seek(from); });
+    ASSERT_TRUE(seeked);
+    EXPECT_LT(cpu, 1 * test::SanitizerSlowdown) << "milliseconds of the calling thread's processor time";
+    EXPECT_TRUE(music->Ended());
+    EXPECT_DOUBLE_EQ(music->Position(), music->Duration());
+    music->Run();
+    EXPECT_EQ(test::SoundingFrames(test::Pull(mixer_, Period)), 0);
+    music->Pause();
+  }
+  // And from the start again, the whole of it.
+  EXPECT_NEAR(PlayedToTheEnd(*music), music->Duration(), 1e-9);
 }
 
 // Granule positions that claim far more than the packets hold, up to the largest FFmpeg's
