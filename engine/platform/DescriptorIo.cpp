@@ -29,7 +29,9 @@ void DescriptorIo::IoCloser::operator()(AVIOContext* io) const {
   avio_context_free(&io);
 }
 
-DescriptorIo::DescriptorIo(FileDescriptor fd, int64_t base) : fd_(std::move(fd)), base_(std::max<int64_t>(base, 0)) {
+DescriptorIo::DescriptorIo(FileDescriptor fd, int64_t base, std::optional<int64_t> length)
+    : fd_(std::move(fd)), base_(std::max<int64_t>(base, 0)), at_(base_) {
+  if (length) end_ = base_ + std::clamp<int64_t>(*length, 0, std::numeric_limits<int64_t>::max() - base_);
   if (::lseek(fd_.get(), static_cast<off_t>(base_), SEEK_SET) != static_cast<off_t>(base_)) return;
   auto* buffer = static_cast<unsigned char*>(av_malloc(BufferBytes));
   if (buffer == nullptr) return;
@@ -64,35 +66,42 @@ int DescriptorIo::Read(void* opaque, uint8_t* buffer, int size) {
     }
   }
   if (self.stopAt_) size = static_cast<int>(std::min<int64_t>(size, *self.stopAt_ - self.read_));
+  if (self.end_) size = static_cast<int>(std::clamp<int64_t>(*self.end_ - self.at_, 0, size));
+  if (size == 0) return AVERROR_EOF;
   ssize_t n = 0;
   do {
     n = ::read(self.fd_.get(), buffer, static_cast<size_t>(size));
   } while (n < 0 && errno == EINTR);
   if (n < 0) return AVERROR(errno);
+  self.at_ += n;
   self.read_ += n;
   return n == 0 ? AVERROR_EOF : static_cast<int>(n);
 }
 
+int64_t DescriptorIo::EndOfFile(int64_t size) const { return end_ ? std::min(size, *end_) : size; }
+
 // Positions are the reader's, counted from the base; none lies before it.
 int64_t DescriptorIo::Seek(void* opaque, int64_t offset, int whence) {
-  const auto& self = *static_cast<DescriptorIo*>(opaque);
+  auto& self = *static_cast<DescriptorIo*>(opaque);
   const int fd = self.fd_.get();
   const int how = whence & ~AVSEEK_FORCE;
   int64_t from = self.base_;  // SEEK_SET
   if (how == AVSEEK_SIZE || how == SEEK_END) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return AVERROR(errno);
-    if (how == AVSEEK_SIZE) return std::max<int64_t>(st.st_size - self.base_, 0);
-    from = st.st_size;
+    const int64_t end = self.EndOfFile(st.st_size);
+    if (how == AVSEEK_SIZE) return std::max<int64_t>(end - self.base_, 0);
+    from = end;
   } else if (how == SEEK_CUR) {
-    from = ::lseek(fd, 0, SEEK_CUR);
-    if (from < 0) return AVERROR(errno);
+    from = self.at_;
   } else if (how != SEEK_SET) {
     return AVERROR(EINVAL);
   }
   if (offset > std::numeric_limits<int64_t>::max() - from || from + offset < self.base_) return AVERROR(EINVAL);
   const off_t at = ::lseek(fd, static_cast<off_t>(from + offset), SEEK_SET);
-  return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at) - self.base_;
+  if (at < 0) return AVERROR(errno);
+  self.at_ = at;
+  return static_cast<int64_t>(at) - self.base_;
 }
 
 }  // namespace kwz::platform

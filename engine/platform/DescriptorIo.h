@@ -21,8 +21,11 @@ class DescriptorIo {
  public:
   // Takes the descriptor; Context() is null when the reader could not be allocated. The
   // reader sees the file's bytes from `base` on as a file of its own: its reads, seeks and
-  // size are counted from there (a part of a chained Ogg opened as the file it was).
-  explicit DescriptorIo(FileDescriptor fd, int64_t base = 0);
+  // size are counted from there (a part of a chained Ogg opened as the file it was). With a
+  // length, only that many of them: a read meets the end there, and the size and the end a
+  // seek counts from are there (one part of a chain alone, which FFmpeg positions as a file
+  // of one stream).
+  explicit DescriptorIo(FileDescriptor fd, int64_t base = 0, std::optional<int64_t> length = std::nullopt);
   DescriptorIo(const DescriptorIo&) = delete;
   DescriptorIo& operator=(const DescriptorIo&) = delete;
 
@@ -58,8 +61,13 @@ class DescriptorIo {
   static int Read(void* opaque, uint8_t* buffer, int size);
   static int64_t Seek(void* opaque, int64_t offset, int whence);
 
+  // The file's size, or where the bytes shown end when that is before it.
+  int64_t EndOfFile(int64_t size) const;
+
   FileDescriptor fd_;
   int64_t base_ = 0;
+  std::optional<int64_t> end_;  // one past the last byte shown, when a length was given
+  int64_t at_ = 0;              // the descriptor's position in the file
   int64_t read_ = 0;
   std::optional<int64_t> stopAt_;  // in BytesRead's count
   bool stopped_ = false;

@@ -200,25 +200,27 @@ MediaInput::~MediaInput() {
   if (io_) io_->HoldAtBound(nullptr);
 }
 
-bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& error, int64_t offset) {
+bool MediaInput::Open(std::string_view path, AVMediaType type, std::string& error, int64_t offset,
+                      std::optional<int64_t> length) {
   RouteFfmpegLog();
   const MediaKind kind = type == AVMEDIA_TYPE_AUDIO ? MediaKind::Music : MediaKind::Video;
   // Always a file on disk: a name is never taken for another of FFmpeg's protocols.
   const std::string name = ResolvePath(path).string();
-  return OpenFile(name, offset, error) && OpenContainer(name, kind, error) && FindStream(type, kind, error) &&
+  return OpenFile(name, offset, length, error) && OpenContainer(name, kind, error) && FindStream(type, kind, error) &&
          ReadParameters(type, kind, error) && OpenDecoder(kind, error) && TakeStreamFacts(error);
 }
 
 // The name is opened once, without waiting on what lies there (a named pipe would hold
 // FFmpeg's own open for good), and FFmpeg reads that descriptor: the file checked is the
 // file read, whatever the name is given to meanwhile.
-bool MediaInput::OpenFile(const std::string& name, int64_t offset, std::string& error) {
+bool MediaInput::OpenFile(const std::string& name, int64_t offset, std::optional<int64_t> length,
+                          std::string& error) {
   FileDescriptor fd = OpenRegularFile(name.c_str(), O_RDONLY);
   if (!fd) {
     error = "cannot open " + name + ": " + FileErrorText(errno);
     return false;
   }
-  io_ = std::make_unique<DescriptorIo>(std::move(fd), offset);
+  io_ = std::make_unique<DescriptorIo>(std::move(fd), offset, length);
   if (io_->Context() == nullptr) {
     error = "out of memory";
     return false;

@@ -44,8 +44,10 @@ class MediaInput {
   // only from a container and with a decoder on its list (MediaFormats). No other stream
   // is probed or decoded. The name is opened once, as a regular file, and that file is
   // the one read. False with a reason (a format off the list is named). From `offset`
-  // on, the bytes there are read as a file of their own (DescriptorIo).
-  bool Open(std::string_view path, AVMediaType type, std::string& error, int64_t offset = 0);
+  // on, the bytes there are read as a file of their own, `length` of them when given
+  // (DescriptorIo).
+  bool Open(std::string_view path, AVMediaType type, std::string& error, int64_t offset = 0,
+            std::optional<int64_t> length = std::nullopt);
 
   // Decodes the next frame into Frame() (the caller unreferences it). False at the end.
   bool NextFrame();
@@ -114,7 +116,7 @@ class MediaInput {
 
  private:
   // The steps of Open, in order; each false with a reason.
-  bool OpenFile(const std::string& name, int64_t offset, std::string& error);
+  bool OpenFile(const std::string& name, int64_t offset, std::optional<int64_t> length, std::string& error);
   bool OpenContainer(const std::string& name, MediaKind kind, std::string& error);
   bool FindStream(AVMediaType type, MediaKind kind, std::string& error);
   bool ReadParameters(AVMediaType type, MediaKind kind, std::string& error);

@@ -119,6 +119,50 @@ TEST(MediaInput, TheFirstFrameIsStampedAfterTheDelayItDrops) {
   }
 }
 
+// The frames an input decodes to its end, and their samples.
+struct DecodedToTheEnd {
+  int frames = 0;
+  int64_t samples = 0;
+};
+DecodedToTheEnd DecodeToTheEnd(MediaInput& input) {
+  DecodedToTheEnd decoded;
+  for (; input.NextFrame(); ++decoded.frames) {
+    decoded.samples += input.Frame()->nb_samples;
+    av_frame_unref(input.Frame());
+  }
+  return decoded;
+}
+
+// The bytes from an offset, and only a length of them, are the file FFmpeg reads: the first
+// part of a chained Ogg so opened, after other bytes, plays that part alone, and its length
+// is found at the end of what is shown, as the part's own file has it; to the file's end
+// the same part plays on into the next.
+TEST(MediaInput, AnOffsetAndALengthShowOnlyThoseBytesAsTheFile) {
+  test::TempDir dir;
+  const auto encode = [&](double seconds, double hz) {
+    EXPECT_TRUE(test::EncodeTune((dir / "part.ogg").string(), "libopus", "ogg", 48000, seconds, hz));
+    return test::ReadFile(dir / "part.ogg");
+  };
+  const std::string first = encode(1.5, 440), second = encode(1.0, 660);
+  const std::string before(1000, 'x');
+  test::WriteFile(dir / "first.ogg", first);
+  test::WriteFile(dir / "chained.ogg", before + first + second);
+  std::string error;
+  MediaInput own, alone, onwards;
+  ASSERT_TRUE(own.Open((dir / "first.ogg").string(), AVMEDIA_TYPE_AUDIO, error)) << error;
+  const auto offset = static_cast<int64_t>(before.size()), length = static_cast<int64_t>(first.size());
+  ASSERT_TRUE(alone.Open((dir / "chained.ogg").string(), AVMEDIA_TYPE_AUDIO, error, offset, length)) << error;
+  ASSERT_TRUE(onwards.Open((dir / "chained.ogg").string(), AVMEDIA_TYPE_AUDIO, error, offset)) << error;
+  EXPECT_EQ(avio_size(alone.Bytes()), length);
+  EXPECT_GT(own.Duration(), 1.4);
+  EXPECT_DOUBLE_EQ(alone.Duration(), own.Duration());
+  const DecodedToTheEnd part = DecodeToTheEnd(own), shown = DecodeToTheEnd(alone), rest = DecodeToTheEnd(onwards);
+  EXPECT_TRUE(alone.Finished());
+  EXPECT_EQ(shown.samples, part.samples);
+  EXPECT_EQ(shown.frames, part.frames);
+  EXPECT_GT(rest.samples, part.samples + 48000 * 9 / 10) << "to the file's end, the next part plays on";
+}
+
 // A name given to a named pipe between the check that it is a regular file and the open
 // that reads it: another thread swaps the name with a pipe over and over while it is
 // opened. Each open plays the file or refuses the pipe; none waits. When FFmpeg opened the
