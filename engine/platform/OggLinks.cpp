@@ -277,12 +277,10 @@ class Walk {
       at = searchFrom = page.end;
     }
     if (window_.Failed() || refused_ || !counting_) return {};
-    parts_.push_back(count_.Done());
+    FinishPart();
     OggLayout layout;
     layout.parts = std::move(parts_);
-    if (!stopped_ && !otherStream_ && endsPacket_ && previous_ >= 0 && layout.parts.size() == 1) {
-      layout.seekLimit = previous_;
-    }
+    if (layout.parts.size() == 1) layout.seekLimit = layout.parts[0].seekLimit;
     return layout;
   }
 
@@ -313,10 +311,11 @@ class Walk {
       if (pending_ || !BeginPart(page, true)) return Stop();
     }
     dataSeen_ = !page.Begins();
+    partEnd_ = page.end;
     if (!TakePackets(page)) return Stop();
-    // Whether it is one stream that a seek may position: every page before the last ends a
-    // packet, and the last two granule positions.
-    if (!endsPacket_) otherStream_ = true;
+    // Whether the part is one stream that a seek may position: every page before its last
+    // ends a packet, and its last two granule positions.
+    if (!endsPacket_) split_ = true;
     endsPacket_ = page.granule != -1;
     if (endsPacket_) {
       previous_ = granule_;
@@ -337,10 +336,10 @@ class Walk {
     }
     PartCount next;
     if (!next.Begin(page, firstPacket, sameSerial)) return false;
-    if (counting_) {
-      parts_.push_back(count_.Done());
-      otherStream_ = true;
-    }
+    if (counting_) FinishPart();
+    split_ = false;
+    endsPacket_ = true;
+    granule_ = previous_ = -1;
     count_ = next;
     codec_ = codec;
     serial_ = page.serial;
@@ -380,6 +379,17 @@ class Walk {
     return true;
   }
 
+  // The part counted so far, whole: the reader has taken its last page. Its seek limit is
+  // the granule position its last page's sound begins at, where the part alone is a stream
+  // FFmpeg positions exactly; not where the reader's stream stopped inside it (a part
+  // before the last is finished by the next one's first page, never stopped).
+  void FinishPart() {
+    OggPart part = count_.Done();
+    part.end = partEnd_;
+    if (!stopped_ && !split_ && endsPacket_ && previous_ >= 0) part.seekLimit = previous_;
+    parts_.push_back(part);
+  }
+
   bool Stop() {
     stopped_ = true;
     return false;
@@ -402,7 +412,10 @@ class Walk {
   bool pending_ = false;    // begun on a page before
   bool stopped_ = false;    // the reader's stream ends before the file does
   bool refused_ = false;
-  bool otherStream_ = false;  // more than one stream, or a page before the last ends no packet
+  // The part being counted: the byte after its last page, whether a page before its last
+  // ends no packet, whether its last page ends one, and its last two granule positions.
+  int64_t partEnd_ = 0;
+  bool split_ = false;
   bool endsPacket_ = true;
   int64_t granule_ = -1, previous_ = -1;
 };

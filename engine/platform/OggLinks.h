@@ -1,11 +1,12 @@
 #pragma once
 // An Ogg file of Vorbis or Opus as FFmpeg's Ogg reader (5.1) plays it, found from its
 // pages in one pass that reads each byte once: the parts it plays one after another and
-// the sound each gives, and whether it is one logical stream, which FFmpeg positions
+// the sound each gives, and which of them is one logical stream, which FFmpeg positions
 // exactly (each page's granule position is the sample its last packet ends on). A chain
 // of files joined end to end (each part a stream of its own, its samples counted from 0
 // again) it cannot position: a seek lands by granules that belong to another part, and
-// after it the reader no longer follows the chain into its next part.
+// after it the reader no longer follows the chain into its next part. One part of it,
+// its bytes alone shown to the reader, is a file of one stream again.
 //
 // Neither the reader's length (the last page's granule position: the last part's, or any
 // number a page claims) nor the granules are taken for the sound: a part is counted by
@@ -35,6 +36,11 @@ struct OggPart {
   bool sameSerial = false;  // its serial number is the part's before: the reader takes it for
                             // more of that stream (its headers go to the decoder, its pre-skip
                             // is not dropped), unlike a reader opened at its first page
+  int64_t end = 0;          // one past its last page: its bytes from offset to here, alone,
+                            // are a file the reader plays as it plays the part in the chain
+  // When the part alone is one stream FFmpeg positions exactly (as OggLayout::seekLimit
+  // says of a file): the granule position at which its last page's sound begins.
+  std::optional<int64_t> seekLimit;
 };
 
 struct OggLayout {
@@ -43,7 +49,8 @@ struct OggLayout {
   std::vector<OggPart> parts;
   // When the file holds one logical stream to its end (every page before the last ends a
   // packet, two pages with a granule at least, nothing passed over but damaged pages): the
-  // granule position at which the last page's sound begins (that of the page before it).
+  // granule position at which the last page's sound begins (that of the page before it);
+  // its one part's seekLimit.
   // FFmpeg stamps the packets of the page a seek lands on from that page's granule
   // position (the sample its last packet ends on), exactly, but those of the stream's last
   // page, and of a page on which no packet ends, by its own count: a seek is to land

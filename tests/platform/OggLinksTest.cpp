@@ -124,6 +124,63 @@ TEST_F(OggLinks, EachPartCountsWhatADecodeOfTheFileGives) {
   }
 }
 
+// Each part of a chain is the bytes from its first page to the end of its last, and where
+// those bytes alone are a file FFmpeg positions exactly, the part has the seek limit that
+// file has; a part a page of which ends no packet, or in which the reader's stream stops,
+// has none.
+TEST_F(OggLinks, EachPartEndsAtItsLastPageAndIsPositionedAsItsBytesAlone) {
+  const std::string two = Opus(2.0, 660);
+  const std::vector<size_t> twoPages = PageOffsets(two);
+  // An Opus part whose first packet of sound begins on a page and ends on the next.
+  const std::string packet = test::OpusPacket20Ms(510);
+  std::string begun = test::OggPageOf(9, 2, 0, -1, {packet.substr(0, 255)});
+  begun[26] = 1;  // the lacing value 0 that ended the packet is taken out: it goes on
+  begun.erase(28, 1);
+  test::SetOggGranule(begun, 0, -1);  // and the checksum mended
+  const std::vector<std::string> more(5, test::OpusPacket20Ms(40));
+  const std::string split = test::OpusHeaderPages(9) + begun +
+                            test::OggPageOf(9, 3, 0x01, 960, {packet.substr(255)}) +
+                            test::OggPageOf(9, 4, test::OggEnds, 6 * 960, more);
+  struct Case {
+    const char* what;
+    std::vector<std::string> parts;  // each part's pages, joined
+    std::string after;               // bytes after the last part's last page
+    std::vector<bool> positioned;    // whether each part has a seek limit
+  };
+  const Case cases[] = {
+      {"parts of several pages and of one", {Opus(2.0, 440), Opus(0.3, 550), two}, "", {true, true, true}},
+      {"a part a page of which ends no packet", {split, two}, "", {false, true}},
+      {"a part after which the reader gives up its search",
+       {Opus(1.0, 440), two.substr(0, twoPages[3])},
+       std::string(65307, 'x') + two.substr(twoPages[3]),
+       {true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file;
+    for (const std::string& part : c.parts) file += part;
+    const OggLayout layout = WalkCounting(file + c.after).layout;
+    ASSERT_EQ(layout.parts.size(), c.parts.size());
+    int64_t offset = 0;
+    for (size_t i = 0; i < c.parts.size(); ++i) {
+      SCOPED_TRACE(i);
+      const OggPart& part = layout.parts[i];
+      EXPECT_EQ(part.offset, offset);
+      offset += static_cast<int64_t>(c.parts[i].size());
+      EXPECT_EQ(part.end, offset);
+      const OggLayout alone = WalkCounting(c.parts[i]).layout;
+      ASSERT_EQ(alone.parts.size(), 1u);
+      EXPECT_EQ(part.samples, alone.parts[0].samples);
+      if (c.positioned[i]) {
+        ASSERT_TRUE(part.seekLimit);
+        EXPECT_EQ(part.seekLimit, alone.seekLimit);
+      } else {
+        EXPECT_FALSE(part.seekLimit);
+      }
+    }
+  }
+}
+
 // Packets far from their lacing values, runs of pages at granule position 0 and many parts
 // of one page: each byte is read once (the window of 64 kB the walk reads through, read
 // again at most where it moves).
