@@ -183,20 +183,19 @@ BENCHMARK(BM_RateTurnsFlac)
 // the music has played to its end, as the frame's end check loops a track back
 // ("loop_back_cpu"); the second one's reader has read the whole file. The audio thread
 // decodes from where the seek landed: its first period after each ("seek_period_cpu_max").
-// The open of that file, as Music.Load opens it ("long_load_cpu").
+// The open of that file, as Music.Load opens it ("long_load_cpu"). And the same two seeks
+// in that file with 0.3 s of Opus joined to its end, a chain of two parts
+// ("chain_seek_cpu", "chain_loop_back_cpu").
 struct LongOggSeek {
   double load = 0, seek = 0, loopBack = 0, period = 0;  // milliseconds of processor time
 };
 
-// A seek to 10 s before the end of a 10-minute Ogg Opus, and the same seek once the music
-// has played to its end, each with the first period after it.
-LongOggSeek LongOggSeekCpu(benchmark::State& state) {
-  constexpr double Seconds = 600;
-  const auto path = ScratchPath("long.ogg");
-  if (!kwz::test::EncodeTune(path.string(), "libopus", "ogg", 8000, Seconds, 440.0)) {
-    state.SkipWithError("cannot encode the long tune");
-    return {};
-  }
+constexpr double LongOggSeconds = 600;
+
+// A seek to 590 s (10 s before the end of the 10-minute tune), and the same seek once the
+// music has played to its end, each with the first period after it.
+LongOggSeek LongOggSeekCpu(benchmark::State& state, const std::filesystem::path& path) {
+  constexpr double Seconds = LongOggSeconds;
   Mixer mixer(OutputRate);
   LongOggSeek cost;
   std::shared_ptr<MusicStream> music;
@@ -211,8 +210,24 @@ LongOggSeek LongOggSeekCpu(benchmark::State& state) {
   for (int i = 0; i < 20 * OutputRate / Period && !music->Ended(); ++i) mix();
   cost.loopBack = kwz::test::ThreadCpuMillisecondsOf([&] { music->Seek(Seconds - 10); });
   cost.period = std::max(cost.period, kwz::test::ThreadCpuMillisecondsOf(mix));
-  std::filesystem::remove(path);
   return cost;
+}
+
+// The 10-minute Ogg Opus (mono, made from 8 kHz) on its own, and joined with 0.3 s of Opus.
+std::pair<LongOggSeek, LongOggSeek> LongOggSeeks(benchmark::State& state) {
+  const auto path = ScratchPath("long.ogg"), tail = ScratchPath("tail.ogg"), chain = ScratchPath("chain.ogg");
+  if (!kwz::test::EncodeTune(path.string(), "libopus", "ogg", 8000, LongOggSeconds, 440.0) ||
+      !kwz::test::EncodeTune(tail.string(), "libopus", "ogg", 8000, 0.3, 550.0)) {
+    state.SkipWithError("cannot encode the long tune");
+    return {};
+  }
+  {
+    std::ofstream out(chain, std::ios::binary);
+    out << std::ifstream(path, std::ios::binary).rdbuf() << std::ifstream(tail, std::ios::binary).rdbuf();
+  }
+  const LongOggSeek single = LongOggSeekCpu(state, path), chained = LongOggSeekCpu(state, chain);
+  for (const auto& file : {path, tail, chain}) std::filesystem::remove(file);
+  return {single, chained};
 }
 
 void BM_EmptyPacketsOgg(benchmark::State& state) {
@@ -271,8 +286,10 @@ void BM_EmptyPacketsOgg(benchmark::State& state) {
   }
   std::filesystem::remove(tune);
   std::filesystem::remove(path);
-  const LongOggSeek seek = LongOggSeekCpu(state);
+  const auto [seek, chainSeek] = LongOggSeeks(state);
   state.counters["long_seek_cpu"] = seek.seek;
+  state.counters["chain_seek_cpu"] = chainSeek.seek;
+  state.counters["chain_loop_back_cpu"] = chainSeek.loopBack;
   state.counters["loop_back_cpu"] = seek.loopBack;
   state.counters["seek_period_cpu_max"] = seek.period;
   state.counters["long_load_cpu"] = seek.load;

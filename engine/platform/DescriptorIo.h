@@ -7,6 +7,7 @@ extern "C" {
 #include <libavformat/avio.h>
 }
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,6 +44,11 @@ class DescriptorIo {
   // one read.
   void StopAfter(std::optional<int64_t> bytes);
   bool Bounded() const { return stopAt_.has_value(); }
+  // What StopAfter still lets be read (nothing: no bound).
+  std::optional<int64_t> BytesAllowed() const {
+    if (!stopAt_) return std::nullopt;
+    return std::max<int64_t>(*stopAt_ - read_, 0);
+  }
   // True when a read met that bound as an end since it was set.
   bool Stopped() const { return stopped_; }
   // No bound, and the end met at the last one lifted.

@@ -447,6 +447,10 @@ bool MediaInput::NextFrame() {
         return false;
       }
       inputDone_ = true;
+      if (keepDecoder_) {
+        decoderDone_ = true;
+        break;
+      }
       avcodec_send_packet(codec_.get(), nullptr);  // drain what the decoder holds
       continue;
     }
@@ -480,6 +484,8 @@ void MediaInput::EndHeldRead() {
 }
 
 void MediaInput::AllowBytes(std::optional<int64_t> bytes) { io_->StopAfter(bytes); }
+
+std::optional<int64_t> MediaInput::BytesAllowed() const { return io_->BytesAllowed(); }
 
 bool MediaInput::Seek(int64_t streamTime) {
   EndHeldRead();

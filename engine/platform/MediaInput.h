@@ -11,6 +11,7 @@ extern "C" {
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/MediaFormats.h"
 #include "platform/VideoBudget.h"
@@ -59,6 +60,10 @@ class MediaInput {
   void AllowOneMorePacket() {
     if (packetsAllowed_) ++*packetsAllowed_;
   }
+  // What AllowPackets and AllowBytes still let be read (nothing: no bound): an input that
+  // takes over from this one within a period goes on with what is left.
+  std::optional<int64_t> PacketsAllowed() const { return packetsAllowed_; }
+  std::optional<int64_t> BytesAllowed() const;
   // Bounds the bytes of the file the following NextFrame calls may read together
   // (nothing: no bound), packets of no stream that plays included: a demuxer passes over
   // those inside one read. A call that meets it returns false with Finished() false, and
@@ -72,6 +77,14 @@ class MediaInput {
   // A read waiting at its bound is ended first.
   bool Seek(int64_t streamTime);
   bool Finished() const { return decoderDone_; }
+  // At the end of its bytes the decoder is left as it stands, not drained: one part of a
+  // chain opened alone, whose decoder the input of the rest of the chain takes over
+  // (TakeDecoder), so that the sound goes on across the join as from one input that read
+  // both (a decoder drained is flushed to go on, which starts it cold).
+  void KeepDecoderAtEnd() { keepDecoder_ = true; }
+  // Decodes on with the decoder of an input that has ended so (its own goes to that one):
+  // both stream the same codec. Before this one is read.
+  void TakeDecoder(MediaInput& ended) { std::swap(codec_, ended.codec_); }
 
   AVCodecContext* Codec() const { return codec_.get(); }
   AVFrame* Frame() const { return frame_.get(); }
@@ -144,6 +157,7 @@ class MediaInput {
   bool inputDone_ = false;
   std::optional<int64_t> packetsAllowed_;
   bool decoderDone_ = false;
+  bool keepDecoder_ = false;
   // Last, so that a read it holds, which uses the file, the container and the packet,
   // ends before they go.
   std::unique_ptr<HeldRead> held_;

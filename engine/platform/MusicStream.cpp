@@ -116,10 +116,11 @@ bool IsFloatFormat(int format) {
   return packed == AV_SAMPLE_FMT_FLT || packed == AV_SAMPLE_FMT_DBL;
 }
 
-// From `offset` on: the bytes there as a file of their own (a part of a chained Ogg).
-std::unique_ptr<MediaInput> OpenInput(const std::string& path, std::string& error, int64_t offset = 0) {
+// The whole file, or the bytes an Ogg plan opens as a file of their own (the chain of
+// parts from one of them on, or one part alone).
+std::unique_ptr<MediaInput> OpenInput(const std::string& path, std::string& error, const OggOpening& bytes = {}) {
   auto input = std::make_unique<MediaInput>();
-  if (!input->Open(path, AVMEDIA_TYPE_AUDIO, error, offset)) return nullptr;
+  if (!input->Open(path, AVMEDIA_TYPE_AUDIO, error, bytes.offset, bytes.length)) return nullptr;
   return input;
 }
 
@@ -208,6 +209,17 @@ struct MusicDecoder {
   std::mutex mutex;
   std::string path;
   std::unique_ptr<MediaInput> input;
+  bool wholeFile = true;  // input reads the whole file: only such a one may go back to its start
+  // The output frame at which the input's time stamps count 0: its first frame (where a
+  // decode from the file's start is when it begins; an Ogg chain's part opened alone).
+  int64_t stampOrigin = 0;
+  // When input is one part of an Ogg chain alone: the input that takes over once it has
+  // ended (the rest of the chain) and the output frame where that one's sound begins.
+  std::unique_ptr<MediaInput> next;
+  int64_t nextAt = 0;
+  // The input taken over from, kept until the next seek closes it on the engine thread:
+  // closing joins its reading thread and frees FFmpeg's state, which no period waits for.
+  std::unique_ptr<MediaInput> spent;
   Phase phase = Phase::Fresh;
   Placing placing = Placing::InStep;
   std::unique_ptr<SwrContext, SwrCloser> swr;
@@ -401,12 +413,13 @@ struct MusicDecoder {
     frameMade = 0;
     frameAt = placing == Placing::ByCount ? countedAt : seekTarget;
     if (placing == Placing::ByStamp && f->best_effort_timestamp != AV_NOPTS_VALUE) {
-      frameAt =
-          av_rescale_q(f->best_effort_timestamp - input->StartTime(), input->TimeBase(), AVRational{1, sampleRate});
+      frameAt = stampOrigin + av_rescale_q(f->best_effort_timestamp - input->StartTime(), input->TimeBase(),
+                                           AVRational{1, sampleRate});
     }
     if (f->best_effort_timestamp != AV_NOPTS_VALUE) {
       const int64_t placed = placing == Placing::InStep ? bufferStart + Buffered() : frameAt;
-      NoteStamp(placed, static_cast<double>(f->best_effort_timestamp - input->StartTime()) * av_q2d(input->TimeBase()));
+      NoteStamp(placed, static_cast<double>(stampOrigin) / sampleRate +
+                            static_cast<double>(f->best_effort_timestamp - input->StartTime()) * av_q2d(input->TimeBase()));
     }
     return true;
   }
@@ -445,6 +458,19 @@ struct MusicDecoder {
     av_frame_unref(input->Frame());
   }
 
+  // The part opened alone has ended: the rest of the chain follows on in step, with what
+  // the period's bounds still allow, its stamps counted from where it begins, and the
+  // decoder and the converter go on as across a join read in one input. Had nothing of
+  // the part been placed yet, the next sound is placed by count from there.
+  void TakeOver() {
+    next->TakeDecoder(*input);
+    next->AllowPackets(input->PacketsAllowed());
+    next->AllowBytes(input->BytesAllowed());
+    spent = std::exchange(input, std::move(next));
+    stampOrigin = countedAt = nextAt;
+    if (placing == Placing::ByStamp) placing = Placing::ByCount;
+  }
+
   // Decodes until at least one more frame is buffered, within what the period's packets
   // allow.
   Decoded DecodeMore() {
@@ -455,6 +481,10 @@ struct MusicDecoder {
           phase = Phase::Between;
           if (!input->NextFrame()) {
             if (!input->Finished()) return Decoded::Later;
+            if (next) {
+              TakeOver();
+              continue;
+            }
             // A converter that changes the rate holds the last few samples back until flushed.
             if (swr) Flush();
             phase = Phase::Exhausted;
@@ -490,19 +520,34 @@ struct MusicDecoder {
     Phase phase = Phase::Between;
     Placing placing = Placing::ByStamp;
     int64_t countedAt = 0;  // ByCount: where the input's next frame begins
+    // A fresh input: whether it reads the whole file, and where its stamps count 0.
+    bool wholeFile = true;
+    int64_t stampOrigin = 0;
+    std::unique_ptr<MediaInput> next{};  // the input that takes over once it has ended
+    int64_t nextAt = 0;
+  };
+
+  // The inputs a seek lets go of, for its caller to close once it has let go of the lock.
+  struct LetGo {
+    std::unique_ptr<MediaInput> input, next, spent;
   };
 
   // The one place that sets the state after a seek: plays on from the frame target as
-  // the landing says. Returns the input let go of (null when the decoder's own was kept),
-  // for the caller to close once it has let go of the lock.
-  [[nodiscard]] std::unique_ptr<MediaInput> Restart(int64_t target, Landing landing) {
+  // the landing says. An input that was to take over, or has, goes with the old position.
+  [[nodiscard]] LetGo Restart(int64_t target, Landing landing) {
     buffer.clear();
     pos = 0;
     bufferStart = target;
     seekTarget = target;
     if (HoldsFrame()) av_frame_unref(input->Frame());
-    std::unique_ptr<MediaInput> old;
-    if (landing.input) old = std::exchange(input, std::move(landing.input));
+    LetGo old{nullptr, std::move(next), std::move(spent)};
+    if (landing.input) {
+      old.input = std::exchange(input, std::move(landing.input));
+      wholeFile = landing.wholeFile;
+      stampOrigin = landing.stampOrigin;
+    }
+    next = std::move(landing.next);
+    nextAt = landing.nextAt;
     phase = landing.phase;
     placing = landing.placing;
     countedAt = landing.countedAt;
@@ -652,17 +697,19 @@ double MusicStream::Position() const { return decoder_->publishedPosition.load()
 // the start is where a fresh input stands. Elsewhere the input is positioned a little
 // before the target (Preroll) and the audio thread decodes up to it, placing the frames
 // by their time stamps and dropping those before it. An Ogg is positioned on a freshly
-// opened input, as its plan says (OggPlan.h), and so is any file whose own seek fails.
+// opened input, as its plan says (OggPlan.h), and so is any file whose own seek fails; in
+// a chain of Opus parts that input may be one part alone, and the rest of the chain is
+// opened beside it to take over once it ends.
 //
 // Opening and decoding happen outside the lock: the audio thread goes on with the old
-// input meanwhile, and the old input is closed after the lock is let go. A seek that
+// input meanwhile, and the old inputs are closed after the lock is let go. A seek that
 // cannot open the file again says why where decoding's failures are said (Error()).
 bool MusicStream::Seek(double seconds) {
   MusicDecoder& d = *decoder_;
   using Phase = MusicDecoder::Phase;
   using Placing = MusicDecoder::Placing;
   const int64_t target = d.TargetFrame(seconds);
-  std::unique_ptr<MediaInput> old;
+  MusicDecoder::LetGo old;
   const auto fail = [&d](const std::string& why) {  // the lock held
     d.error = why;
     d.PublishError();
@@ -690,37 +737,57 @@ bool MusicStream::Seek(double seconds) {
     }
   }
   std::string error;
-  std::unique_ptr<MediaInput> fresh = OpenInput(d.path, error, d.ogg.OffsetFor(target));
+  const OggOpening opening = d.ogg.OpeningFor(target);
+  const std::optional<OggOpening> following = d.ogg.FollowingFor(target);
+  // A part opened alone keeps its decoder at its end, for the rest of the chain to decode on
+  // with; positioning may decode it to its end already.
+  const auto open = [&] {
+    std::unique_ptr<MediaInput> input = OpenInput(d.path, error, opening);
+    if (input && following) input->KeepDecoderAtEnd();
+    return input;
+  };
+  std::unique_ptr<MediaInput> fresh = open();
   if (!fresh) {
     // The file is gone since it was opened: the input it has may still go back.
     std::lock_guard lock(d.mutex);
-    if (target != 0 || !d.input->Seek(StreamTime(*d.input, 0, d.sampleRate))) return fail(error);
+    if (target != 0 || !d.wholeFile || !d.input->Seek(StreamTime(*d.input, 0, d.sampleRate))) return fail(error);
     old = d.Restart(0, {nullptr, Phase::Between, Placing::ByStamp});
     return true;
   }
   MusicDecoder::Landing landing{nullptr, Phase::Fresh, Placing::InStep};
   if (target != 0) {  // a fresh input stands at the start: nothing to trim there
     int64_t at = 0;
-    const int64_t from = StreamTime(*fresh, target - Preroll(*fresh, d.sampleRate), d.sampleRate);
-    switch (d.ogg.Land(*fresh, target, from, d.sampleRate, at)) {
-      case OggLanding::OpenAgain:
-        if (!(fresh = OpenInput(d.path, error))) {
-          std::lock_guard lock(d.mutex);
-          return fail(error);
-        }
-        [[fallthrough]];
-      case OggLanding::AtStart: landing = {nullptr, Phase::Fresh, Placing::ByCount, 0}; break;
+    OggLanding landed = d.ogg.Land(*fresh, target, Preroll(*fresh, d.sampleRate), d.sampleRate, at);
+    if (landed == OggLanding::OpenAgain) {
+      if (!(fresh = open())) {
+        std::lock_guard lock(d.mutex);
+        return fail(error);
+      }
+      landed = d.ogg.LandFromStart(*fresh, target, d.sampleRate, at);
+    }
+    switch (landed) {
+      case OggLanding::OpenAgain:  // not after LandFromStart
+      case OggLanding::AtStart: landing = {nullptr, Phase::Fresh, Placing::ByCount, opening.frame}; break;
       case OggLanding::ByStamp: landing = {nullptr, Phase::Between, Placing::ByStamp}; break;
       case OggLanding::Holding: landing = {nullptr, Phase::Ahead, Placing::ByCount, at}; break;
       case OggLanding::PastTheEnd: landing = {nullptr, Phase::Between, Placing::ByCount, at}; break;
     }
   }
   landing.input = std::move(fresh);
+  landing.wholeFile = opening.offset == 0 && !opening.length;
+  landing.stampOrigin = opening.frame;
+  if (following) {
+    if (!(landing.next = OpenInput(d.path, error, *following))) {
+      std::lock_guard lock(d.mutex);
+      return fail(error);
+    }
+    landing.nextAt = following->frame;
+  }
   {
     std::lock_guard lock(d.mutex);
     old = d.Restart(target, std::move(landing));
   }
-  old.reset();  // closed here, the lock let go
+  old = {};  // closed here, the lock let go
   return true;
 }
 

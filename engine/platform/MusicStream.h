@@ -64,10 +64,12 @@ class MusicStream final : public MixSource {
   // be positioned (Error() says why). The start is always that of a fresh decode: the
   // encoder's delay left out exactly, every part of a chained file to follow. The calling
   // thread positions the file a little before the target (opening an Ogg file again to do
-  // so) and the audio thread decodes from there. A chained Ogg of Opus is decoded on the
-  // calling thread from the start of the part that holds the target; a chain with Vorbis
-  // in it, an Ogg whose stream ends before the file does, an Ogg of several streams side
-  // by side and an Ogg FLAC from their start (OggPlan.h).
+  // so) and the audio thread decodes from there. In a chained Ogg of Opus the part that
+  // holds the target is opened alone and positioned so, and the rest of the chain takes
+  // over where it ends; a part FFmpeg cannot position exactly (one of a single page) is
+  // decoded on the calling thread from its start. A chain with Vorbis in it, an Ogg whose
+  // stream ends before the file does, an Ogg of several streams side by side and an Ogg
+  // FLAC are decoded so from their start (OggPlan.h).
   bool Seek(double seconds);
   // True once the decoder has given its last frame and it has been played.
   bool Ended() const;

@@ -57,10 +57,19 @@ OggPlan::OggPlan(MediaInput& input, int sampleRate) {
   // on across the join and makes the overlap of the two parts' blocks (128 frames where
   // both are short) besides, which the pages do not tell, so a chain with Vorbis in it is
   // decoded from its start.
+  // A part FFmpeg positions exactly is opened alone when another follows it, so that its
+  // seek stays inside it; one whose last page's sound begins at 0 is of a single page (the
+  // granule position before it is its headers'), and is decoded from its start.
   std::vector<SafePoint> points;
   int64_t frame = 0;
-  for (const OggPart& part : parts) {
-    points.push_back({points.empty() ? 0 : part.offset, frame});
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const OggPart& part = parts[i];
+    SafePoint point{points.empty() ? 0 : part.offset, frame};
+    if (part.seekLimit && *part.seekLimit > 0) {
+      point.seekLimit = part.seekLimit;
+      if (i + 1 < parts.size()) point.length = part.end - point.offset;
+    }
+    points.push_back(point);
     const int64_t made = av_rescale(part.samples, sampleRate, part.rate);
     if (made < 0 || __builtin_add_overflow(frame, made, &frame)) {
       seconds_ = 0.0;  // no length rather than a wrong one; none of these can be so long
@@ -73,7 +82,7 @@ OggPlan::OggPlan(MediaInput& input, int sampleRate) {
   seconds_ = static_cast<double>(frame) / sampleRate;
   if (layout->seekLimit) {
     positioning_ = Positioning::FreshSeek;
-    seekLimit_ = *layout->seekLimit;
+    safePoints_ = {SafePoint{0, 0, layout->seekLimit, std::nullopt}};
   } else if (parts.size() > 1 &&
              std::all_of(parts.begin(), parts.end(), [](const OggPart& p) { return p.opus && !p.sameSerial; })) {
     positioning_ = Positioning::FreshFromPart;
@@ -81,24 +90,43 @@ OggPlan::OggPlan(MediaInput& input, int sampleRate) {
   }
 }
 
-OggPlan::SafePoint OggPlan::SafePointBefore(int64_t frame) const {
+size_t OggPlan::SafePointBefore(int64_t frame) const {
   const auto after = std::upper_bound(safePoints_.begin(), safePoints_.end(), frame,
                                       [](int64_t f, const SafePoint& p) { return f < p.frame; });
-  return after == safePoints_.begin() ? SafePoint{} : *(after - 1);
+  return after == safePoints_.begin() ? 0 : static_cast<size_t>(after - safePoints_.begin()) - 1;
 }
 
-OggLanding OggPlan::Land(MediaInput& fresh, int64_t target, int64_t from, int sampleRate, int64_t& at) const {
-  if (positioning_ == Positioning::FreshSeek) {
+OggOpening OggPlan::OpeningFor(int64_t target) const {
+  if (target == 0) return {};
+  const SafePoint& point = safePoints_[SafePointBefore(target)];
+  return {point.offset, point.length, point.frame};
+}
+
+std::optional<OggOpening> OggPlan::FollowingFor(int64_t target) const {
+  const size_t at = SafePointBefore(target);
+  if (target == 0 || !safePoints_[at].length || at + 1 == safePoints_.size()) return std::nullopt;
+  const SafePoint& next = safePoints_[at + 1];
+  return OggOpening{next.offset, std::nullopt, next.frame};
+}
+
+OggLanding OggPlan::Land(MediaInput& fresh, int64_t target, int64_t preroll, int sampleRate, int64_t& at) const {
+  const SafePoint& point = safePoints_[SafePointBefore(target)];
+  if (point.seekLimit) {
     // The pre-roll before the target, and before the last page, which is not stamped
     // exactly: the audio thread decodes and drops what lies between the page the seek
-    // lands on and the target. Within the pre-roll of the start, or in a file of one page,
-    // it decodes from the start, counting.
-    from = std::min(from, seekLimit_ - 1);
-    const bool near = from > fresh.StartTime();
-    if (near && fresh.Seek(from)) return OggLanding::ByStamp;
-    return near ? OggLanding::OpenAgain : OggLanding::AtStart;
+    // lands on and the target. Within the pre-roll of the input's start, or in an input of
+    // one page, it decodes from the start, counting.
+    const int64_t from = std::min(
+        av_rescale_q(target - point.frame - preroll, AVRational{1, sampleRate}, fresh.TimeBase()) + fresh.StartTime(),
+        *point.seekLimit - 1);
+    if (from > fresh.StartTime()) return fresh.Seek(from) ? OggLanding::ByStamp : OggLanding::OpenAgain;
   }
-  at = SafePointBefore(target).frame;
+  return LandFromStart(fresh, target, sampleRate, at);
+}
+
+OggLanding OggPlan::LandFromStart(MediaInput& fresh, int64_t target, int sampleRate, int64_t& at) const {
+  if (positioning_ == Positioning::FreshSeek) return OggLanding::AtStart;
+  at = safePoints_[SafePointBefore(target)].frame;
   return DecodeUpTo(fresh, target, sampleRate, at) ? OggLanding::Holding : OggLanding::PastTheEnd;
 }
 

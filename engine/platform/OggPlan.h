@@ -14,15 +14,20 @@
 // A chained Ogg cannot be positioned so: its parts' granules each count from 0, and
 // FFmpeg's reader follows the chain only while it has never seeked. Its bytes from the
 // first page of a part are an Ogg file of their own, which a fresh reader reads as such
-// and follows into the later parts. In a chain of Opus parts that input, from the part that
-// holds the target, is decoded up to the target on the calling thread, counting from the
-// part's first frame, so a seek costs at most one part's decoding. A chain with Vorbis in
-// it (where no page tells the frame a part begins on, see OggPlan.cpp), a chain whose
-// reader plays a part as more of the one before (the same serial number), an Ogg whose
-// stream ends before the file does (at a part of another codec, a page it refuses), an
-// Ogg of several streams side by side, and an Ogg FLAC, whose frames FFmpeg stamps over
-// each other after a seek, are decoded so from their start; so is any file whose own seek
-// fails (the default plan).
+// and follows into the later parts; the bytes of one part alone are an Ogg of one stream.
+// In a chain of Opus parts a seek opens the part that holds the target alone and positions
+// it as such a file, its stamps counted from the frame the part begins at, and opens the
+// rest of the chain, from the next part's first page, as the input that follows once the
+// part's has ended, decoding on with the part's decoder as a reader that read across the
+// join would: a seek costs about what one in a file of one stream does, whatever the
+// part's length. A part that FFmpeg does not position exactly, or one of a single page,
+// and a target within the pre-roll of its part's start, are decoded up to the target on
+// the calling thread from the part's start, which costs at most that part's decoding. A chain with Vorbis in it (where no page tells the frame a part begins
+// on, see OggPlan.cpp), a chain whose reader plays a part as more of the one before (the
+// same serial number), an Ogg whose stream ends before the file does (at a part of another
+// codec, a page it refuses), an Ogg of several streams side by side, and an Ogg FLAC, whose
+// frames FFmpeg stamps over each other after a seek, are decoded so from their start; so
+// is any file whose own seek fails (the default plan).
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -33,13 +38,21 @@ class MediaInput;
 
 // How a seek left a fresh input (OggPlan::Land).
 enum class OggLanding {
-  AtStart,      // it stands at the file's start: its first sound is frame 0, and what lies
-                // before the target is decoded and dropped as it plays
-  OpenAgain,    // FFmpeg refused its seek: an input opened again from the file's start, AtStart
+  AtStart,      // it stands at its start: its first sound is its opening's frame, and what
+                // lies before the target is decoded and dropped as it plays
+  OpenAgain,    // FFmpeg refused its seek: the input is to be opened again and landed from
+                // its start (OggPlan::LandFromStart)
   ByStamp,      // FFmpeg's seek landed a little before the target: the frames are placed by
-                // their time stamps
+                // their time stamps, counted from the opening's frame
   Holding,      // decoded up to the frame that holds the target, which its Frame() holds
   PastTheEnd,   // decoded to its end before the target
+};
+
+// The bytes a fresh input reads for a seek, as a file of their own (MediaInput::Open).
+struct OggOpening {
+  int64_t offset = 0;             // the file's start or a part's first page
+  std::optional<int64_t> length;  // when it is one part of a chain alone
+  int64_t frame = 0;              // the output frame its sound begins at in a decode from the file's start
 };
 
 class OggPlan {
@@ -54,19 +67,25 @@ class OggPlan {
   // fit; nothing when they do not (FFmpeg's own length stands).
   std::optional<double> Seconds() const { return seconds_; }
 
-  // The byte a fresh input is opened from for a seek to the output frame target (a part's
-  // first page).
-  int64_t OffsetFor(int64_t target) const { return SafePointBefore(target).offset; }
+  // What a fresh input is opened on for a seek to the output frame target: the whole file
+  // for 0, which a decode from the start plays as it did at the open.
+  OggOpening OpeningFor(int64_t target) const;
+  // When that input is one part alone: the input that follows it once it has ended, the
+  // rest of the chain from the next part's first page (never limited nor positioned, so
+  // that FFmpeg's reader follows every later part).
+  std::optional<OggOpening> FollowingFor(int64_t target) const;
 
-  // Positions an input opened at OffsetFor(target) for the target (above 0), or says how to;
-  // from is the stream time to land before (the target less the decoder's pre-roll).
-  // Holding and PastTheEnd set at to the output frame where the input's next sound begins.
-  OggLanding Land(MediaInput& fresh, int64_t target, int64_t from, int sampleRate, int64_t& at) const;
+  // Positions an input opened as OpeningFor(target) says for the target (above 0), or says
+  // how to; preroll is how many frames before the target the decoder is to begin. Holding
+  // and PastTheEnd set at to the output frame where the input's next sound begins.
+  OggLanding Land(MediaInput& fresh, int64_t target, int64_t preroll, int sampleRate, int64_t& at) const;
+  // The same without FFmpeg's seek, the input at its start: after OpenAgain.
+  OggLanding LandFromStart(MediaInput& fresh, int64_t target, int sampleRate, int64_t& at) const;
 
  private:
   enum class Positioning {
     FreshSeek,       // one stream: FFmpeg's seek, kept before its last page
-    FreshFromPart,   // a chain of Opus parts: decoded from the start of the part that holds the target
+    FreshFromPart,   // a chain of Opus parts: from the part that holds the target
     FreshFromStart,  // anything else: decoded from the file's start
   };
   // Where a decode may begin: the file's start and, for FreshFromPart, each later part's
@@ -74,11 +93,16 @@ class OggPlan {
   struct SafePoint {
     int64_t offset = 0;
     int64_t frame = 0;
+    // The latest time FFmpeg's seek may be asked for in the input opened here (its last
+    // page's start): where it positions that input exactly.
+    std::optional<int64_t> seekLimit = std::nullopt;
+    // FreshFromPart, a part with a seek limit that another follows: its bytes, opened alone.
+    std::optional<int64_t> length = std::nullopt;
   };
-  SafePoint SafePointBefore(int64_t frame) const;
+  // The safe point a seek to the frame opens at, and the one after it.
+  size_t SafePointBefore(int64_t frame) const;
 
   Positioning positioning_ = Positioning::FreshFromStart;
-  int64_t seekLimit_ = 0;  // FreshSeek: the latest time the seek may be asked for (the last page's start)
   std::vector<SafePoint> safePoints_{SafePoint{}};
   std::optional<double> seconds_;
 };

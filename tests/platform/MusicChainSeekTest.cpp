@@ -1,13 +1,15 @@
 // A seek in a chained Ogg (files joined end to end, each part a stream of its own) lands on
 // the sample a decode from the file's start gives there, however far into the chain, and
-// plays on to the end of the chain; in a chain of Opus parts it costs the calling thread a
-// decode of the part that holds the target only, not of the file up to it.
+// plays on to the end of the chain; in a chain of Opus parts it costs the calling thread an
+// open of the part that holds the target and FFmpeg's seek in it, not a decode of the file
+// up to the target, nor of that part.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Mixer.h"
@@ -24,16 +26,16 @@
 namespace kwz::platform {
 namespace {
 
-// Two long parts, then a short one that holds the target: a seek decodes 4 s of the last
-// part, where from the file's start it decoded 120 s.
+// Two long parts, then a short one that holds the target: a seek positions the last part,
+// where from the file's start it decoded 120 s.
 constexpr double ChainPartSeconds[] = {58, 58, 8};
 constexpr double ChainTargetIntoLastPart = 4;
-// What that seek may cost the calling thread: opening the part and decoding 4 s of it
-// took 6-8 ms in a release build (24-39 ms under the sanitizers); decoding the file from
-// its start up to the target 165 ms.
+// What that seek may cost the calling thread: opening the last part and FFmpeg's seek in it
+// took about 1 ms in a release build (5 ms under the sanitizers), decoding 4 s of it from
+// its start 6-8 ms (24-39 ms), and decoding the file from its start up to the target 165 ms.
 constexpr double ChainSeekCpuMs = 40 * test::SanitizerSlowdown;
 
-TEST(MusicChainSeek, ASeekDecodesThePartThatHoldsItsTargetAndPlaysOnThroughTheChain) {
+TEST(MusicChainSeek, ASeekStartsInThePartThatHoldsItsTargetAndPlaysOnThroughTheChain) {
   struct Case {
     const char* what;
     const char* encoder;
@@ -109,10 +111,87 @@ TEST(MusicChainSeek, ASeekDecodesThePartThatHoldsItsTargetAndPlaysOnThroughTheCh
   }
 }
 
+// Two short parts and a long one, in two orders: the target lies 0.2 s before the end of
+// the long part, first or in the middle.
+constexpr double LongPartSeconds = 40;
+constexpr double ShortPartSeconds[] = {1.0, 1.5};
+// What such a seek may cost the calling thread: opening the long part alone, FFmpeg's seek
+// in it and opening the rest of the chain took 1-2 ms in a release build (3-6.5 ms under
+// the sanitizers); decoding the long part from its start up to the target 42 ms (70 ms
+// under the sanitizers).
+constexpr double LongPartSeekCpuMs = 8 * test::SanitizerSlowdown;
+
+// A seek near the end of a long part of a chain of Opus parts, the first or a later one,
+// costs the calling thread about what a seek in an Ogg of one stream costs: the part is
+// opened alone and positioned by FFmpeg, and the rest of the chain takes over where it
+// ends. The sound is a decode's from the file's start, before the join and, past its first
+// 50 ms, after it, where the sound's stamps keep the lead they had; and it plays on
+// through every later part to the chain's end.
+TEST(MusicChainSeek, ASeekNearTheEndOfALongPartCostsLittleAndPlaysOnAcrossTheJoins) {
+  test::TempDir dir;
+  const auto encode = [&](double seconds, double hz) {
+    const std::string part = (dir / "part.ogg").string();
+    EXPECT_TRUE(test::EncodeTune(part, "libopus", "ogg", 48000, seconds, hz));
+    const test::DecodedAudio alone = test::DecodeWhole(part);
+    return std::pair{test::ReadFile(part), static_cast<int64_t>(alone.samples.size()) / alone.channels};
+  };
+  const auto [longPart, longFrames] = encode(LongPartSeconds, 440);
+  const auto [short1, short1Frames] = encode(ShortPartSeconds[0], 550);
+  const auto [short2, short2Frames] = encode(ShortPartSeconds[1], 660);
+  struct Case {
+    const char* what;
+    std::string file;
+    int64_t join;  // the frame the long part ends at
+  };
+  const Case cases[] = {
+      {"a long first part", longPart + short1 + short2, longFrames},
+      {"a long middle part", short1 + longPart + short2, short1Frames + longFrames},
+  };
+  constexpr int Join = Rate / 5, Settled = Join + Rate / 20, Across = Join + Rate * 3 / 10;
+  const auto cut = [](const std::vector<float>& v, int from, int to) {
+    return std::vector<float>(v.begin() + 2 * from, v.begin() + 2 * to);
+  };
+  const std::string path = (dir / "chained.ogg").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteFile(path, c.file);
+    const test::DecodedAudio decoded = test::DecodeWhole(path);
+    const int64_t frames = static_cast<int64_t>(decoded.samples.size()) / decoded.channels;
+    ASSERT_EQ(frames, longFrames + short1Frames + short2Frames) << "every part decoded";
+
+    Mixer mixer(Rate);
+    std::string error;
+    auto music = MusicStream::Open(path, mixer, error);
+    ASSERT_TRUE(music) << error;
+    ASSERT_TRUE(music->Seek(0));
+    const int64_t at = c.join - decoded.rate / 5;
+    bool seeked = false;
+    const double cpu =
+        test::LeastThreadCpuMillisecondsOf(3, [&] { seeked = music->Seek(static_cast<double>(at) / decoded.rate); });
+    ASSERT_TRUE(seeked);
+    EXPECT_LT(cpu, LongPartSeekCpuMs) << "milliseconds of the calling thread's processor time";
+    EXPECT_DOUBLE_EQ(music->Position(), static_cast<double>(at) / decoded.rate);
+    music->Run();
+    const std::vector<float> out = test::Pull(mixer, Across);
+    const std::vector<float> expected = AsTheMixerPlays(decoded, at, Across);
+    const Difference before = Compare(cut(out, 0, Join - 50), cut(expected, 0, Join - 50), 1e-4f);
+    EXPECT_EQ(before.frames, 0) << "before the join: first differing output frame " << before.first << ", by up to "
+                                << before.largest;
+    const Difference after = Compare(cut(out, Settled, Across), cut(expected, Settled, Across), 1e-4f);
+    EXPECT_EQ(after.frames, 0) << "after the join: first differing output frame " << after.first << ", by up to "
+                               << after.largest;
+    EXPECT_NEAR(music->StampLead(), 0.0, 0.005) << "seconds the stamps lie ahead, past the join";
+    for (int i = 0; i < 4 * Rate / Period && !music->Ended(); ++i) test::Pull(mixer, Period);
+    EXPECT_TRUE(music->Ended());
+    EXPECT_EQ(music->Error(), "");
+    EXPECT_NEAR(music->Position(), static_cast<double>(frames) / decoded.rate, 0.01) << "played to the chain's end";
+  }
+}
+
 // The pages of an Opus stream cut from a longer one count its samples from where it was
 // cut: its last granule position is not its length. The part is counted by its packets,
-// and a seek into it, which decodes from the part's start, lands on the sample a decode
-// from the file's start gives there.
+// and a seek into it, which places its frames by their stamps counted from the part's
+// start, lands on the sample a decode from the file's start gives there.
 TEST(MusicChainSeek, AnOpusPartCutFromALongerStreamIsCountedByItsPackets) {
   test::TempDir dir;
   const std::string path = (dir / "cut.ogg").string();
