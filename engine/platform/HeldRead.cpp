@@ -21,9 +21,11 @@ HeldRead::~HeldRead() {
 
 HeldRead::Ran HeldRead::Run(int& result) {
   if (!thread_.joinable()) {
-    // Made only once a read needs it: an input read without a bound never has one.
+    // Made only once a read needs it: an input read without a bound never has one. Run
+    // through a lambda: a thread's state named by a pointer to this class's member would
+    // be a std template the library exports (std's keep their visibility).
     try {
-      thread_ = std::thread(&HeldRead::Serve, this);
+      thread_ = std::thread([this] { Serve(); });
     } catch (const std::system_error&) {
       return Ran::NoThread;
     }
