@@ -21,6 +21,9 @@ inline uint32_t Be16(std::string_view b, size_t at) {
          static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1]));
 }
 inline uint32_t Be32(std::string_view b, size_t at) { return (Be16(b, at) << 16) | Be16(b, at + 2); }
+inline uint32_t Be32(const uint8_t* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
 
 inline void PutLe16(std::string& out, uint32_t v) {
   out.push_back(static_cast<char>(v & 0xFF));

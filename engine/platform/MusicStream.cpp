@@ -280,11 +280,11 @@ struct MusicDecoder {
   std::optional<double> stampBase;  // the first frame's, which all count from
   double stampLead = 0;             // at the play position
 
-  // Notes where a stamped frame begins (an output frame) and its stamp (seconds from the
-  // stream's start). Only a change of lead is kept, and a few at most: a stream whose
-  // every frame jumps keeps its latest.
-  void NoteStamp(int64_t frame, double stamp) {
-    const double lead = stamp - static_cast<double>(frame) / sampleRate;
+  // Notes where a stamped frame begins and where its stamp puts it (output frames). Only a
+  // change of lead is kept, and a few at most: a stream whose every frame jumps keeps its
+  // latest.
+  void NoteStamp(int64_t frame, int64_t stamped) {
+    const double lead = static_cast<double>(stamped - frame) / sampleRate;
     if (!stampBase) stampBase = lead;
     const double relative = lead - *stampBase;
     const double last = stampMarks.empty() ? stampLead : stampMarks.back().lead;
@@ -412,14 +412,12 @@ struct MusicDecoder {
     frameOffset = 0;
     frameMade = 0;
     frameAt = placing == Placing::ByCount ? countedAt : seekTarget;
-    if (placing == Placing::ByStamp && f->best_effort_timestamp != AV_NOPTS_VALUE) {
-      frameAt = stampOrigin + av_rescale_q(f->best_effort_timestamp - input->StartTime(), input->TimeBase(),
-                                           AVRational{1, sampleRate});
-    }
     if (f->best_effort_timestamp != AV_NOPTS_VALUE) {
-      const int64_t placed = placing == Placing::InStep ? bufferStart + Buffered() : frameAt;
-      NoteStamp(placed, static_cast<double>(stampOrigin) / sampleRate +
-                            static_cast<double>(f->best_effort_timestamp - input->StartTime()) * av_q2d(input->TimeBase()));
+      // The output frame its stamp puts it at.
+      const int64_t stamped = stampOrigin + av_rescale_q(f->best_effort_timestamp - input->StartTime(),
+                                                         input->TimeBase(), AVRational{1, sampleRate});
+      if (placing == Placing::ByStamp) frameAt = stamped;
+      NoteStamp(placing == Placing::InStep ? bufferStart + Buffered() : frameAt, stamped);
     }
     return true;
   }

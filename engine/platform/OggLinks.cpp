@@ -52,10 +52,6 @@ constexpr CrcTables MakeCrcTables() {
 }
 constexpr CrcTables Crcs = MakeCrcTables();
 
-uint32_t Be32(const uint8_t* p) {
-  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
-}
-
 uint32_t Crc(uint32_t crc, const uint8_t* bytes, int64_t count) {
   int64_t i = 0;
   for (; i + 8 <= count; i += 8) {

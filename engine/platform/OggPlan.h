@@ -22,9 +22,10 @@
 // join would: a seek costs about what one in a file of one stream does, whatever the
 // part's length. A part that FFmpeg does not position exactly, or one of a single page,
 // and a target within the pre-roll of its part's start, are decoded up to the target on
-// the calling thread from the part's start, which costs at most that part's decoding. A chain with Vorbis in it (where no page tells the frame a part begins
-// on, see OggPlan.cpp), a chain whose reader plays a part as more of the one before (the
-// same serial number), an Ogg whose stream ends before the file does (at a part of another
+// the calling thread from the part's start, which costs at most that part's decoding. A
+// chain with Vorbis in it (where no page tells the frame a part begins on, see
+// OggPlan.cpp), a chain whose reader plays a part as more of the one before (the same
+// serial number), an Ogg whose stream ends before the file does (at a part of another
 // codec, a page it refuses), an Ogg of several streams side by side, and an Ogg FLAC, whose
 // frames FFmpeg stamps over each other after a seek, are decoded so from their start; so
 // is any file whose own seek fails (the default plan).

@@ -35,12 +35,7 @@ CountedWalk WalkCounting(const std::string& bytes) {
 // The byte offsets of an Ogg file's pages, in order.
 std::vector<size_t> PageOffsets(const std::string& ogg) {
   std::vector<size_t> pages;
-  for (size_t at = 0; at + 27 <= ogg.size();) {
-    pages.push_back(at);
-    size_t size = 27 + static_cast<uint8_t>(ogg[at + 26]);
-    for (size_t i = 0; i < static_cast<uint8_t>(ogg[at + 26]); ++i) size += static_cast<uint8_t>(ogg[at + 27 + i]);
-    at += size;
-  }
+  for (const test::hand_made::OggPage& page : test::hand_made::OggPages(ogg)) pages.push_back(page.at);
   return pages;
 }
 

@@ -13,34 +13,12 @@ namespace kwz::test {
 
 namespace empty_packets {
 
-struct OggPage {
-  size_t at = 0;
-  size_t size = 0;
-};
-
-inline std::vector<OggPage> Pages(const std::string& ogg) {
-  std::vector<OggPage> pages;
-  for (size_t at = 0; at + 27 <= ogg.size() && ogg.compare(at, 4, "OggS") == 0;) {
-    const auto segments = static_cast<uint8_t>(ogg[at + 26]);
-    size_t size = 27 + segments;
-    for (size_t i = 0; i < segments && at + 27 + i < ogg.size(); ++i) size += static_cast<uint8_t>(ogg[at + 27 + i]);
-    if (at + size > ogg.size()) break;
-    pages.push_back({at, size});
-    at += size;
-  }
-  return pages;
-}
-
 // The page with its sequence number set and its checksum mended.
 inline std::string Renumbered(std::string page, uint32_t sequence) {
-  page.replace(18, 4, std::string(4, '\0'));
-  page.replace(22, 4, std::string(4, '\0'));
   std::string bytes;
   PutLe(bytes, sequence, 4);
   page.replace(18, 4, bytes);
-  bytes.clear();
-  PutLe(bytes, hand_made::OggCrc(page), 4);
-  page.replace(22, 4, bytes);
+  hand_made::MendOggChecksum(page, 0, page.size());
   return page;
 }
 
@@ -51,9 +29,9 @@ inline std::string Renumbered(std::string page, uint32_t sequence) {
 // has no such page.
 inline std::string WithEmptyPacketsInTheMiddle(const std::string& ogg, int pages) {
   using namespace empty_packets;
-  const std::vector<OggPage> all = Pages(ogg);
+  const std::vector<hand_made::OggPage> all = hand_made::OggPages(ogg);
   // The page must end a packet (its last lacing value below 255) and come after the headers.
-  const auto endsAPacket = [&](const OggPage& page) {
+  const auto endsAPacket = [&](const hand_made::OggPage& page) {
     const auto segments = static_cast<uint8_t>(ogg[page.at + 26]);
     return segments > 0 && static_cast<uint8_t>(ogg[page.at + 26 + segments]) < 255;
   };

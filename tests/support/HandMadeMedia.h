@@ -23,6 +23,41 @@ inline uint32_t OggCrc(const std::string& bytes) {
   return crc;
 }
 
+// The bytes of the Ogg page at `at`: its header, lacing values and packets, as far as
+// the file holds them.
+inline size_t OggPageSize(const std::string& ogg, size_t at) {
+  const auto segments = static_cast<uint8_t>(ogg[at + 26]);
+  size_t size = 27 + segments;
+  for (size_t i = 0; i < segments && at + 27 + i < ogg.size(); ++i) size += static_cast<uint8_t>(ogg[at + 27 + i]);
+  return size;
+}
+
+// Sets the checksum of the page of `size` bytes at `at` to what its bytes make.
+inline void MendOggChecksum(std::string& ogg, size_t at, size_t size) {
+  ogg.replace(at + 22, 4, std::string(4, '\0'));
+  std::string crc;
+  PutLe(crc, OggCrc(ogg.substr(at, size)), 4);
+  ogg.replace(at + 22, 4, crc);
+}
+
+struct OggPage {
+  size_t at = 0;
+  size_t size = 0;
+};
+
+// The whole pages of an Ogg file from its start, in order, up to the first that is cut
+// off or not a page.
+inline std::vector<OggPage> OggPages(const std::string& ogg) {
+  std::vector<OggPage> pages;
+  for (size_t at = 0; at + 27 <= ogg.size() && ogg.compare(at, 4, "OggS") == 0;) {
+    const size_t size = OggPageSize(ogg, at);
+    if (at + size > ogg.size()) break;
+    pages.push_back({at, size});
+    at += size;
+  }
+  return pages;
+}
+
 }  // namespace hand_made
 
 // The Ogg Vorbis file with its last identification header (that of the last part of a
@@ -31,18 +66,12 @@ inline std::string WithLastVorbisRate(std::string ogg, uint32_t rate) {
   const size_t header = ogg.rfind(std::string("\x01vorbis", 7));
   const size_t page = header == std::string::npos ? std::string::npos : ogg.rfind("OggS", header);
   if (page == std::string::npos || page + 27 > ogg.size()) return {};
-  size_t size = 27 + static_cast<uint8_t>(ogg[page + 26]);
-  for (size_t i = 0; i < static_cast<uint8_t>(ogg[page + 26]) && page + 27 + i < ogg.size(); ++i) {
-    size += static_cast<uint8_t>(ogg[page + 27 + i]);
-  }
+  const size_t size = hand_made::OggPageSize(ogg, page);
   if (header + 16 > ogg.size() || page + size > ogg.size()) return {};
   std::string rateBytes;
   PutLe(rateBytes, rate, 4);
   ogg.replace(header + 12, 4, rateBytes);  // after the packet type, "vorbis", version and channels
-  ogg.replace(page + 22, 4, std::string(4, '\0'));
-  std::string crc;
-  PutLe(crc, hand_made::OggCrc(ogg.substr(page, size)), 4);
-  ogg.replace(page + 22, 4, crc);
+  hand_made::MendOggChecksum(ogg, page, size);
   return ogg;
 }
 

@@ -35,21 +35,14 @@ inline std::string OggPageOf(uint32_t serial, uint32_t sequence, uint8_t flags, 
   PutLe(page, 0, 4);
   page.push_back(static_cast<char>(lacing.size()));
   page += lacing + body;
-  std::string crc;
-  PutLe(crc, hand_made::OggCrc(page), 4);
-  page.replace(22, 4, crc);
+  hand_made::MendOggChecksum(page, 0, page.size());
   return page;
 }
 
 // The page at `at` of an Ogg file with its granule position changed, its checksum mended.
 inline void SetOggGranule(std::string& ogg, size_t at, int64_t granule) {
-  size_t size = 27 + static_cast<uint8_t>(ogg[at + 26]);
-  for (size_t i = 0; i < static_cast<uint8_t>(ogg[at + 26]); ++i) size += static_cast<uint8_t>(ogg[at + 27 + i]);
   std::memcpy(ogg.data() + at + 6, &granule, 8);  // little-endian, as this machine is
-  ogg.replace(at + 22, 4, std::string(4, '\0'));
-  std::string crc;
-  PutLe(crc, hand_made::OggCrc(ogg.substr(at, size)), 4);
-  ogg.replace(at + 22, 4, crc);
+  hand_made::MendOggChecksum(ogg, at, hand_made::OggPageSize(ogg, at));
 }
 
 // An Opus identification header: mono, 48 kHz, the samples dropped at its start.
